@@ -1,0 +1,104 @@
+#include "keywords/dictionary.h"
+
+#include <memory>
+#include <string>
+
+#include "keywords/lenient_number.h"
+#include "run/messages.h"
+
+namespace trimbora::keywords {
+
+namespace {
+
+// A dictionary line is read into a 100-byte buffer: at most 99 characters, the newline included.
+constexpr std::size_t max_line_length = 99;
+
+// The next piece of text as a line reader with a 100-byte buffer takes it.
+std::string_view next_line(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    std::size_t end = start;
+    while (end < text.size() && end - start < max_line_length) {
+        if (text[end++] == '\n') break;
+    }
+    at = end;
+    return text.substr(start, end - start);
+}
+
+// Splits at spaces only; tabs and the line's newline belong to the field they stand in.
+struct field_splitter {
+    std::string_view line;
+    std::size_t at = 0;
+
+    bool next(std::string& field) {
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+        if (at == line.size()) return false;
+        const std::size_t start = at;
+        while (at < line.size() && line[at] != ' ')
+            ++at;
+        field.assign(line.substr(start, at - start));
+        return true;
+    }
+};
+
+// A CR directly before a newline is dropped, so CRLF files load like their LF twins.
+std::string without_carriage_returns(std::string_view text) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        plain.push_back(text[i]);
+    }
+    return plain;
+}
+
+bool holds_only_spaces(std::string_view line) {
+    for (char c : line)
+        if (c != ' ' && c != '\n') return false;
+    return true;
+}
+
+}  // namespace
+
+keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console) {
+    const std::string text = without_carriage_returns(raw_text);
+    keyword_table table;
+    std::size_t at = 0;
+    std::string field;
+    while (at < text.size()) {
+        std::string_view line = next_line(text, at);
+        // The line is taken as C text: a zero byte ends it, as it would end the reader's buffer.
+        line = line.substr(0, line.find('\0'));
+        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_spaces(line)) continue;
+
+        field_splitter fields{line};
+        keyword_entry entry;
+        fields.next(entry.name);
+        if (fields.next(field))
+            entry.function_code = static_cast<std::int16_t>(lenient_int(field.c_str()));
+        if (fields.next(field)) entry.index = static_cast<std::int16_t>(lenient_int(field.c_str()));
+        int count = 0;
+        while (fields.next(field)) {
+            if (count == max_parameters)
+                run::fail_too_many_parameters(console, entry.name.c_str(), max_parameters);
+            entry.parameters[count++] = lenient_real(field.c_str());
+        }
+        table.entries.push_back(std::move(entry));
+    }
+    return table;
+}
+
+keyword_table load_keyword_table(std::FILE* console) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dictionary_file_name, "r"),
+                                                         &std::fclose);
+    if (!file) run::fail_dictionary_missing(console);
+    std::string text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        text.append(chunk, got);
+    // A read error ends the reading like the end of the file: the lines read so far stand.
+    return parse_keyword_table(text, console);
+}
+
+}  // namespace trimbora::keywords

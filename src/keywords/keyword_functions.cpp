@@ -1,0 +1,190 @@
+#include "keywords/keyword_functions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "keywords/lenient_number.h"
+#include "keywords/token_scanner.h"
+
+namespace trimbora::keywords {
+
+namespace {
+
+// A token as zero-terminated text for the C conversions; tokens come from a string of at most
+// 99 characters, but longer ones are cut rather than overrun.
+struct token_text {
+    char text[128];
+    explicit token_text(std::string_view token) {
+        const std::size_t length = std::min(token.size(), sizeof text - 1);
+        std::memcpy(text, token.data(), length);
+        text[length] = '\0';
+    }
+};
+
+std::int32_t token_int(std::string_view token) {
+    return lenient_int(token_text(token).text);
+}
+double token_real(std::string_view token) {
+    return lenient_real(token_text(token).text);
+}
+
+std::int16_t low16(std::int64_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+std::uint32_t low32(std::int64_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+// A scanner positioned behind the keyword, which every scanning function takes first.
+token_scanner after_keyword(std::string_view text) {
+    token_scanner scanner{text};
+    std::string_view keyword;
+    scanner.next(spaces, keyword);
+    return scanner;
+}
+
+template <std::size_t N>
+struct word_code {
+    std::string_view words[N];
+    std::int16_t codes[N];
+
+    // The code of the first listed word equal to the token, byte for byte; -1 when none is.
+    int find(std::string_view token) const {
+        for (std::size_t i = 0; i < N; ++i)
+            if (words[i] == token) return codes[i];
+        return -1;
+    }
+};
+
+constexpr word_code<8> reel_codes{{"AS_ACQUIRED", "CDP_GATHER", "CDP_STACK", "COMMON_OFFSET",
+                                   "COMMON_RECEIVER", "COMMON_SOURCE", "METERS", "FEET"},
+                                  {1, 2, 4, 3, 1, 1, 1, 2}};
+
+constexpr word_code<5> trace_kinds{{"SEISMIC_DATA", "DEAD", "TEST_DATA", "UPHOLE", "RADAR_DATA"},
+                                   {1, 2, 3, 5, 1}};
+
+struct month_offset {
+    std::string_view name;
+    std::string_view digits;
+    std::int16_t days_before;
+};
+
+// January, in whatever form, is absent: it adds nothing, like any unlisted month.
+constexpr month_offset month_offsets[] = {
+    {"FEB", "02", 31},  {"MAR", "03", 59},  {"APR", "04", 90},  {"MAY", "05", 120},
+    {"JUN", "06", 151}, {"JUL", "07", 181}, {"AUG", "08", 212}, {"SEP", "09", 243},
+    {"OCT", "10", 273}, {"NOV", "11", 304}, {"DEC", "12", 334}};
+
+// The first word a value-list position p points at, truncate(p - offset) + 1; 0 when the
+// position is not a number a record could hold.
+long long position_word(double p, double offset) {
+    const double whole = std::trunc(p - offset);
+    if (!(whole > -1e6 && whole < 1e6)) return 0;
+    return static_cast<long long>(whole) + 1;
+}
+
+}  // namespace
+
+void store_scaled_value(const keyword_entry& row, std::string_view text,
+                        segy::trace_header& trace) {
+    token_scanner scanner = after_keyword(text);
+    std::string_view value;
+    if (!scanner.next(spaces, value) || !segy::trace_header::holds(row.index)) return;
+    // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
+    const double rounded = std::floor(token_real(value) * row.parameters[0] + 0.5);
+    trace.set_word(row.index, low16(truncate_to_int64(rounded)));
+}
+
+void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel) {
+    token_scanner scanner = after_keyword(text);
+    std::string_view value;
+    if (!scanner.next(spaces, value) || !segy::reel_header::holds(row.index)) return;
+    const int code = reel_codes.find(value);
+    if (code >= 0) reel.set_word(row.index, static_cast<std::int16_t>(code));
+}
+
+void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel) {
+    constexpr std::size_t card_length = 80;
+    constexpr std::size_t slot_spacing = 160;
+    constexpr int last_slot = 23;  // the last whose 80 bytes end inside the 3600-byte record
+    if (row.index < 1 || row.index > last_slot) return;
+    unsigned char* card = reel.bytes.data() + (row.index - 1) * slot_spacing;
+    const std::size_t length = std::min(text.size(), card_length);
+    std::memcpy(card, text.data(), length);
+    std::memset(card + length, 0, card_length - length);
+}
+
+void store_trace_kind(const keyword_entry& row, std::string_view text, segy::trace_header& trace) {
+    if (!segy::trace_header::holds(row.index)) return;
+    trace.set_word(row.index, 1);
+    token_scanner scanner = after_keyword(text);
+    std::string_view value;
+    if (!scanner.next(spaces, value)) return;
+    const int code = trace_kinds.find(value);
+    if (code >= 0) trace.set_word(row.index, static_cast<std::int16_t>(code));
+}
+
+void store_value_list(const keyword_entry& row, std::string_view text, segy::trace_header& trace) {
+    const int mode = row.index;
+    if (mode < 0 || mode > 3) return;
+    const std::string_view set = mode == 0 ? spaces_and_colons : spaces;
+    const double factor = row.parameters[0];
+    token_scanner scanner = after_keyword(text);
+    std::string_view token;
+    for (int n = 1; n <= 9 && scanner.next(set, token); ++n) {
+        const double p = row.parameters[n];
+        switch (mode) {
+            case 0: {
+                const long long word = position_word(p, 1.0);
+                if (!segy::trace_header::holds(word)) break;
+                trace.set_word(word, low16(truncate_to_int64(token_int(token) * factor)));
+                break;
+            }
+            case 1: {
+                // Mode 1 counts its positions one word further on: p names the second word.
+                const long long word = position_word(p, 2.0);
+                if (!segy::trace_header::holds(word, 2)) break;
+                trace.set_bits32(word, low32(truncate_to_int64(token_int(token) * factor)));
+                break;
+            }
+            case 2: {
+                const long long word = position_word(p, 1.0);
+                if (!segy::trace_header::holds(word, 2)) break;
+                trace.set_bits32(word, low32(truncate_to_int64(token_real(token) * factor)));
+                break;
+            }
+            case 3: {
+                const long long word = position_word(p, 1.0);
+                if (!segy::trace_header::holds(word, 2)) break;
+                trace.set_float32(word, static_cast<float>(token_real(token) * factor));
+                break;
+            }
+        }
+    }
+}
+
+void store_acquisition_date(const keyword_entry& row, std::string_view text,
+                            segy::trace_header& trace) {
+    token_scanner scanner = after_keyword(text);
+    std::string_view day_token, month_token, year_token;
+    if (!scanner.next(slashes, day_token) || !scanner.next(slashes, month_token) ||
+        !scanner.next(spaces, year_token))
+        return;
+    if (!segy::trace_header::holds(row.index, 2)) return;
+    auto day = static_cast<std::int16_t>(token_int(day_token));
+    for (const month_offset& month : month_offsets) {
+        if (month_token == month.name || month_token == month.digits) {
+            day = static_cast<std::int16_t>(day + month.days_before);
+            break;
+        }
+    }
+    const auto year = static_cast<std::int16_t>(token_int(year_token));
+    // Every fourth year is a leap year here, centuries included, and two-digit years as written.
+    if (year % 4 == 0 && day > 59) day = static_cast<std::int16_t>(day + 1);
+    trace.set_word(row.index, year);
+    trace.set_word(row.index + 1, day);
+}
+
+}  // namespace trimbora::keywords

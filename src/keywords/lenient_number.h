@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// Text-to-number conversions that never fail, read the way the C library's atoi, atol and atof
+// read text: leading white space, an optional sign, then as much of a number as the text holds;
+// 0 when it holds none.
+namespace trimbora::keywords {
+
+// The integer the text begins with, saturated to the 64-bit range (as strtol does).
+std::int64_t leading_integer(const char* text);
+
+// atoi and atol: the low 32 bits of leading_integer.
+std::int32_t lenient_int(const char* text);
+
+// atof: decimal or hexadecimal, with exponent, INF and NAN, as strtod reads them.
+double lenient_real(const char* text);
+
+// A real product converted for storing: truncated toward zero; NaN, infinities and values outside
+// the 64-bit integer range give 0.
+std::int64_t truncate_to_int64(double value);
+
+}  // namespace trimbora::keywords

@@ -1,0 +1,10 @@
+#include <cstdio>
+
+#include "run/conversion_run.h"
+#include "run/work_buffers.h"
+
+int main(int argc, char** argv) {
+    trimbora::run::work_buffers buffers;
+    const bool allocated = trimbora::run::allocate_work_buffers(buffers);
+    return trimbora::run::run_conversion(argc, argv, allocated ? &buffers : nullptr, stdout);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "seg2/input_file.h"
+#include "seg2/seg2_file.h"
+
+namespace trimbora::seg2 {
+
+inline constexpr std::size_t raw_buffer_size = 131072;  // 16384 items of 8 bytes
+
+// Bytes of a data block of `sample_count` samples in `data_format_code` (1 to 5). A code 3 block
+// of 4g + r samples holds g whole groups of 10 bytes and, when r > 0, a shift word and r
+// mantissas more.
+std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample_count);
+
+// Turns a data block, as stored and already in little-endian order, into IEEE single bit
+// patterns, one converter per data format code.
+void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, std::uint32_t count,
+                     std::uint32_t* samples);
+
+// Reads the data block at the input's position into `raw` (raw_buffer_size bytes), reverses its
+// items when the file's byte order is reversed, and fills entries 0 to sample_count - 1 of
+// `samples`.
+void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
+                    unsigned char* raw, std::uint32_t* samples);
+
+}  // namespace trimbora::seg2

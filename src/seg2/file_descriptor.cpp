@@ -1,0 +1,56 @@
+#include "seg2/file_descriptor.h"
+
+#include "run/messages.h"
+#include "seg2/byte_order.h"
+
+namespace trimbora::seg2 {
+
+namespace {
+
+constexpr std::uint16_t file_block_id = 0x3A55;
+constexpr std::uint16_t file_block_id_reversed = 0x553A;
+constexpr std::uint64_t descriptor_size = 32;
+
+std::int16_t field16(const unsigned char* bytes, bool reversed) {
+    unsigned char field[2] = {bytes[0], bytes[1]};
+    if (reversed) reverse_bytes(field, 2);
+    return static_cast<std::int16_t>(load_le16(field));
+}
+
+}  // namespace
+
+void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers,
+                          std::FILE* console) {
+    unsigned char block[descriptor_size];
+    if (read_available(in, block, 2) != 2) run::fail_not_seg2(console);
+    const std::uint16_t id = load_le16(block);
+    if (id != file_block_id && id != file_block_id_reversed) run::fail_not_seg2(console);
+    file.byte_order_reversed = id == file_block_id_reversed;
+
+    // Revision number, M, N, the terminator bytes and the reserved bytes.
+    read_exact(in, block + 2, descriptor_size - 2);
+    file.pointer_block_size = field16(block + 4, file.byte_order_reversed);
+    file.trace_count = field16(block + 6, file.byte_order_reversed);
+
+    const int pointer_count = file.pointer_block_size / 4;
+    if (file.trace_count > pointer_count) run::fail_too_many_traces(console, pointer_count);
+    // A count with its top bit set passes the check above but counts nothing.
+    if (file.trace_count < 0) run::fail_negative_trace_count(console, file.trace_count);
+
+    const auto n = static_cast<std::size_t>(file.trace_count);
+    auto* pointer_bytes = reinterpret_cast<unsigned char*>(trace_pointers);
+    read_exact(in, pointer_bytes, 4 * n);
+    if (file.byte_order_reversed) reverse_each(pointer_bytes, n, 4);
+    for (std::size_t i = 0; i < n; ++i)
+        trace_pointers[i] = load_le32(pointer_bytes + 4 * i);
+
+    // The string list follows the pointer sub-block that the file declares, which recorders
+    // often make larger than the pointers they use.
+    const std::uint64_t pointers_end = descriptor_size + 4 * n;
+    const std::uint64_t declared_end =
+        descriptor_size +
+        static_cast<std::uint64_t>(file.pointer_block_size < 0 ? 0 : file.pointer_block_size);
+    seek(in, declared_end > pointers_end ? declared_end : pointers_end);
+}
+
+}  // namespace trimbora::seg2

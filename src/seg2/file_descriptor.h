@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "seg2/input_file.h"
+#include "seg2/seg2_file.h"
+
+namespace trimbora::seg2 {
+
+// Reads the 32-byte file descriptor block and the trace pointers into `trace_pointers` (room for
+// max_traces), and leaves the input at the file's string list. Ends the run with status 1 on a
+// file that is not SEG-2 or whose trace count does not fit its pointer sub-block.
+void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers,
+                          std::FILE* console);
+
+}  // namespace trimbora::seg2

@@ -1,0 +1,90 @@
+#include "seg2/input_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace trimbora::seg2 {
+
+namespace {
+
+bool refill(input_file& in) {
+    in.buffer_offset += in.filled;
+    in.cursor = 0;
+    in.filled = std::fread(in.buffer.get(), 1, input_buffer_size, in.stream);
+    return in.filled > 0;
+}
+
+}  // namespace
+
+bool open_input(input_file& in, const std::string& name) {
+    close_input(in);
+    in.stream = std::fopen(name.c_str(), "rb");
+    if (!in.stream) return false;
+    std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
+    if (!in.buffer) in.buffer.reset(new unsigned char[input_buffer_size]);
+    in.name = name;
+    in.buffer_offset = 0;
+    in.cursor = 0;
+    in.filled = 0;
+    in.size = 0;
+    if (std::fseek(in.stream, 0, SEEK_END) == 0) {
+        const long end = std::ftell(in.stream);
+        if (end > 0) in.size = static_cast<std::uint64_t>(end);
+    }
+    std::fseek(in.stream, 0, SEEK_SET);
+    return true;
+}
+
+void close_input(input_file& in) {
+    if (in.stream) std::fclose(in.stream);
+    in.stream = nullptr;
+}
+
+input_file::~input_file() {
+    close_input(*this);
+}
+
+std::size_t read_available(input_file& in, void* destination, std::size_t count) {
+    auto* out = static_cast<unsigned char*>(destination);
+    std::size_t got = 0;
+    while (got < count) {
+        if (in.cursor == in.filled) {
+            const std::size_t wanted = count - got;
+            if (wanted >= input_buffer_size / 2) {
+                // Large blocks go straight to the caller's buffer.
+                in.buffer_offset += in.filled;
+                in.cursor = in.filled = 0;
+                const std::size_t direct = std::fread(out + got, 1, wanted, in.stream);
+                in.buffer_offset += direct;
+                return got + direct;
+            }
+            if (!refill(in)) break;
+        }
+        const std::size_t take = std::min(count - got, in.filled - in.cursor);
+        std::memcpy(out + got, in.buffer.get() + in.cursor, take);
+        in.cursor += take;
+        got += take;
+    }
+    return got;
+}
+
+void read_exact(input_file& in, void* destination, std::size_t count) {
+    if (read_available(in, destination, count) != count) throw cut_short{};
+}
+
+void seek(input_file& in, std::uint64_t offset) {
+    if (offset > in.size) throw cut_short{};
+    if (offset >= in.buffer_offset && offset <= in.buffer_offset + in.filled) {
+        in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
+        return;
+    }
+    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{};
+    in.buffer_offset = offset;
+    in.cursor = in.filled = 0;
+}
+
+void skip(input_file& in, std::uint64_t count) {
+    seek(in, position(in) + count);
+}
+
+}  // namespace trimbora::seg2

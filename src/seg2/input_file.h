@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace trimbora::seg2 {
+
+// Thrown by a read or a positioning that the file cannot satisfy: the file ends too early, or it
+// is damaged in a way that leaves no byte count to go on. The run skips the rest of such a file.
+struct cut_short {};
+
+// A SEG-2 input read through one buffer that lives for the whole run. Every read either delivers
+// all the bytes asked for or throws cut_short.
+struct input_file {
+    std::FILE* stream = nullptr;
+    std::string name;
+    std::uint64_t size = 0;
+    std::unique_ptr<unsigned char[]> buffer;
+    std::uint64_t buffer_offset = 0;  // file offset of buffer[0]
+    std::size_t cursor = 0;           // next byte to deliver
+    std::size_t filled = 0;           // bytes of the buffer that hold file data
+
+    input_file() = default;
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    ~input_file();
+};
+
+inline constexpr std::size_t input_buffer_size = 256 * 1024;
+
+// Opens for binary reading; false when the file cannot be opened.
+bool open_input(input_file& in, const std::string& name);
+void close_input(input_file& in);
+
+// Reads exactly `count` bytes or throws cut_short.
+void read_exact(input_file& in, void* destination, std::size_t count);
+// Reads up to `count` bytes and says how many it got.
+std::size_t read_available(input_file& in, void* destination, std::size_t count);
+// Positions at `offset` from the start of the file; beyond the end of the file is cut short.
+void seek(input_file& in, std::uint64_t offset);
+void skip(input_file& in, std::uint64_t count);
+
+inline std::uint64_t position(const input_file& in) {
+    return in.buffer_offset + in.cursor;
+}
+
+}  // namespace trimbora::seg2

@@ -1,0 +1,75 @@
+#include "segy/finish_trace.h"
+
+#include <bit>
+
+#include "segy/ibm_float.h"
+#include "segy/positions.h"
+
+namespace trimbora::segy {
+
+namespace {
+
+bool is_power_of_two(unsigned value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+template <typename Scale>
+void scale_each(std::uint32_t* samples, std::uint32_t count, Scale scale) {
+    for (std::uint32_t i = 0; i < count; ++i)
+        samples[i] = std::bit_cast<std::uint32_t>(
+            static_cast<float>(scale(static_cast<double>(std::bit_cast<float>(samples[i])))));
+}
+
+}  // namespace
+
+void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std::int16_t stack) {
+    const double factor = scale;
+    const double divisor = stack;
+    const unsigned magnitude = stack < 0 ? -static_cast<int>(stack) : stack;
+    if (is_power_of_two(magnitude)) {
+        // Dividing by a power of two is exact in double precision, and so is multiplying by its
+        // reciprocal; the product of two singles is exact too, so this is (x * scale) / stack.
+        const double reciprocal = 1.0 / divisor;
+        scale_each(samples, count, [=](double x) { return x * factor * reciprocal; });
+    } else {
+        scale_each(samples, count, [=](double x) { return x * factor / divisor; });
+    }
+}
+
+stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
+                                  std::uint32_t sample_count, std::int16_t file_number,
+                                  std::int16_t shot_number) {
+    if (trace.word(pos::vertically_summed_traces) == 0)
+        trace.set_word(pos::vertically_summed_traces, 1);
+    const std::int16_t stack = trace.word(pos::vertically_summed_traces);
+
+    const stored_header_floats stored{trace.bits32(pos::header_float_1),
+                                      trace.bits32(pos::scale_factor)};
+    const float stored_scale = std::bit_cast<float>(stored.bytes_237_240);
+    const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
+
+    scale_samples(samples, sample_count, scale, stack);
+    ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
+    trace.set_bits32(pos::header_float_1, ieee_to_ibm_bits(stored.bytes_233_236));
+    trace.set_bits32(pos::scale_factor, ieee_to_ibm_bits(stored.bytes_237_240));
+
+    if (trace.int32(pos::field_record_number) == 0)
+        trace.set_int32(pos::field_record_number, file_number);
+    if (trace.word(pos::trace_identification) == 0) trace.set_word(pos::trace_identification, 1);
+    trace.set_int32(pos::energy_source_point, shot_number);
+    trace.set_word(pos::coordinate_scalar, -100);
+
+    // Coordinates carry a factor of 100 (the scalar -100); the subtraction wraps like 32-bit
+    // hardware arithmetic and the quotient is truncated toward zero.
+    const auto offset =
+        static_cast<std::int32_t>(trace.bits32(pos::group_x) - trace.bits32(pos::source_x));
+    trace.set_int32(pos::source_group_distance, offset / 100);
+    return stored;
+}
+
+void restore_header_floats(trace_header& trace, const stored_header_floats& stored) {
+    trace.set_bits32(pos::header_float_1, stored.bytes_233_236);
+    trace.set_bits32(pos::scale_factor, stored.bytes_237_240);
+}
+
+}  // namespace trimbora::segy
