@@ -1,0 +1,32 @@
+# Thin wrapper over CMake presets. `make example` converts the bundled example survey;
+# `make test` builds and runs every test. Both install missing Debian packages first.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps release debug asan example test test-asan clean
+
+deps:
+	@tools/install-deps
+
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+example: release
+	examples/convert-example build/release/trimbora
+
+test: release
+	ctest --preset release -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan -j $(JOBS)
+
+clean:
+	rm -rf build

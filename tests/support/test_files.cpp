@@ -1,0 +1,94 @@
+#include "support/test_files.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#ifndef TRIMBORA_BINARY
+#error "TRIMBORA_BINARY must name the built converter"
+#endif
+
+namespace trimbora::testing {
+
+temp_dir::temp_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "trimbora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path = pattern;
+}
+
+temp_dir::~temp_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void write_text(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+captured_console::captured_console() : stream(open_memstream(&data, &size)) {}
+captured_console::~captured_console() {
+    if (stream) std::fclose(stream);
+    std::free(data);
+}
+std::string captured_console::text() {
+    std::fflush(stream);
+    return std::string(data, size);
+}
+
+run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        dup2(pipe_ends[1], STDOUT_FILENO);
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        std::string program = TRIMBORA_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copies(args);
+        for (std::string& arg : copies) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_ends[1]);
+    run_result result;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(pipe_ends[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, static_cast<std::size_t>(got));
+    close(pipe_ends[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    return result;
+}
+
+std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
+}
+std::uint32_t bits32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(offset + static_cast<std::size_t>(i));
+    return value;
+}
+std::int32_t int32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    return static_cast<std::int32_t>(bits32_at_byte(bytes, offset));
+}
+
+}  // namespace trimbora::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace trimbora::testing {
+
+// A fresh directory under the system's temporary directory, removed with everything in it.
+struct temp_dir {
+    std::filesystem::path path;
+    temp_dir();
+    ~temp_dir();
+    temp_dir(const temp_dir&) = delete;
+    temp_dir& operator=(const temp_dir&) = delete;
+    std::filesystem::path operator/(const std::string& name) const { return path / name; }
+};
+
+void write_text(const std::filesystem::path& path, const std::string& text);
+std::vector<unsigned char> read_bytes(const std::filesystem::path& path);
+
+// Captures what is printed to a FILE* console, for in-process tests.
+struct captured_console {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream;
+    captured_console();
+    ~captured_console();
+    captured_console(const captured_console&) = delete;
+    captured_console& operator=(const captured_console&) = delete;
+    std::string text();
+};
+
+// The built converter run in `dir` with `args`: its standard output and exit status (0-255).
+struct run_result {
+    int status = -1;
+    std::string output;
+};
+run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+// Little-endian fields of an output file.
+std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
+std::int32_t int32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
+std::uint32_t bits32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
+
+}  // namespace trimbora::testing
