@@ -20,7 +20,7 @@ asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 example: release
-	examples/convert-example build/release/trimbora
+	examples/convert-example $(CURDIR)/build/release/trimbora
 
 test: release
 	ctest --preset release -j $(JOBS)
