@@ -47,12 +47,15 @@ seg2_trace make_trace(const survey_options& o, int file, int trace) {
     switch (o.format) {
         case 1: {
             std::vector<std::int16_t> s(n);
-            for (std::uint32_t i = 0; i < n; ++i) s[i] = static_cast<std::int16_t>(std::lround(synthetic_count(file, trace, i)));
+            for (std::uint32_t i = 0; i < n; ++i)
+                s[i] = static_cast<std::int16_t>(std::lround(synthetic_count(file, trace, i)));
             return int16_trace(s);
         }
         case 2: {
             std::vector<std::int32_t> s(n);
-            for (std::uint32_t i = 0; i < n; ++i) s[i] = static_cast<std::int32_t>(std::lround(64.0 * synthetic_count(file, trace, i)));
+            for (std::uint32_t i = 0; i < n; ++i)
+                s[i] =
+                    static_cast<std::int32_t>(std::lround(64.0 * synthetic_count(file, trace, i)));
             return int32_trace(s);
         }
         case 3: {
@@ -78,12 +81,14 @@ seg2_trace make_trace(const survey_options& o, int file, int trace) {
         }
         case 4: {
             std::vector<float> s(n);
-            for (std::uint32_t i = 0; i < n; ++i) s[i] = static_cast<float>(synthetic_count(file, trace, i) * 0.001);
+            for (std::uint32_t i = 0; i < n; ++i)
+                s[i] = static_cast<float>(synthetic_count(file, trace, i) * 0.001);
             return float32_trace(s);
         }
         default: {
             std::vector<double> s(n);
-            for (std::uint32_t i = 0; i < n; ++i) s[i] = synthetic_count(file, trace, i) * 0.001;
+            for (std::uint32_t i = 0; i < n; ++i)
+                s[i] = synthetic_count(file, trace, i) * 0.001;
             return float64_trace(s);
         }
     }
@@ -118,35 +123,41 @@ std::vector<string_entry> trace_strings(const survey_options& o, int file, int t
 }
 
 std::vector<string_entry> file_strings(int file) {
-    return {"ACQUISITION_DATE 12/MAR/1996",
-            "ACQUISITION_TIME 10:23:" + std::to_string(10 + file % 50),
-            "TRACE_SORT AS_ACQUIRED",
-            "UNITS METERS",
-            "CLIENT Field Geophysics Ltd",
-            "COMPANY trimbora survey crew",
-            "INSTRUMENT SYNTHETIC 24-BIT",
-            "JOB_ID J-2026-11",
-            "OBSERVER R. Okafor",
-            "NOTE file " + std::to_string(file)};
+    return {
+        "ACQUISITION_DATE 12/MAR/1996", "ACQUISITION_TIME 10:23:" + std::to_string(10 + file % 50),
+        "TRACE_SORT AS_ACQUIRED",       "UNITS METERS",
+        "CLIENT Field Geophysics Ltd",  "COMPANY trimbora survey crew",
+        "INSTRUMENT SYNTHETIC 24-BIT",  "JOB_ID J-2026-11",
+        "OBSERVER R. Okafor",           "NOTE file " + std::to_string(file)};
 }
 
 bool parse(int argc, char** argv, survey_options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
-        if (key == "--dir") o.dir = value;
-        else if (key == "--first") o.first = std::atoi(value);
-        else if (key == "--files") o.files = std::atoi(value);
-        else if (key == "--traces") o.traces = std::atoi(value);
-        else if (key == "--samples") o.samples = static_cast<std::uint32_t>(std::atol(value));
-        else if (key == "--format") o.format = std::atoi(value);
-        else if (key == "--order") o.order = std::string(value) == "big" ? byte_order::big : byte_order::little;
-        else if (key == "--strings") o.strings = std::atoi(value);
+        if (key == "--dir")
+            o.dir = value;
+        else if (key == "--first")
+            o.first = std::atoi(value);
+        else if (key == "--files")
+            o.files = std::atoi(value);
+        else if (key == "--traces")
+            o.traces = std::atoi(value);
+        else if (key == "--samples")
+            o.samples = static_cast<std::uint32_t>(std::atol(value));
+        else if (key == "--format")
+            o.format = std::atoi(value);
+        else if (key == "--order")
+            o.order = std::string(value) == "big" ? byte_order::big : byte_order::little;
+        else if (key == "--strings")
+            o.strings = std::atoi(value);
         else if (key == "--missing") {
             std::stringstream list(value);
             std::string item;
-            while (std::getline(list, item, ',')) o.missing.insert(std::atoi(item.c_str()));
-        } else return false;
+            while (std::getline(list, item, ','))
+                o.missing.insert(std::atoi(item.c_str()));
+        } else
+            return false;
     }
     return argc % 2 == 1 && o.format >= 1 && o.format <= 5 && o.samples <= 16383;
 }
@@ -156,9 +167,11 @@ bool parse(int argc, char** argv, survey_options& o) {
 int main(int argc, char** argv) {
     survey_options o;
     if (!parse(argc, argv, o)) {
-        std::fputs("usage: make_survey --dir DIR [--first N] [--files N] [--traces N] [--samples N]\n"
-                   "                   [--format 1..5] [--order little|big] [--strings N] [--missing N,...]\n",
-                   stderr);
+        std::fputs(
+            "usage: make_survey --dir DIR [--first N] [--files N] [--traces N] [--samples N]\n"
+            "                   [--format 1..5] [--order little|big] [--strings N] [--missing "
+            "N,...]\n",
+            stderr);
         return 2;
     }
     std::filesystem::create_directories(o.dir);

@@ -36,7 +36,8 @@ TEST_P(NamingTest, TakesTheFirstNameApartAndComposesEveryInputName) {
     EXPECT_EQ(names.digit_width, c.digit_width);
     EXPECT_EQ(names.output_name, c.output_name);
 
-    const file_sequence sequence = derive_file_sequence(names.first_number, c.number_of_files, console.stream);
+    const file_sequence sequence =
+        derive_file_sequence(names.first_number, c.number_of_files, console.stream);
     std::vector<std::string> inputs;
     for (int number = sequence.first_number; number <= sequence.last_file_number; ++number)
         inputs.push_back(build_input_name(names, number));
@@ -47,27 +48,62 @@ TEST_P(NamingTest, TakesTheFirstNameApartAndComposesEveryInputName) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, NamingTest,
     ::testing::Values(
-        naming_case{"shot0998.sg2", "4", "shot", ".sg2", 998, 4, "shot0998.sgy",
+        naming_case{"shot0998.sg2",
+                    "4",
+                    "shot",
+                    ".sg2",
+                    998,
+                    4,
+                    "shot0998.sgy",
                     {"shot0998.sg2", "shot0999.sg2", "shot1000.sg2", "shot1001.sg2"}},
-        naming_case{"1001", "3", "", ".dat", 1001, 4, "1001.sgy", {"1001.dat", "1002.dat", "1003.dat"}},
-        naming_case{"r98.dat", "4", "r", ".dat", 98, 2, "r98.sgy",
+        naming_case{
+            "1001", "3", "", ".dat", 1001, 4, "1001.sgy", {"1001.dat", "1002.dat", "1003.dat"}},
+        naming_case{"r98.dat",
+                    "4",
+                    "r",
+                    ".dat",
+                    98,
+                    2,
+                    "r98.sgy",
                     {"r98.dat", "r99.dat", "r100.dat", "r101.dat"}},
-        naming_case{"f007.dat", "5", "f", ".dat", 7, 3, "f007.sgy",
+        naming_case{"f007.dat",
+                    "5",
+                    "f",
+                    ".dat",
+                    7,
+                    3,
+                    "f007.sgy",
                     {"f007.dat", "f008.dat", "f009.dat", "f010.dat", "f011.dat"}},
-        naming_case{"1001.dat.bak", "2", "", ".dat.bak", 1001, 4, "1001.sgy", {"1001.dat.bak", "1002.dat.bak"}},
-        naming_case{"data/1001.dat", "1", "data/", ".dat", 1001, 4, "data/1001.sgy", {"data/1001.dat"}},
+        naming_case{"1001.dat.bak",
+                    "2",
+                    "",
+                    ".dat.bak",
+                    1001,
+                    4,
+                    "1001.sgy",
+                    {"1001.dat.bak", "1002.dat.bak"}},
+        naming_case{
+            "data/1001.dat", "1", "data/", ".dat", 1001, 4, "data/1001.sgy", {"data/1001.dat"}},
         // Names longer than the classic 19-character buffers are accepted.
-        naming_case{"a_rather_long_survey_prefix_00001.segtwo", "2", "a_rather_long_survey_prefix_",
-                    ".segtwo", 1, 5, "a_rather_long_survey_prefix_00001.sgy",
-                    {"a_rather_long_survey_prefix_00001.segtwo", "a_rather_long_survey_prefix_00002.segtwo"}},
+        naming_case{"a_rather_long_survey_prefix_00001.segtwo",
+                    "2",
+                    "a_rather_long_survey_prefix_",
+                    ".segtwo",
+                    1,
+                    5,
+                    "a_rather_long_survey_prefix_00001.sgy",
+                    {"a_rather_long_survey_prefix_00001.segtwo",
+                     "a_rather_long_survey_prefix_00002.segtwo"}},
         // Counts of 0, below 0 and not a number convert nothing.
         naming_case{"1001.dat", "0", "", ".dat", 1001, 4, "1001.sgy", {}},
         naming_case{"1001.dat", "-3", "", ".dat", 1001, 4, "1001.sgy", {}},
         naming_case{"1001.dat", "-70000", "", ".dat", 1001, 4, "1001.sgy", {}},
         naming_case{"1001.dat", "many", "", ".dat", 1001, 4, "1001.sgy", {}},
         // The count is read as atoi reads it.
-        naming_case{"1001.dat", "  +2files", "", ".dat", 1001, 4, "1001.sgy", {"1001.dat", "1002.dat"}},
-        naming_case{"32766.dat", "2", "", ".dat", 32766, 5, "32766.sgy", {"32766.dat", "32767.dat"}}));
+        naming_case{
+            "1001.dat", "  +2files", "", ".dat", 1001, 4, "1001.sgy", {"1001.dat", "1002.dat"}},
+        naming_case{
+            "32766.dat", "2", "", ".dat", 32766, 5, "32766.sgy", {"32766.dat", "32767.dat"}}));
 
 struct invalid_case {
     const char* argument;
@@ -87,17 +123,19 @@ TEST_P(InvalidNameTest, RefusesWithStatus2NamingTheCompletedName) {
     EXPECT_EQ(console.text(), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, InvalidNameTest,
-                         ::testing::Values(invalid_case{"abc", "nom fichier seg2 abc.dat invalide\n"},
-                                           invalid_case{"a12b.dat", "nom fichier seg2 a12b.dat invalide\n"},
-                                           invalid_case{"12a.dat", "nom fichier seg2 12a.dat invalide\n"},
-                                           invalid_case{".dat", "nom fichier seg2 .dat invalide\n"},
-                                           invalid_case{"run1/0001.dat", "nom fichier seg2 run1/0001.dat invalide\n"},
-                                           invalid_case{"old.runs/1001.dat", "nom fichier seg2 old.runs/1001.dat invalide\n"},
-                                           // A digit run beyond the 16-bit file numbers.
-                                           invalid_case{"32768.dat", "nom fichier seg2 32768.dat invalide\n"},
-                                           invalid_case{"r99999999999999999999.dat",
-                                                        "nom fichier seg2 r99999999999999999999.dat invalide\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Examples, InvalidNameTest,
+    ::testing::Values(invalid_case{"abc", "nom fichier seg2 abc.dat invalide\n"},
+                      invalid_case{"a12b.dat", "nom fichier seg2 a12b.dat invalide\n"},
+                      invalid_case{"12a.dat", "nom fichier seg2 12a.dat invalide\n"},
+                      invalid_case{".dat", "nom fichier seg2 .dat invalide\n"},
+                      invalid_case{"run1/0001.dat", "nom fichier seg2 run1/0001.dat invalide\n"},
+                      invalid_case{"old.runs/1001.dat",
+                                   "nom fichier seg2 old.runs/1001.dat invalide\n"},
+                      // A digit run beyond the 16-bit file numbers.
+                      invalid_case{"32768.dat", "nom fichier seg2 32768.dat invalide\n"},
+                      invalid_case{"r99999999999999999999.dat",
+                                   "nom fichier seg2 r99999999999999999999.dat invalide\n"}));
 
 TEST(FileSequence, RefusesASequenceThatPasses32767) {
     struct {
@@ -107,7 +145,8 @@ TEST(FileSequence, RefusesASequenceThatPasses32767) {
     } cases[] = {
         {32767, "2", "Last file number 32768 is greater than 32767. Can not continue\n"},
         {1001, "31768", "Last file number 32768 is greater than 32767. Can not continue\n"},
-        {1, "99999999999999999999999", "Last file number 9223372036854775807 is greater than 32767. Can not continue\n"},
+        {1, "99999999999999999999999",
+         "Last file number 9223372036854775807 is greater than 32767. Can not continue\n"},
     };
     for (const auto& c : cases) {
         captured_console console;

@@ -50,10 +50,16 @@ void put_strings(byte_sink& out, const std::vector<string_entry>& strings) {
 
 std::size_t item_width(std::uint8_t format) {
     switch (format) {
-        case 1: case 3: return 2;
-        case 2: case 4: return 4;
-        case 5: return 8;
-        default: return 1;
+        case 1:
+        case 3:
+            return 2;
+        case 2:
+        case 4:
+            return 4;
+        case 5:
+            return 8;
+        default:
+            return 1;
     }
 }
 
@@ -62,7 +68,8 @@ std::vector<unsigned char> little_endian(const std::vector<T>& values) {
     std::vector<unsigned char> bytes;
     for (T value : values) {
         const auto bits = static_cast<std::uint64_t>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) bytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
     }
     return bytes;
 }
@@ -82,7 +89,8 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
     out.put_bytes(terminators, 6);
     out.pad_to(32);
     const std::size_t pointers_at = out.bytes.size();
-    for (std::size_t i = 0; i < n; ++i) out.put(0, 4);
+    for (std::size_t i = 0; i < n; ++i)
+        out.put(0, 4);
     out.pad_to(32 + static_cast<std::size_t>(m < 0 ? 0 : m));
     put_strings(out, file.strings);
 
@@ -105,7 +113,8 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
         put_strings(out, trace.strings);
         out.pad_to((out.bytes.size() + 3) / 4 * 4);
         const std::size_t natural = out.bytes.size() - at;
-        const std::uint16_t x = trace.descriptor_block_size.value_or(static_cast<std::uint16_t>(natural));
+        const std::uint16_t x =
+            trace.descriptor_block_size.value_or(static_cast<std::uint16_t>(natural));
         out.set(at + 2, x, 2);
         out.pad_to(at + x);
         out.bytes.resize(at + x);
@@ -123,7 +132,8 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
 
 void write_bytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
@@ -153,13 +163,15 @@ seg2_trace float32_bits_trace(const std::vector<std::uint32_t>& bits) {
 
 seg2_trace float32_trace(const std::vector<float>& samples) {
     std::vector<std::uint32_t> bits;
-    for (float s : samples) bits.push_back(std::bit_cast<std::uint32_t>(s));
+    for (float s : samples)
+        bits.push_back(std::bit_cast<std::uint32_t>(s));
     return float32_bits_trace(bits);
 }
 
 seg2_trace float64_trace(const std::vector<double>& samples) {
     std::vector<std::uint64_t> bits;
-    for (double s : samples) bits.push_back(std::bit_cast<std::uint64_t>(s));
+    for (double s : samples)
+        bits.push_back(std::bit_cast<std::uint64_t>(s));
     seg2_trace trace;
     trace.format = 5;
     trace.data = little_endian(bits);

@@ -32,8 +32,8 @@ struct seg2_trace {
     // file (2-byte words for format 3). Make it with the *_data helpers below.
     std::vector<unsigned char> data;
     std::uint32_t sample_count = 0;
-    std::optional<std::uint32_t> data_block_size;   // default: data.size()
-    std::optional<std::uint16_t> block_id_bytes;     // first byte in the high half; default per order
+    std::optional<std::uint32_t> data_block_size;  // default: data.size()
+    std::optional<std::uint16_t> block_id_bytes;   // first byte in the high half; default per order
     std::optional<std::uint16_t> descriptor_block_size;  // default: fixed part + strings, to 4
 };
 

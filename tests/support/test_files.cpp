@@ -16,7 +16,8 @@
 namespace trimbora::testing {
 
 temp_dir::temp_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "trimbora-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trimbora-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path = pattern;
 }
@@ -62,7 +63,8 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
         std::string program = TRIMBORA_BINARY;
         argv.push_back(program.data());
         std::vector<std::string> copies(args);
-        for (std::string& arg : copies) argv.push_back(arg.data());
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -71,7 +73,8 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
     run_result result;
     char chunk[4096];
     ssize_t got;
-    while ((got = read(pipe_ends[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, static_cast<std::size_t>(got));
+    while ((got = read(pipe_ends[0], chunk, sizeof chunk)) > 0)
+        result.output.append(chunk, static_cast<std::size_t>(got));
     close(pipe_ends[0]);
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
@@ -84,7 +87,8 @@ std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t o
 }
 std::uint32_t bits32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(offset + static_cast<std::size_t>(i));
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | bytes.at(offset + static_cast<std::size_t>(i));
     return value;
 }
 std::int32_t int32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {

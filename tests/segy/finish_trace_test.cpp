@@ -1,0 +1,170 @@
+#include "segy/finish_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "segy/ibm_float.h"
+#include "segy/positions.h"
+
+namespace trimbora::segy {
+namespace {
+
+std::vector<std::uint32_t> bits_of(const std::vector<float>& values) {
+    std::vector<std::uint32_t> bits;
+    for (float v : values)
+        bits.push_back(std::bit_cast<std::uint32_t>(v));
+    return bits;
+}
+
+std::uint32_t ibm_of(float value) {
+    return ieee_to_ibm_bits(std::bit_cast<std::uint32_t>(value));
+}
+
+TEST(FinishTrace, FillsTheDefaultsOfATraceNoStringSet) {
+    trace_header h;
+    std::vector<std::uint32_t> samples = bits_of({1.0f, -118.625f, 0.0f});
+    const stored_header_floats stored = finish_trace(h, samples.data(), 3, 1001, 7);
+    EXPECT_EQ(h.word(pos::vertically_summed_traces), 1);
+    EXPECT_EQ(h.int32(pos::field_record_number), 1001);
+    EXPECT_EQ(h.word(pos::trace_identification), 1);
+    EXPECT_EQ(h.int32(pos::energy_source_point), 7);
+    EXPECT_EQ(h.word(pos::coordinate_scalar), -100);
+    EXPECT_EQ(h.int32(pos::source_group_distance), 0);
+    EXPECT_EQ(h.bits32(pos::header_float_1), 0u);
+    EXPECT_EQ(h.bits32(pos::scale_factor), 0u);
+    EXPECT_EQ(samples, (std::vector<std::uint32_t>{0x41100000, 0xC276A000, 0}));
+    EXPECT_EQ(stored.bytes_233_236, 0u);
+    EXPECT_EQ(stored.bytes_237_240, 0u);
+}
+
+TEST(FinishTrace, KeepsWhatTheStringsSetAndReplacesTheDerivedFields) {
+    trace_header h;
+    h.set_int32(pos::field_record_number, 55);
+    h.set_word(pos::trace_identification, 2);
+    h.set_int32(pos::energy_source_point, 999);
+    h.set_word(pos::coordinate_scalar, 10);
+    h.set_int32(pos::source_group_distance, 12345);
+    finish_trace(h, nullptr, 0, 1001, -3);
+    EXPECT_EQ(h.int32(pos::field_record_number), 55);
+    EXPECT_EQ(h.word(pos::trace_identification), 2);
+    EXPECT_EQ(h.int32(pos::energy_source_point), -3);  // sign-extended
+    EXPECT_EQ(h.word(pos::coordinate_scalar), -100);
+    EXPECT_EQ(h.int32(pos::source_group_distance), 0);
+}
+
+TEST(FinishTrace, FileNumberIsSignExtendedIntoTheFieldRecord) {
+    trace_header h;
+    finish_trace(h, nullptr, 0, 32767, 1);
+    EXPECT_EQ(h.int32(pos::field_record_number), 32767);
+}
+
+TEST(FinishTrace, DistanceIsGroupMinusSourceOverOneHundredTruncatedTowardZero) {
+    struct {
+        std::int32_t source_x, group_x, distance;
+    } cases[] = {
+        {150000, 100050, -499},  // -499.5 truncated toward zero
+        {0, 250, 2},
+        {0, -250, -2},
+        {100, 100, 0},
+        // 4e9 does not fit: the subtraction wraps to -294967296 like 32-bit hardware arithmetic.
+        {-2000000000, 2000000000, -2949672},
+    };
+    for (const auto& c : cases) {
+        trace_header h;
+        h.set_int32(pos::source_x, c.source_x);
+        h.set_int32(pos::group_x, c.group_x);
+        finish_trace(h, nullptr, 0, 1, 1);
+        EXPECT_EQ(h.int32(pos::source_group_distance), c.distance)
+            << c.source_x << " " << c.group_x;
+    }
+}
+
+TEST(FinishTrace, ScalesByTheFactorOverTheStackCount) {
+    struct {
+        std::int16_t stack;
+        float scale;
+        float sample;
+        float expected;
+    } cases[] = {
+        {4, 0.5f, 8.0f, 1.0f},
+        {-2, 0.0f, 8.0f, -4.0f},  // a negative count changes the sign
+        {0, -0.0f, 3.0f, 3.0f},   // -0.0 counts as 1.0, the count 0 as 1
+        {3, 1.0f, 1.0f, static_cast<float>(1.0 / 3.0)},
+        {1, 2.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()},
+        {1, -2.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity()},
+    };
+    for (const auto& c : cases) {
+        trace_header h;
+        h.set_word(pos::vertically_summed_traces, c.stack);
+        h.set_float32(pos::scale_factor, c.scale);
+        std::vector<std::uint32_t> samples = bits_of({c.sample});
+        finish_trace(h, samples.data(), 1, 1, 1);
+        EXPECT_EQ(samples[0], ibm_of(c.expected)) << c.stack << " " << c.scale << " " << c.sample;
+    }
+}
+
+TEST(FinishTrace, WritesTheScaleFactorAndStackCountBackInTheirFields) {
+    trace_header h;
+    h.set_word(pos::vertically_summed_traces, 4);
+    h.set_float32(pos::scale_factor, 0.5f);
+    h.set_float32(pos::header_float_1, 2.0f);
+    std::vector<std::uint32_t> samples = bits_of({8.0f});
+    const stored_header_floats stored = finish_trace(h, samples.data(), 1, 1, 1);
+    EXPECT_EQ(samples[0], 0x41100000u);  // IBM 1.0: bytes 00 00 10 41
+    EXPECT_EQ(h.word(pos::vertically_summed_traces), 4);
+    EXPECT_EQ(h.bits32(pos::scale_factor), 0x40800000u);  // IBM 0.5
+    EXPECT_EQ(h.bits32(pos::header_float_1), 0x41200000u);
+    EXPECT_EQ(stored.bytes_237_240, std::bit_cast<std::uint32_t>(0.5f));
+    restore_header_floats(h, stored);
+    EXPECT_EQ(h.float32(pos::scale_factor), 0.5f);
+    EXPECT_EQ(h.float32(pos::header_float_1), 2.0f);
+}
+
+TEST(FinishTrace, NegativeZeroScaleFieldIsWrittenAsItsIbmPattern) {
+    trace_header h;
+    h.set_float32(pos::scale_factor, -0.0f);
+    std::vector<std::uint32_t> samples = bits_of({5.0f});
+    finish_trace(h, samples.data(), 1, 1, 1);
+    EXPECT_EQ(samples[0], ibm_of(5.0f));
+    EXPECT_EQ(h.bits32(pos::scale_factor), 0xA1200000u);
+}
+
+TEST(ScaleSamples, RoundsOnceFromDoublePrecision) {
+    // (x * s) / c in double, rounded once: single-precision steps would round twice and
+    // differ from it for some of these.
+    const float scales[] = {0.1f, 3.3f, 1e-3f, 7.77f};
+    const std::int16_t stacks[] = {1, 3, 7, -5, 8, 12};
+    int differs_from_single_steps = 0;
+    for (float s : scales) {
+        for (std::int16_t c : stacks) {
+            std::vector<float> values;
+            for (int i = 1; i < 200; ++i)
+                values.push_back(static_cast<float>(i) * 1.37f + 0.001f * i);
+            std::vector<std::uint32_t> samples = bits_of(values);
+            scale_samples(samples.data(), static_cast<std::uint32_t>(samples.size()), s, c);
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const float expected = static_cast<float>(static_cast<double>(values[i]) * s / c);
+                EXPECT_EQ(samples[i], std::bit_cast<std::uint32_t>(expected));
+                const float single_steps = values[i] * s / static_cast<float>(c);
+                if (single_steps != expected) ++differs_from_single_steps;
+            }
+        }
+    }
+    EXPECT_GT(differs_from_single_steps, 0);
+}
+
+TEST(ScaleSamples, EverySampleGoesThroughTheArithmetic) {
+    // A signalling NaN comes out quiet even with a factor of 1 and a count of 1.
+    std::vector<std::uint32_t> samples{0x7F800001u, 0x3F800000u};
+    scale_samples(samples.data(), 2, 1.0f, 1);
+    EXPECT_TRUE(std::isnan(std::bit_cast<float>(samples[0])));
+    EXPECT_EQ(samples[0] & 0x00400000u, 0x00400000u);
+    EXPECT_EQ(samples[1], 0x3F800000u);
+}
+
+}  // namespace
+}  // namespace trimbora::segy
