@@ -3,6 +3,10 @@
 //
 //   make_survey --dir DIR [--first 1001] [--files 3] [--traces 24] [--samples 1000]
 //               [--format 1..5] [--order little|big] [--strings 15] [--missing N,N,...]
+//               [--formats F,F,...] [--orders little|big,...]
+//
+// --formats and --orders give one value per file number, in turn from the first, and start over
+// when the list runs out: a survey with several data formats and both byte orders.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/seg2_writer.h"
 
@@ -28,7 +33,22 @@ struct survey_options {
     byte_order order = byte_order::little;
     int strings = 15;
     std::set<int> missing;
+    std::vector<int> formats;  // per file number, cycled; empty: --format for every file
+    std::vector<byte_order> orders;
 };
+
+std::vector<std::string> split_list(const char* value) {
+    std::vector<std::string> items;
+    std::stringstream list(value);
+    std::string item;
+    while (std::getline(list, item, ','))
+        items.push_back(item);
+    return items;
+}
+
+byte_order order_named(const std::string& name) {
+    return name == "big" ? byte_order::big : byte_order::little;
+}
 
 // The counts a recorder might have stored for sample i of trace t: a wavelet arriving later on
 // farther channels, with a little deterministic noise.
@@ -94,13 +114,28 @@ seg2_trace make_trace(const survey_options& o, int file, int trace) {
     }
 }
 
+// The descaling factor that brings each format's stored numbers (see make_trace) to the same
+// physical values, as a recorder's own factor would: 0.16 per count of the wavelet.
+const char* descaling_factor(int format) {
+    switch (format) {
+        case 1:
+            return "0.16";
+        case 2:
+            return "0.0025";
+        case 3:
+            return "0.01";
+        default:
+            return "160";
+    }
+}
+
 std::vector<string_entry> trace_strings(const survey_options& o, int file, int trace) {
     const int shot = file - o.first + 1;
     std::vector<std::string> all = {
         "CHANNEL_NUMBER " + std::to_string(trace + 1),
         "SAMPLE_INTERVAL 0.00025",
         "DELAY -0.010",
-        "DESCALING_FACTOR 0.0025",
+        std::string("DESCALING_FACTOR ") + descaling_factor(o.format),
         "RECEIVER_LOCATION " + std::to_string(2.5 * trace) + " 0.00 101.30",
         "SOURCE_LOCATION " + std::to_string(-5.0 + 2.5 * (shot - 1)) + " 0.00 101.10",
         "SHOT_SEQUENCE_NUMBER " + std::to_string(shot),
@@ -148,7 +183,14 @@ bool parse(int argc, char** argv, survey_options& o) {
         else if (key == "--format")
             o.format = std::atoi(value);
         else if (key == "--order")
-            o.order = std::string(value) == "big" ? byte_order::big : byte_order::little;
+            o.order = order_named(value);
+        else if (key == "--formats") {
+            for (const std::string& item : split_list(value))
+                o.formats.push_back(std::atoi(item.c_str()));
+        } else if (key == "--orders") {
+            for (const std::string& item : split_list(value))
+                o.orders.push_back(order_named(item));
+        }
         else if (key == "--strings")
             o.strings = std::atoi(value);
         else if (key == "--missing") {
@@ -159,7 +201,10 @@ bool parse(int argc, char** argv, survey_options& o) {
         } else
             return false;
     }
-    return argc % 2 == 1 && o.format >= 1 && o.format <= 5 && o.samples <= 16383;
+    bool formats_valid = o.format >= 1 && o.format <= 5;
+    for (int format : o.formats)
+        formats_valid = formats_valid && format >= 1 && format <= 5;
+    return argc % 2 == 1 && formats_valid && o.samples <= 16383;
 }
 
 }  // namespace
@@ -170,7 +215,8 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: make_survey --dir DIR [--first N] [--files N] [--traces N] [--samples N]\n"
             "                   [--format 1..5] [--order little|big] [--strings N] [--missing "
-            "N,...]\n",
+            "N,...]\n"
+            "                   [--formats F,F,...] [--orders little|big,...]\n",
             stderr);
         return 2;
     }
@@ -178,12 +224,17 @@ int main(int argc, char** argv) {
     for (int f = 0; f < o.files; ++f) {
         const int number = o.first + f;
         if (o.missing.count(number)) continue;
+        survey_options per_file = o;
+        if (!o.formats.empty())
+            per_file.format = o.formats[static_cast<std::size_t>(f) % o.formats.size()];
+        if (!o.orders.empty())
+            per_file.order = o.orders[static_cast<std::size_t>(f) % o.orders.size()];
         seg2_file file;
-        file.order = o.order;
+        file.order = per_file.order;
         file.strings = file_strings(number);
         for (int t = 0; t < o.traces; ++t) {
-            seg2_trace trace = make_trace(o, number, t);
-            trace.strings = trace_strings(o, number, t);
+            seg2_trace trace = make_trace(per_file, number, t);
+            trace.strings = trace_strings(per_file, number, t);
             file.traces.push_back(std::move(trace));
         }
         write_bytes(o.dir / (std::to_string(number) + ".dat"), build_seg2(file));
