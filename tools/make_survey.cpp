@@ -190,8 +190,7 @@ bool parse(int argc, char** argv, survey_options& o) {
         } else if (key == "--orders") {
             for (const std::string& item : split_list(value))
                 o.orders.push_back(order_named(item));
-        }
-        else if (key == "--strings")
+        } else if (key == "--strings")
             o.strings = std::atoi(value);
         else if (key == "--missing") {
             std::stringstream list(value);
