@@ -77,6 +77,12 @@ std::vector<unsigned char> little_endian(const std::vector<T>& values) {
 }  // namespace
 
 std::vector<unsigned char> build_seg2(const seg2_file& file) {
+    seg2_layout ignored;
+    return build_seg2(file, ignored);
+}
+
+std::vector<unsigned char> build_seg2(const seg2_file& file, seg2_layout& layout) {
+    layout = {};
     byte_sink out{file.order, {}};
     const std::size_t n = file.traces.size();
     const std::int16_t m = file.pointer_block_size.value_or(static_cast<std::int16_t>(4 * n));
@@ -92,13 +98,14 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
     for (std::size_t i = 0; i < n; ++i)
         out.put(0, 4);
     out.pad_to(32 + static_cast<std::size_t>(m < 0 ? 0 : m));
+    layout.file_strings = out.bytes.size();
     put_strings(out, file.strings);
 
     for (std::size_t t = 0; t < n; ++t) {
         const seg2_trace& trace = file.traces[t];
         out.pad_to((out.bytes.size() + 3) / 4 * 4);
         const std::size_t at = out.bytes.size();
-        out.set(pointers_at + 4 * t, at, 4);
+        out.set(pointers_at + 4 * t, trace.pointer.value_or(static_cast<std::uint32_t>(at)), 4);
         if (trace.block_id_bytes) {
             out.bytes.push_back(static_cast<unsigned char>(*trace.block_id_bytes >> 8));
             out.bytes.push_back(static_cast<unsigned char>(*trace.block_id_bytes));
@@ -110,6 +117,9 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
         out.put(trace.sample_count, 4);
         out.bytes.push_back(trace.format);
         out.pad_to(at + 32);
+        seg2_layout::trace_parts parts;
+        parts.descriptor = at;
+        parts.strings = out.bytes.size();
         put_strings(out, trace.strings);
         out.pad_to((out.bytes.size() + 3) / 4 * 4);
         const std::size_t natural = out.bytes.size() - at;
@@ -120,12 +130,15 @@ std::vector<unsigned char> build_seg2(const seg2_file& file) {
         out.bytes.resize(at + x);
 
         std::vector<unsigned char> data = trace.data;
-        if (file.order == byte_order::big) {
+        if (file.order == byte_order::big && !trace.data_as_stored) {
             const std::size_t width = item_width(trace.format);
             for (std::size_t i = 0; i + width <= data.size(); i += width)
                 std::reverse(data.begin() + i, data.begin() + i + width);
         }
+        parts.data = out.bytes.size();
         out.put_bytes(data.data(), data.size());
+        parts.end = out.bytes.size();
+        layout.traces.push_back(parts);
     }
     return out.bytes;
 }

@@ -35,6 +35,8 @@ struct seg2_trace {
     std::optional<std::uint32_t> data_block_size;  // default: data.size()
     std::optional<std::uint16_t> block_id_bytes;   // first byte in the high half; default per order
     std::optional<std::uint16_t> descriptor_block_size;  // default: fixed part + strings, to 4
+    std::optional<std::uint32_t> pointer;  // the trace's pointer; default: where its block is put
+    bool data_as_stored = false;           // true: `data` goes to the file as is, in either order
 };
 
 struct seg2_file {
@@ -46,7 +48,22 @@ struct seg2_file {
     std::uint16_t revision = 1;
 };
 
+// Where build_seg2 put each part of the file, as byte offsets from its start: the places to cut
+// a file short at.
+struct seg2_layout {
+    std::size_t pointers = 32;
+    std::size_t file_strings = 0;
+    struct trace_parts {
+        std::size_t descriptor = 0;
+        std::size_t strings = 0;
+        std::size_t data = 0;
+        std::size_t end = 0;
+    };
+    std::vector<trace_parts> traces;
+};
+
 std::vector<unsigned char> build_seg2(const seg2_file& file);
+std::vector<unsigned char> build_seg2(const seg2_file& file, seg2_layout& layout);
 void write_bytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
 
 // Data blocks, little-endian, with the sample count each holds.

@@ -1,0 +1,335 @@
+// Whole runs over SEG-2 inputs of every format and byte order, damaged ones included: standard
+// output, exit status and the traces in the SEG-Y file, in order.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "segy/ibm_float.h"
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+namespace trimbora::testing {
+namespace {
+
+constexpr std::size_t reel_bytes = 3600;
+constexpr std::size_t trace_header_bytes = 240;
+
+struct written_trace {
+    std::int32_t field_record;         // bytes 9-12
+    std::int32_t energy_source_point;  // bytes 17-20
+    std::int16_t sample_count;         // bytes 115-116
+    std::int16_t sample_interval;      // bytes 117-118
+    std::vector<std::uint32_t> samples;
+};
+
+// Walks the traces of a SEG-Y file behind its reel header, each sized by its own word 58.
+std::vector<written_trace> traces_of(const std::vector<unsigned char>& out) {
+    std::vector<written_trace> traces;
+    std::size_t at = reel_bytes;
+    while (at < out.size()) {
+        written_trace t{int32_at_byte(out, at + 8),
+                        int32_at_byte(out, at + 16),
+                        word_at_byte(out, at + 114),
+                        word_at_byte(out, at + 116),
+                        {}};
+        at += trace_header_bytes;
+        for (std::int16_t i = 0; i < t.sample_count; ++i, at += 4)
+            t.samples.push_back(bits32_at_byte(out, at));
+        traces.push_back(std::move(t));
+    }
+    EXPECT_EQ(at, out.size()) << "the last trace is not whole";
+    return traces;
+}
+
+std::vector<std::uint32_t> ibm(const std::vector<float>& values) {
+    std::vector<std::uint32_t> result;
+    for (float v : values)
+        result.push_back(segy::ieee_to_ibm_bits(std::bit_cast<std::uint32_t>(v)));
+    return result;
+}
+
+class Seg2RunTest : public ::testing::Test {
+  protected:
+    temp_dir dir;
+
+    void SetUp() override { write_text(dir / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\n"); }
+    void seg2(int number, const seg2_file& file) {
+        write_bytes(dir / (std::to_string(number) + ".dat"), build_seg2(file));
+    }
+    void seg2(int number, const std::vector<unsigned char>& bytes) {
+        write_bytes(dir / (std::to_string(number) + ".dat"), bytes);
+    }
+    run_result run(const std::vector<std::string>& args) { return run_trimbora(dir.path, args); }
+    std::vector<unsigned char> output() { return read_bytes(dir / "1001.sgy"); }
+};
+
+seg2_file file_of(byte_order order, std::vector<seg2_trace> traces) {
+    seg2_file file;
+    file.order = order;
+    file.strings = {"SAMPLE_INTERVAL 0.5"};  // a file string cannot reach word 59's first write
+    file.traces = std::move(traces);
+    for (seg2_trace& trace : file.traces)
+        trace.strings = {"SAMPLE_INTERVAL 0.00025"};
+    return file;
+}
+
+TEST_F(Seg2RunTest, FilesOfEveryFormatInBothByteOrdersGiveTheirTracesInOrder) {
+    const auto little = byte_order::little;
+    const auto big = byte_order::big;
+    seg2(1001, file_of(little, {int16_trace({1, -2, 3}), int16_trace({-32768, 32767})}));
+    seg2(1002, file_of(big, {int32_trace({16777217, -7})}));
+    seg2(1003, file_of(big, {packed20_trace({{0x4321, {1, 0xFFFF, 32767, 0x8000}}, {3, {3}}})}));
+    seg2(1004, file_of(little, {float32_trace({0.5f, -1.25f})}));
+    seg2(1005, file_of(big, {float64_trace({0.1, -3.0}), float64_trace({1e300})}));
+    seg2(1006, file_of(little, {packed20_trace({{0xF0F0, {1, 0xFFFF, 32767, 0x8000}}})}));
+    const run_result r = run({"1001", "6", "11"});
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.status, 0);
+
+    struct expected {
+        int file;
+        int shot;
+        std::vector<float> samples;
+    };
+    const expected traces[] = {{1001, 11, {1, -2, 3}},
+                               {1001, 11, {-32768, 32767}},
+                               {1002, 12, {16777216, -7}},
+                               {1003, 13, {2, 0, 262136, -524272, 24}},
+                               {1004, 14, {0.5f, -1.25f}},
+                               {1005, 15, {0.1f, -3}},
+                               {1005, 15, {std::bit_cast<float>(0x7F800000u)}},
+                               {1006, 16, {1, 0, 32767, -1073709056}}};
+    const auto written = traces_of(output());
+    ASSERT_EQ(written.size(), std::size(traces));
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        EXPECT_EQ(written[k].field_record, traces[k].file) << k;
+        EXPECT_EQ(written[k].energy_source_point, traces[k].shot) << k;
+        EXPECT_EQ(written[k].sample_count, static_cast<std::int16_t>(traces[k].samples.size()));
+        EXPECT_EQ(written[k].sample_interval, 250) << k;
+        EXPECT_EQ(written[k].samples, ibm(traces[k].samples)) << k;
+    }
+}
+
+TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
+    seg2_file first;
+    for (std::int16_t t = 0; t < 24; ++t)
+        first.traces.push_back(int16_trace({t}));
+    first.traces[2].format = 7;
+    seg2(1001, first);
+    seg2(1002, file_of(byte_order::big, {int16_trace({100}), int16_trace({200})}));
+    const run_result r = run({"1001", "2"});
+    EXPECT_EQ(r.output, "Data type 7 not available/valid\n");
+    EXPECT_EQ(r.status, 0);
+    const auto out = output();
+    EXPECT_EQ(word_at_byte(out, 3212), 24);  // the reel header came from the first file
+    const auto written = traces_of(out);
+    ASSERT_EQ(written.size(), 4u);
+    const int files[] = {1001, 1001, 1002, 1002};
+    const float values[] = {0, 1, 100, 200};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(written[k].field_record, files[k]);
+        EXPECT_EQ(written[k].energy_source_point, 1);  // the broken-off file did not advance it
+        EXPECT_EQ(written[k].samples, ibm({values[k]}));
+    }
+}
+
+const char* const cut_short_1002 =
+    "File 1002.dat is cut short or damaged. Skipping to next file number.\n";
+
+struct damage_case {
+    const char* name;
+    std::size_t traces_kept;  // of file 1002's three traces, those that reach the output
+    // Applied to the file's recipe, then to its bytes.
+    std::function<void(seg2_file&)> prepare;
+    std::function<void(std::vector<unsigned char>&, const seg2_layout&)> damage;
+};
+
+void PrintTo(const damage_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void nothing(seg2_file&) {}
+void as_built(std::vector<unsigned char>&, const seg2_layout&) {}
+
+std::function<void(std::vector<unsigned char>&, const seg2_layout&)> cut_at(
+    std::function<std::size_t(const seg2_layout&)> where) {
+    return [where](std::vector<unsigned char>& bytes, const seg2_layout& layout) {
+        bytes.resize(where(layout));
+    };
+}
+
+class CutShortTest : public Seg2RunTest, public ::testing::WithParamInterface<damage_case> {};
+
+// 1001 and 1003 are whole; 1002 is damaged. The damaged file's traces before the damage stay,
+// nothing of the damaged trace is written, and 1003 carries the shot number of 1002.
+TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
+    const damage_case& c = GetParam();
+    write_text(dir / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\nNOTE 0 0\n");
+    for (byte_order order : {byte_order::little, byte_order::big}) {
+        seg2(1001, file_of(order, {int32_trace({9})}));
+        seg2_file damaged = file_of(order, {int16_trace({1}), packed20_trace({{0x0011, {2, 2}}}),
+                                            float64_trace({3, 3, 3})});
+        damaged.strings = {"NOTE one", "NOTE two"};
+        c.prepare(damaged);
+        seg2_layout layout;
+        auto bytes = build_seg2(damaged, layout);
+        c.damage(bytes, layout);
+        seg2(1002, bytes);
+        seg2(1003, file_of(order, {float32_trace({4})}));
+
+        const run_result r = run({"1001", "3"});
+        EXPECT_EQ(r.output, cut_short_1002);
+        EXPECT_EQ(r.status, 0);
+        std::vector<written_trace> expected = {{1001, 1, 1, 250, ibm({9})}};
+        const std::vector<written_trace> of_1002 = {{1002, 2, 1, 250, ibm({1})},
+                                                    {1002, 2, 2, 250, ibm({4, 4})},
+                                                    {1002, 2, 3, 250, ibm({3, 3, 3})}};
+        expected.insert(expected.end(), of_1002.begin(), of_1002.begin() + c.traces_kept);
+        expected.push_back({1003, 2, 1, 250, ibm({4})});
+        const auto written = traces_of(output());
+        ASSERT_EQ(written.size(), expected.size());
+        for (std::size_t k = 0; k < written.size(); ++k) {
+            EXPECT_EQ(written[k].field_record, expected[k].field_record) << k;
+            EXPECT_EQ(written[k].energy_source_point, expected[k].energy_source_point) << k;
+            EXPECT_EQ(written[k].sample_interval, 250) << k;
+            EXPECT_EQ(written[k].samples, expected[k].samples) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, CutShortTest,
+    ::testing::Values(
+        damage_case{"InsideTheFileDescriptor", 0, nothing, cut_at([](auto&) { return 10; })},
+        damage_case{"InsideThePointerTable", 0, nothing, cut_at([](auto&) { return 38; })},
+        damage_case{"InsideTheFileStrings", 0, nothing,
+                    cut_at([](auto& l) { return l.file_strings + 13; })},
+        damage_case{"NegativeFileStringLength", 0,
+                    [](seg2_file& f) {
+                        f.strings[1] = {"NOTE two", -3};
+                    },
+                    as_built},
+        damage_case{"FirstPointerBeyondTheEnd", 0,
+                    [](seg2_file& f) { f.traces[0].pointer = 0x10000000; }, as_built},
+        damage_case{"InsideTheSecondDescriptor", 1, nothing,
+                    cut_at([](auto& l) { return l.traces[1].descriptor + 12; })},
+        damage_case{"InsideTheSecondTraceStrings", 1, nothing,
+                    cut_at([](auto& l) { return l.traces[1].strings + 5; })},
+        damage_case{"SecondTraceStringLengthOne", 1,
+                    [](seg2_file& f) {
+                        f.traces[1].strings = {{"X", 1}};
+                    },
+                    as_built},
+        damage_case{"InsideAPartialPackedGroup", 1, nothing,
+                    cut_at([](auto& l) { return l.traces[1].data + 5; })},
+        damage_case{"InsideTheLastDataBlock", 2, nothing,
+                    cut_at([](auto& l) { return l.traces[2].end - 1; })},
+        damage_case{"LastDataBlockBeyondTheEnd", 2,
+                    [](seg2_file& f) { f.traces[2].descriptor_block_size = 60000; },
+                    cut_at([](auto& l) { return l.traces[2].descriptor + 100; })}),
+    [](const auto& info) { return info.param.name; });
+
+struct fatal_case {
+    const char* name;
+    std::function<std::vector<unsigned char>()> bytes;
+    const char* output;
+    int status;
+};
+
+void PrintTo(const fatal_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FatalInputTest : public Seg2RunTest, public ::testing::WithParamInterface<fatal_case> {};
+
+// A malformed file ends the whole run; what was written before it stays.
+TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
+    const fatal_case& c = GetParam();
+    seg2(1001, file_of(byte_order::big, {int16_trace({5})}));
+    seg2(1002, c.bytes());
+    seg2(1003, file_of(byte_order::big, {int16_trace({6})}));
+    const run_result r = run({"1001", "3"});
+    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(r.status, c.status);
+    const auto written = traces_of(output());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].samples, ibm({5}));
+}
+
+std::function<std::vector<unsigned char>()> built(std::function<void(seg2_file&)> change) {
+    return [change] {
+        seg2_file file = file_of(byte_order::little, {int16_trace({1}), int16_trace({2})});
+        change(file);
+        return build_seg2(file);
+    };
+}
+
+const char* const not_seg2 = "Not SEG-2 data can not continue\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, FatalInputTest,
+    ::testing::Values(
+        fatal_case{"EmptyFile", [] { return std::vector<unsigned char>{}; }, not_seg2, 1},
+        fatal_case{"OneByte", [] { return std::vector<unsigned char>{0x55}; }, not_seg2, 1},
+        fatal_case{"WrongId", [] { return std::vector<unsigned char>(64, 0x3A); }, not_seg2, 1},
+        fatal_case{"MoreTracesThanPointers", built([](seg2_file& f) { f.pointer_block_size = 7; }),
+                   "Number of traces greater than number of trace pointers.\n"
+                   "Number of pointers = 1\n"
+                   "Due to this inconsistency processing must stop\n",
+                   1},
+        fatal_case{"NegativeTraceCount", built([](seg2_file& f) { f.trace_count = -2; }),
+                   "Number of traces -2 is negative. Processing must stop\n", 1},
+        fatal_case{"TraceIdStoredAs00_80",
+                   built([](seg2_file& f) { f.traces[0].block_id_bytes = 0x0080; }),
+                   "Not SEG-2 data. Can not process ffff8000\n", 4},
+        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 16384; }),
+                   "I'm sorry. Your data contains more samples than I can handle\n", 5}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
+    write_text(dir / "segykeyw.ord", "COUNT 1 58 1\nSAMPLE_INTERVAL 0 0\n");
+    seg2_file file = file_of(byte_order::big, {int16_trace({1, 2, 3})});
+    file.traces[0].strings.push_back("COUNT 7");
+    seg2(1001, file);
+    const run_result r = run({"1001", "1"});
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.status, 0);
+    const auto out = output();
+    ASSERT_EQ(out.size(), reel_bytes + trace_header_bytes + 3 * 4);  // the samples stay 3
+    EXPECT_EQ(word_at_byte(out, reel_bytes + 114), 7);
+    EXPECT_EQ(bits32_at_byte(out, reel_bytes + 248), ibm({3})[0]);
+}
+
+TEST_F(Seg2RunTest, ARealRecordingsFileStringsBehindItsLargePointerSubBlockReachTheHeaders) {
+    const std::filesystem::path source =
+        std::filesystem::path(TRIMBORA_REALDATA_DIR) / "20130107_103041000.CET.3c.cont.0.seg2";
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no " << source;
+    std::filesystem::copy_file(source, dir / "1001.dat");
+    write_text(dir / "segykeyw.ord",
+               "ACQUISITION_DATE 6 79\nCLIENT 3 2\nSAMPLE_INTERVAL 1 59 1000000\n");
+    const run_result r = run({"1001", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("No match found for UNITS METERS\n"), std::string::npos);
+    for (std::size_t at = 0; at < r.output.size(); at = r.output.find('\n', at) + 1)
+        ASSERT_EQ(r.output.compare(at, 19, "No match found for "), 0) << r.output.substr(at);
+
+    const auto out = output();
+    const std::string text(out.begin(), out.begin() + 3200);
+    EXPECT_NE(text.find("CLIENT CLIENT"), std::string::npos);
+    const auto written = traces_of(out);
+    ASSERT_EQ(written.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t header = reel_bytes + k * (trace_header_bytes + 4 * 2000);
+        EXPECT_EQ(word_at_byte(out, header + 156), 2013) << k;  // word 79, year
+        EXPECT_EQ(word_at_byte(out, header + 158), 7) << k;     // word 80, day of the year
+        EXPECT_EQ(written[k].sample_count, 2000);
+        EXPECT_EQ(written[k].sample_interval, 1000);
+    }
+}
+
+}  // namespace
+}  // namespace trimbora::testing

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "run/work_buffers.h"
+#include "seg2/input_file.h"
+#include "seg2/seg2_file.h"
+#include "segy/header_record.h"
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+// Reads fixture files in process with the converter's own SEG-2 operations, in the run's order.
+namespace trimbora::seg2 {
+
+// A fixture written to a fresh directory and opened as the run opens its inputs.
+struct opened_fixture {
+    testing::temp_dir dir;
+    input_file in;
+    explicit opened_fixture(const std::vector<unsigned char>& bytes);
+};
+
+struct read_trace {
+    trace_state trace;
+    std::vector<std::string> strings;
+    std::vector<std::uint32_t> samples;  // IEEE single bit patterns
+    std::int16_t word_58 = 0;
+    std::uint64_t position_after_samples = 0;
+};
+
+struct read_file {
+    file_state file;
+    std::vector<std::uint32_t> pointers;
+    std::vector<std::string> strings;
+    std::uint64_t file_strings_end = 0;
+    std::vector<read_trace> traces;
+    bool ended_by_data_format = false;
+};
+
+// Reads the whole file: descriptor, file strings, then every trace's descriptor, strings and
+// samples. Lets cut_short and run::fatal_error through; prints to `console`.
+read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console);
+read_file read_whole(const testing::seg2_file& file, std::FILE* console);
+
+// The string list at the input's position, as handed on.
+std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed);
+
+// The status and console text of a read that ends the run, or -1000 when it did not.
+struct fatal_outcome {
+    int status = -1000;
+    std::string console;
+};
+fatal_outcome read_expecting_fatal(const std::vector<unsigned char>& bytes);
+
+}  // namespace trimbora::seg2

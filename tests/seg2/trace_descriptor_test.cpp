@@ -1,0 +1,177 @@
+#include "seg2/trace_descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "seg2/file_descriptor.h"
+#include "seg2/seg2_reading.h"
+
+namespace trimbora::seg2 {
+namespace {
+
+using testing::build_seg2;
+using testing::byte_order;
+using testing::captured_console;
+using testing::seg2_file;
+
+const byte_order both_orders[] = {byte_order::little, byte_order::big};
+
+seg2_file one_trace(byte_order order, testing::seg2_trace trace) {
+    seg2_file file;
+    file.order = order;
+    file.traces.push_back(std::move(trace));
+    return file;
+}
+
+TEST(TraceDescriptor, TheBlockIdIsAcceptedInEitherByteOrderWhateverTheFilesOrder) {
+    for (byte_order order : both_orders) {
+        for (std::uint16_t id : {std::uint16_t{0x4422}, std::uint16_t{0x2244}}) {
+            testing::seg2_trace trace = testing::int16_trace({7});
+            trace.block_id_bytes = id;
+            captured_console console;
+            const read_file r = read_whole(one_trace(order, trace), console.stream);
+            ASSERT_EQ(r.traces.size(), 1u);
+            EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{0x40E00000}));
+        }
+    }
+}
+
+TEST(TraceDescriptor, AWrongBlockIdEndsTheRunWithStatus4ShowingItSignExtended) {
+    const std::pair<std::uint16_t, const char*> cases[] = {{0x0080, "ffff8000"},
+                                                           {0x3412, "1234"},
+                                                           {0x0000, "0"},
+                                                           {0x4423, "2344"},
+                                                           {0xFFFF, "ffffffff"}};
+    for (byte_order order : both_orders) {
+        for (const auto& [bytes, shown] : cases) {
+            testing::seg2_trace trace = testing::int16_trace({7});
+            trace.block_id_bytes = bytes;
+            const fatal_outcome r = read_expecting_fatal(build_seg2(one_trace(order, trace)));
+            EXPECT_EQ(r.status, 4);
+            EXPECT_EQ(r.console, std::string("Not SEG-2 data. Can not process ") + shown + "\n");
+        }
+    }
+}
+
+TEST(TraceDescriptor, UpTo16383SamplesAreAcceptedAndReachWord58) {
+    for (byte_order order : both_orders) {
+        for (std::uint32_t n : {0u, 1u, 16383u}) {
+            std::vector<std::int16_t> samples(n);
+            for (std::uint32_t i = 0; i < n; ++i)
+                samples[i] = static_cast<std::int16_t>(i % 2 ? -static_cast<int>(i) : i);
+            captured_console console;
+            const read_file r =
+                read_whole(one_trace(order, testing::int16_trace(samples)), console.stream);
+            ASSERT_EQ(r.traces.size(), 1u);
+            EXPECT_EQ(r.traces[0].trace.sample_count, n);
+            EXPECT_EQ(r.traces[0].word_58, static_cast<std::int16_t>(n));
+            if (n == 16383) {
+                EXPECT_EQ(r.traces[0].samples[16381], 0xC67FF400u);  // -16381.0
+            }
+        }
+    }
+}
+
+TEST(TraceDescriptor, SixteenThousand384SamplesOrMoreEndTheRunWithStatus5) {
+    for (byte_order order : both_orders) {
+        for (std::uint32_t n : {16384u, 65536u, 0x80000000u, 0xFFFFFFFFu}) {
+            testing::seg2_trace trace = testing::int16_trace({1});
+            trace.sample_count = n;
+            const fatal_outcome r = read_expecting_fatal(build_seg2(one_trace(order, trace)));
+            EXPECT_EQ(r.status, 5) << n;
+            EXPECT_EQ(r.console, "I'm sorry. Your data contains more samples than I can handle\n");
+        }
+    }
+}
+
+TEST(TraceDescriptor, AnUnusableDataFormatCodeIsReportedAndEndsTheFile) {
+    for (byte_order order : both_orders) {
+        for (std::uint8_t code : {0, 6, 7, 255}) {
+            seg2_file file;
+            file.order = order;
+            file.traces = {testing::int16_trace({1}), testing::int16_trace({2}),
+                           testing::int16_trace({3})};
+            file.traces[1].format = code;
+            captured_console console;
+            const read_file r = read_whole(file, console.stream);
+            EXPECT_TRUE(r.ended_by_data_format);
+            EXPECT_EQ(r.traces.size(), 1u);
+            EXPECT_EQ(console.text(),
+                      "Data type " + std::to_string(code) + " not available/valid\n");
+        }
+    }
+}
+
+TEST(TraceDescriptor, AnUnusableCodeLeavesWord58AsItWas) {
+    seg2_file file = one_trace(byte_order::little, testing::int16_trace({1, 2, 3}));
+    file.traces[0].format = 9;
+    opened_fixture fixture(build_seg2(file));
+    std::vector<std::uint32_t> pointers(max_traces);
+    file_state state;
+    captured_console console;
+    read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
+    segy::trace_header header;
+    header.set_word(58, 1234);
+    trace_state trace;
+    EXPECT_FALSE(
+        read_trace_descriptor(fixture.in, state, pointers[0], trace, header, console.stream));
+    EXPECT_EQ(header.word(58), 1234);
+}
+
+TEST(TraceDescriptor, TheInputStandsAtTheTraceStringsAfterTheFixedPart) {
+    for (byte_order order : both_orders) {
+        testing::seg2_trace trace = testing::int32_trace({1});
+        trace.strings = {"DELAY 0.5"};
+        trace.data_block_size = 999;  // plays no part
+        const auto bytes = build_seg2(one_trace(order, trace));
+        opened_fixture fixture(bytes);
+        std::vector<std::uint32_t> pointers(max_traces);
+        file_state state;
+        captured_console console;
+        read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
+        segy::trace_header header;
+        trace_state read;
+        ASSERT_TRUE(
+            read_trace_descriptor(fixture.in, state, pointers[0], read, header, console.stream));
+        EXPECT_EQ(position(fixture.in), pointers[0] + 32u);
+        EXPECT_EQ(read.data_block_size, 999u);
+        EXPECT_EQ(read.descriptor_block_size, 48u);  // 32 + 2 + 10 + 2, rounded up to 4
+        EXPECT_EQ(read_strings(fixture.in, state.byte_order_reversed),
+                  (std::vector<std::string>{"DELAY 0.5"}));
+    }
+}
+
+TEST(TraceDescriptor, TheDataBlockStartsAtPointerPlusXTakenUnsigned) {
+    for (byte_order order : both_orders) {
+        for (std::uint16_t x : {std::uint16_t{36}, std::uint16_t{32768}, std::uint16_t{65535}}) {
+            testing::seg2_trace trace = testing::int32_trace({-5, 70000});
+            trace.descriptor_block_size = x;
+            captured_console console;
+            const read_file r = read_whole(one_trace(order, trace), console.stream);
+            ASSERT_EQ(r.traces.size(), 1u);
+            EXPECT_EQ(r.traces[0].trace.descriptor_block_size, x);
+            EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{0xC0A00000, 0x4788B800}));
+            EXPECT_EQ(r.traces[0].position_after_samples, r.pointers[0] + x + 8u);
+        }
+    }
+}
+
+TEST(TraceDescriptor, ADescriptorOrPointerBeyondTheEndIsCutShort) {
+    testing::seg2_layout layout;
+    auto whole = build_seg2(one_trace(byte_order::little, testing::int16_trace({1, 2})), layout);
+    for (std::size_t cut = layout.traces[0].descriptor; cut < layout.traces[0].strings; cut += 5) {
+        auto bytes = whole;
+        bytes.resize(cut);
+        captured_console console;
+        EXPECT_THROW(read_whole(bytes, console.stream), cut_short) << cut;
+    }
+    testing::seg2_trace far = testing::int16_trace({1});
+    far.pointer = 0x7FFFFFF0;
+    captured_console console;
+    EXPECT_THROW(read_whole(one_trace(byte_order::big, far), console.stream), cut_short);
+}
+
+}  // namespace
+}  // namespace trimbora::seg2
