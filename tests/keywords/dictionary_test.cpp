@@ -1,0 +1,250 @@
+#include "keywords/dictionary.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run/messages.h"
+#include "support/test_files.h"
+
+namespace trimbora::keywords {
+namespace {
+
+using testing::captured_console;
+
+struct row {
+    std::string name;
+    int code;
+    int index;
+    std::vector<double> parameters;  // those written; the rest must be 0
+};
+
+void expect_rows(const keyword_table& table, const std::vector<row>& rows) {
+    ASSERT_EQ(table.entries.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        const keyword_entry& got = table.entries[i];
+        EXPECT_EQ(got.name, rows[i].name);
+        EXPECT_EQ(got.function_code, rows[i].code);
+        EXPECT_EQ(got.index, rows[i].index);
+        std::vector<double> expected = rows[i].parameters;
+        expected.resize(max_parameters, 0.0);
+        EXPECT_EQ(std::vector<double>(got.parameters.begin(), got.parameters.end()), expected);
+    }
+}
+
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
+
+std::string crlf_twin(const std::string& lf) {
+    std::string crlf;
+    for (char c : lf) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+struct text_case {
+    const char* about;
+    std::string text;
+    std::vector<row> rows;
+};
+
+class ParseTest : public ::testing::TestWithParam<text_case> {};
+
+// Every case also loads unchanged when written with CRLF line ends.
+TEST_P(ParseTest, YieldsTheRowsInFileOrderAndSoDoesItsCrlfTwin) {
+    const text_case& c = GetParam();
+    for (const std::string& text : {c.text, crlf_twin(c.text)}) {
+        SCOPED_TRACE(text == c.text ? "LF" : "CRLF");
+        captured_console console;
+        expect_rows(parse_keyword_table(text, console.stream), c.rows);
+        EXPECT_EQ(console.text(), "");
+    }
+}
+
+const std::string name_94 = repeat('N', 94);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseTest,
+    ::testing::Values(
+        text_case{"worked example",
+                  "* keyword, function code, index, parameters\n"
+                  "SAMPLE_INTERVAL 1 59 1000000\n"
+                  "ACQUISITION_DATE 6 79\n"
+                  "TRACE_TYPE 4 15\n"
+                  "ACQUISITION_TIME 5 0 1 81 82 83\n"
+                  "NOTE 3 1\n",
+                  {{"SAMPLE_INTERVAL", 1, 59, {1000000}},
+                   {"ACQUISITION_DATE", 6, 79, {}},
+                   {"TRACE_TYPE", 4, 15, {}},
+                   {"ACQUISITION_TIME", 5, 0, {1, 81, 82, 83}},
+                   {"NOTE", 3, 1, {}}}},
+        text_case{"nothing but comments and empty lines", "* one\n\n*two\n\n", {}},
+        text_case{"an empty file", "", {}},
+        text_case{"runs of spaces and leading spaces",
+                  "   SAMPLE_INTERVAL  1  59  1000000\n",
+                  {{"SAMPLE_INTERVAL", 1, 59, {1000000}}}},
+        text_case{"a tab glues two fields", "TRACE_TYPE 4\t15 1\n", {{"TRACE_TYPE", 4, 1, {}}}},
+        text_case{"a space before * is no comment", " *STAR 1 2\n", {{"*STAR", 1, 2, {}}}},
+        text_case{
+            "the last line needs no newline", "A 1 59\nB 2 3", {{"A", 1, 59, {}}, {"B", 2, 3, {}}}},
+        text_case{"real parameters as atof reads them",
+                  "P 5 2 1e6 x -2.5e-3 +7 .5 3abc 0x10 1,5 -\n",
+                  {{"P", 5, 2, {1e6, 0, -2.5e-3, 7, 0.5, 3, 16, 1, 0}}}},
+        text_case{"code and index as atoi reads them", "A +12abc -3.9\n", {{"A", 12, -3, {}}}},
+        text_case{
+            "code and index keep their low 16 bits", "A 70000 -70000\n", {{"A", 4464, -4464, {}}}},
+        text_case{"ten parameters load",
+                  "TEN 5 0 1 2 3 4 5 6 7 8 9 10\n",
+                  {{"TEN", 5, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}},
+        text_case{"same names all load, undefined codes too",
+                  "X 1 5 2\nX 9 -4\nX 0 0\n",
+                  {{"X", 1, 5, {2}}, {"X", 9, -4, {}}, {"X", 0, 0, {}}}},
+        // The newline belongs to the last field, so a lone name keeps it.
+        text_case{"fewer than three fields read as 0",
+                  "ONLY\nTWO 3\n",
+                  {{"ONLY\n", 0, 0, {}}, {"TWO", 3, 0, {}}}},
+        text_case{"a line of spaces is skipped",
+                  "A 1 2\n    \n \nB 3 4\n   ",
+                  {{"A", 1, 2, {}}, {"B", 3, 4, {}}}},
+        text_case{"99 characters and the newline: one row, then an empty line",
+                  name_94 + " 1 23\nB 3 4\n",
+                  {{name_94, 1, 23, {}}, {"B", 3, 4, {}}}},
+        text_case{"150 characters: 99, then the remaining 51 as a line of their own",
+                  "LONG 1 2" + repeat(' ', 91) + "TAIL 3 4 7" + repeat(' ', 40) + "\n",
+                  {{"LONG", 1, 2, {}}, {"TAIL", 3, 4, {7}}}},
+        text_case{"the continuation of a long comment is an entry line",
+                  "*" + repeat('c', 98) + "ENTRY 6 79\n" + "*" + repeat('c', 98) + "*more\n",
+                  {{"ENTRY", 6, 79, {}}}}));
+
+TEST(Parse, LoadsMoreThanAHundredEntryLinesInFileOrder) {
+    std::string text;
+    std::vector<row> rows;
+    for (int i = 1; i <= 150; ++i) {
+        const std::string number = std::to_string(i);
+        text.append("K").append(number).append(" 1 ").append(number).append("\n");
+        rows.push_back({std::string("K").append(number), 1, i, {}});
+    }
+    captured_console console;
+    expect_rows(parse_keyword_table(text, console.stream), rows);
+}
+
+struct too_many_case {
+    std::string text;
+    std::string name;
+};
+
+class TooManyParametersTest : public ::testing::TestWithParam<too_many_case> {};
+
+TEST_P(TooManyParametersTest, EndsWithStatus9AndItsTwoLines) {
+    captured_console console;
+    try {
+        parse_keyword_table(GetParam().text, console.stream);
+        FAIL() << "loaded";
+    } catch (const run::fatal_error& fatal) {
+        EXPECT_EQ(fatal.status, 9);
+    }
+    EXPECT_EQ(console.text(), "Too many parameters in " + GetParam().name +
+                                  " keyword\nNo more than 10 allowed per function\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TooManyParametersTest,
+    ::testing::Values(too_many_case{"OK 1 2\nELEVEN 5 0 1 2 3 4 5 6 7 8 9 10 11\n", "ELEVEN"},
+                      // The newline after the space is an eleventh field.
+                      too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \n", "TEN"},
+                      too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \r\n", "TEN"},
+                      // The name is printed as it stands, not used as a format.
+                      too_many_case{"%s%n 5 0 1 2 3 4 5 6 7 8 9 10 11\n", "%s%n"}));
+
+// Runs a body with a fresh temporary directory as the current one.
+struct in_temp_dir {
+    testing::temp_dir dir;
+    std::filesystem::path previous = std::filesystem::current_path();
+    in_temp_dir() { std::filesystem::current_path(dir.path); }
+    ~in_temp_dir() { std::filesystem::current_path(previous); }
+};
+
+std::size_t open_descriptors() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+TEST(Load, ReadsSegykeywOrdFromTheCurrentDirectoryAndClosesIt) {
+    in_temp_dir here;
+    testing::write_text(here.dir / "segykeyw.ord",
+                        "* c\r\nSAMPLE_INTERVAL 1 59 1000000\r\n\r\nNOTE 3 1\n");
+    captured_console console;
+    const std::size_t before = open_descriptors();
+    const keyword_table table = load_keyword_table(console.stream);
+    EXPECT_EQ(open_descriptors(), before);
+    expect_rows(table, {{"SAMPLE_INTERVAL", 1, 59, {1000000}}, {"NOTE", 3, 1, {}}});
+    EXPECT_EQ(console.text(), "");
+}
+
+TEST(Load, ClosesTheFileWhenALineHasTooManyParameters) {
+    in_temp_dir here;
+    testing::write_text(here.dir / "segykeyw.ord", "A 5 0 1 2 3 4 5 6 7 8 9 10 11\n");
+    captured_console console;
+    const std::size_t before = open_descriptors();
+    EXPECT_THROW(load_keyword_table(console.stream), run::fatal_error);
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST(Load, AMissingFileEndsWithStatus7) {
+    in_temp_dir here;
+    // Only the lower-case name is looked for.
+    testing::write_text(here.dir / "SEGYKEYW.ORD", "A 1 2\n");
+    captured_console console;
+    try {
+        load_keyword_table(console.stream);
+        FAIL() << "loaded";
+    } catch (const run::fatal_error& fatal) {
+        EXPECT_EQ(fatal.status, 7);
+    }
+    EXPECT_EQ(console.text(), "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
+}
+
+struct run_case {
+    const char* about;
+    const char* dictionary;  // nullptr: no dictionary file
+    int status;
+    const char* output;
+};
+
+class DictionaryRunTest : public ::testing::TestWithParam<run_case> {};
+
+// The output is created before the dictionary is read, so a run it stops leaves it empty.
+TEST_P(DictionaryRunTest, StopsBeforeAnyInputWithAnEmptyOutput) {
+    const run_case& c = GetParam();
+    testing::temp_dir dir;
+    if (c.dictionary) testing::write_text(dir / "segykeyw.ord", c.dictionary);
+    const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "3"});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.output, c.output);
+    ASSERT_TRUE(std::filesystem::exists(dir / "1001.sgy"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, DictionaryRunTest,
+    ::testing::Values(
+        run_case{"missing", nullptr, 7,
+                 "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n"},
+        run_case{"eleven parameters", "NOTE 3 1\nPOS 5 2 1 2 3 4 5 6 7 8 9 10 11\n", 9,
+                 "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"},
+        run_case{"ten parameters, a space and the newline", "POS 5 2 1 2 3 4 5 6 7 8 9 10 \n", 9,
+                 "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"}));
+
+}  // namespace
+}  // namespace trimbora::keywords
