@@ -3,7 +3,7 @@
 //
 //   make_survey --dir DIR [--first 1001] [--files 3] [--traces 24] [--samples 1000]
 //               [--format 1..5] [--order little|big] [--strings 15] [--missing N,N,...]
-//               [--formats F,F,...] [--orders little|big,...]
+//               [--formats F,F,...] [--orders little|big,...] [--stack 1]
 //
 // --formats and --orders give one value per file number, in turn from the first, and start over
 // when the list runs out: a survey with several data formats and both byte orders.
@@ -35,6 +35,7 @@ struct survey_options {
     std::set<int> missing;
     std::vector<int> formats;  // per file number, cycled; empty: --format for every file
     std::vector<byte_order> orders;
+    int stack = 1;  // the value of every trace's STACK string
 };
 
 std::vector<std::string> split_list(const char* value) {
@@ -139,7 +140,7 @@ std::vector<string_entry> trace_strings(const survey_options& o, int file, int t
         "RECEIVER_LOCATION " + std::to_string(2.5 * trace) + " 0.00 101.30",
         "SOURCE_LOCATION " + std::to_string(-5.0 + 2.5 * (shot - 1)) + " 0.00 101.10",
         "SHOT_SEQUENCE_NUMBER " + std::to_string(shot),
-        "STACK 1",
+        "STACK " + std::to_string(o.stack),
         "TRACE_TYPE SEISMIC_DATA",
         "FIXED_GAIN 24",
         "LOW_CUT_FILTER 10 24",
@@ -190,7 +191,9 @@ bool parse(int argc, char** argv, survey_options& o) {
         } else if (key == "--orders") {
             for (const std::string& item : split_list(value))
                 o.orders.push_back(order_named(item));
-        } else if (key == "--strings")
+        } else if (key == "--stack")
+            o.stack = std::atoi(value);
+        else if (key == "--strings")
             o.strings = std::atoi(value);
         else if (key == "--missing") {
             std::stringstream list(value);
@@ -215,7 +218,7 @@ int main(int argc, char** argv) {
             "usage: make_survey --dir DIR [--first N] [--files N] [--traces N] [--samples N]\n"
             "                   [--format 1..5] [--order little|big] [--strings N] [--missing "
             "N,...]\n"
-            "                   [--formats F,F,...] [--orders little|big,...]\n",
+            "                   [--formats F,F,...] [--orders little|big,...] [--stack N]\n",
             stderr);
         return 2;
     }
