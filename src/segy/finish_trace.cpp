@@ -22,7 +22,11 @@ void scale_each(std::uint32_t* samples, std::uint32_t count, Scale scale) {
 
 }  // namespace
 
-void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std::int16_t stack) {
+// Wider registers where the processor has them; the operations, and so the results, are the same.
+__attribute__((target_clones("avx2", "default"))) void scale_samples(std::uint32_t* samples,
+                                                                     std::uint32_t count,
+                                                                     float scale,
+                                                                     std::int16_t stack) {
     const double factor = scale;
     const double divisor = stack;
     const unsigned magnitude = stack < 0 ? -static_cast<int>(stack) : stack;
