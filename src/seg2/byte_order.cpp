@@ -7,16 +7,18 @@ namespace trimbora::seg2 {
 
 namespace {
 
-template <typename Word>
-Word swapped(Word value) {
-    Word result = 0;
-    for (std::size_t i = 0; i < sizeof(Word); ++i) {
-        result = static_cast<Word>(result << 8 | (value & 0xFF));
-        value = static_cast<Word>(value >> 8);
-    }
-    return result;
+std::uint16_t swapped(std::uint16_t value) {
+    return __builtin_bswap16(value);
+}
+std::uint32_t swapped(std::uint32_t value) {
+    return __builtin_bswap32(value);
+}
+std::uint64_t swapped(std::uint64_t value) {
+    return __builtin_bswap64(value);
 }
 
+// Whole data blocks pass through here, so the loop is kept to a load, a swap and a store that
+// the compiler turns into byte shuffles over several fields at a time.
 template <typename Word>
 void reverse_words(unsigned char* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -29,7 +31,10 @@ void reverse_words(unsigned char* bytes, std::size_t count) {
 
 }  // namespace
 
-void reverse_each(void* fields, std::size_t count, std::size_t width) {
+// Byte shuffles need more than SSE2: the AVX2 build swaps 8 words a step, the default one word by
+// word.
+__attribute__((target_clones("avx2", "default"))) void reverse_each(void* fields, std::size_t count,
+                                                                    std::size_t width) {
     auto* bytes = static_cast<unsigned char*>(fields);
     switch (width) {
         case 2:

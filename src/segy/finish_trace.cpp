@@ -15,7 +15,7 @@ bool is_power_of_two(unsigned value) {
 
 template <typename Scale>
 void scale_each(std::uint32_t* samples, std::uint32_t count, Scale scale) {
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         samples[i] = std::bit_cast<std::uint32_t>(
             static_cast<float>(scale(static_cast<double>(std::bit_cast<float>(samples[i])))));
 }
