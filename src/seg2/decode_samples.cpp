@@ -142,16 +142,21 @@ void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, st
     }
 }
 
+static_assert(raw_buffer_size <= input_buffer_size, "a data block fits the input buffer");
+
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
                     unsigned char* raw, std::uint32_t* samples) {
     const std::size_t bytes = data_block_bytes(trace.data_format_code, trace.sample_count);
     if (bytes == 0) return;
-    read_exact(in, raw, bytes);
+    const unsigned char* block = read_view(in, bytes);
     if (file.byte_order_reversed) {
+        // Reversed in a copy: the input's own buffer may be read again after a seek back.
+        std::memcpy(raw, block, bytes);
         const std::size_t width = item_width(trace.data_format_code);
         reverse_each(raw, bytes / width, width);
+        block = raw;
     }
-    convert_samples(trace.data_format_code, raw, trace.sample_count, samples);
+    convert_samples(trace.data_format_code, block, trace.sample_count, samples);
 }
 
 }  // namespace trimbora::seg2

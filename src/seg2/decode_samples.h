@@ -20,9 +20,9 @@ std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample
 void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, std::uint32_t count,
                      std::uint32_t* samples);
 
-// Reads the data block at the input's position into `raw` (raw_buffer_size bytes), reverses its
-// items when the file's byte order is reversed, and fills entries 0 to sample_count - 1 of
-// `samples`.
+// Reads the data block at the input's position and fills entries 0 to sample_count - 1 of
+// `samples`. When the file's byte order is reversed the block is copied into `raw`
+// (raw_buffer_size bytes) and its items reversed there first.
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
                     unsigned char* raw, std::uint32_t* samples);
 

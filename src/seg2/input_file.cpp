@@ -72,6 +72,26 @@ void read_exact(input_file& in, void* destination, std::size_t count) {
     if (read_available(in, destination, count) != count) throw cut_short{};
 }
 
+const unsigned char* read_view(input_file& in, std::size_t count) {
+    if (in.filled - in.cursor < count) {
+        // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.
+        const std::size_t kept = in.filled - in.cursor;
+        std::memmove(in.buffer.get(), in.buffer.get() + in.cursor, kept);
+        in.buffer_offset += in.cursor;
+        in.cursor = 0;
+        in.filled = kept;
+        while (in.filled < count) {
+            const std::size_t got = std::fread(in.buffer.get() + in.filled, 1,
+                                               input_buffer_size - in.filled, in.stream);
+            if (got == 0) throw cut_short{};
+            in.filled += got;
+        }
+    }
+    const unsigned char* view = in.buffer.get() + in.cursor;
+    in.cursor += count;
+    return view;
+}
+
 void seek(input_file& in, std::uint64_t offset) {
     if (offset > in.size) throw cut_short{};
     if (offset >= in.buffer_offset && offset <= in.buffer_offset + in.filled) {

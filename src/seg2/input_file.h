@@ -39,6 +39,10 @@ void close_input(input_file& in);
 void read_exact(input_file& in, void* destination, std::size_t count);
 // Reads up to `count` bytes and says how many it got.
 std::size_t read_available(input_file& in, void* destination, std::size_t count);
+// Delivers the next `count` bytes (at most input_buffer_size) as one contiguous piece of the
+// buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the
+// file holds fewer. Data blocks are converted from here, sparing a copy.
+const unsigned char* read_view(input_file& in, std::size_t count);
 // Positions at `offset` from the start of the file; beyond the end of the file is cut short.
 void seek(input_file& in, std::uint64_t offset);
 void skip(input_file& in, std::uint64_t count);

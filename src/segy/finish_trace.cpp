@@ -27,9 +27,18 @@ __attribute__((target_clones("avx2", "default"))) void scale_samples(std::uint32
                                                                      std::uint32_t count,
                                                                      float scale,
                                                                      std::int16_t stack) {
+    const unsigned magnitude = stack < 0 ? -static_cast<int>(stack) : stack;
+    if (magnitude == 1) {
+        // The double product of two singles is exact, so rounding it to single is what one
+        // single-precision multiplication gives, overflow and subnormal results included; a stack
+        // of -1 only flips the sign, which rounding to nearest treats symmetrically.
+        const float factor = stack < 0 ? -scale : scale;
+        for (std::size_t i = 0; i < count; ++i)
+            samples[i] = std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor);
+        return;
+    }
     const double factor = scale;
     const double divisor = stack;
-    const unsigned magnitude = stack < 0 ? -static_cast<int>(stack) : stack;
     if (is_power_of_two(magnitude)) {
         // Dividing by a power of two is exact in double precision, and so is multiplying by its
         // reciprocal; the product of two singles is exact too, so this is (x * scale) / stack.
