@@ -1,5 +1,6 @@
 #include "keywords/apply_keyword_string.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -8,37 +9,81 @@
 
 namespace trimbora::keywords {
 
+namespace {
+
+void carry_out(const keyword_entry& row, std::string_view string, segy::headers& headers,
+               std::FILE* console) {
+    switch (row.function_code) {
+        case 0:
+            break;
+        case 1:
+            store_scaled_value(row, string, headers.trace);
+            break;
+        case 2:
+            store_reel_code(row, string, headers.reel);
+            break;
+        case 3:
+            store_text_card(row, string, headers.reel);
+            break;
+        case 4:
+            store_trace_kind(row, string, headers.trace);
+            break;
+        case 5:
+            store_value_list(row, string, headers.trace);
+            break;
+        case 6:
+            store_acquisition_date(row, string, headers.trace);
+            break;
+        default:
+            run::report_undefined_function(console, row.function_code);
+            break;
+    }
+}
+
+}  // namespace
+
+void index_keyword_table(keyword_table& table) {
+    keyword_index& index = table.index;
+    index.covered = 0;
+    index.group_start.fill(0);
+    index.rows.assign(table.entries.size(), 0);
+    for (const keyword_entry& row : table.entries) {
+        if (row.name.empty()) return;
+        ++index.group_start[static_cast<unsigned char>(row.name[0]) + 1];
+    }
+    for (std::size_t c = 1; c < index.group_start.size(); ++c)
+        index.group_start[c] += index.group_start[c - 1];
+    std::array<std::uint32_t, 256> next{};
+    std::copy_n(index.group_start.begin(), next.size(), next.begin());
+    for (std::uint32_t r = 0; r < table.entries.size(); ++r)
+        index.rows[next[static_cast<unsigned char>(table.entries[r].name[0])]++] = r;
+    index.covered = table.entries.size();
+}
+
 void apply_keyword_string(const keyword_table& table, const char* text, segy::headers& headers,
                           std::FILE* console) {
     const std::string_view string(text, std::strlen(text));
     bool matched = false;
-    for (const keyword_entry& row : table.entries) {
-        if (!string.starts_with(row.name)) continue;
-        matched = true;
-        switch (row.function_code) {
-            case 0:
-                break;
-            case 1:
-                store_scaled_value(row, string, headers.trace);
-                break;
-            case 2:
-                store_reel_code(row, string, headers.reel);
-                break;
-            case 3:
-                store_text_card(row, string, headers.reel);
-                break;
-            case 4:
-                store_trace_kind(row, string, headers.trace);
-                break;
-            case 5:
-                store_value_list(row, string, headers.trace);
-                break;
-            case 6:
-                store_acquisition_date(row, string, headers.trace);
-                break;
-            default:
-                run::report_undefined_function(console, row.function_code);
-                break;
+    if (table.index.covered == table.entries.size()) {
+        // Only the rows whose names begin with the string's first character; an empty string
+        // begins with none of them.
+        const auto first = static_cast<unsigned char>(string.empty() ? '\0' : string[0]);
+        for (std::uint32_t at = table.index.group_start[first];
+             at < table.index.group_start[first + 1u]; ++at) {
+            const keyword_entry& row = table.entries[table.index.rows[at]];
+            // The names of a group share their first character; their last one tells most of
+            // them apart without a call.
+            if (row.name.size() > string.size() || string[row.name.size() - 1] != row.name.back() ||
+                !string.starts_with(row.name))
+                continue;
+            matched = true;
+            carry_out(row, string, headers, console);
+        }
+    } else {
+        for (const keyword_entry& row : table.entries) {
+            if (!string.starts_with(row.name)) continue;
+            matched = true;
+            carry_out(row, string, headers, console);
         }
     }
     if (!matched) run::report_no_match(console, text);

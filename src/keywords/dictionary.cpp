@@ -85,6 +85,7 @@ keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console)
         }
         table.entries.push_back(std::move(entry));
     }
+    index_keyword_table(table);
     return table;
 }
 

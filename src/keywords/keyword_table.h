@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,9 +18,23 @@ struct keyword_entry {
     std::array<double, max_parameters> parameters{};
 };
 
+// Row numbers grouped by the first character of their names, each group in load order, so that a
+// string is tried only against the rows that can match it. It covers the table only while
+// `covered` equals the number of rows; a table filled by hand is searched row by row.
+struct keyword_index {
+    std::array<std::uint32_t, 257> group_start{};  // group of character c: rows [c], [c + 1])
+    std::vector<std::uint32_t> rows;
+    std::size_t covered = 0;
+};
+
 // The dictionary in file order; every row is applied to every string it matches.
 struct keyword_table {
     std::vector<keyword_entry> entries;
+    keyword_index index;
 };
+
+// Builds `table.index` over the rows as they stand. Rows with an empty name match every string
+// and so belong to no group: a table holding one is left to the row-by-row search.
+void index_keyword_table(keyword_table& table);
 
 }  // namespace trimbora::keywords

@@ -1,0 +1,242 @@
+// The per-string shortcuts (rows grouped by first character, the token scan, plain numbers read
+// directly) against the plain forms they stand in for: the row-by-row search, the library's
+// character searches and the C library's conversions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keywords/apply_keyword_string.h"
+#include "keywords/dictionary.h"
+#include "keywords/lenient_number.h"
+#include "keywords/token_scanner.h"
+#include "support/test_files.h"
+
+namespace trimbora::keywords {
+namespace {
+
+using testing::captured_console;
+
+// Rows that share first characters and prefixes, write the same words in different orders, and
+// include codes that match silently or are undefined.
+constexpr const char* dictionary_text =
+    "S 1 20 1\n"
+    "SAMPLE_INTERVAL 1 59 1000000\n"
+    "SAMPLE 1 60 1\n"
+    "SOURCE_LOCATION 5 2 100 37 39\n"
+    "STACK 1 16 1\n"
+    "S 1 21 2\n"
+    "DELAY 1 55 1000\n"
+    "D 0 0\n"
+    "DELAY_EXTRA 1 56 1\n"
+    "TRACE_TYPE 4 15\n"
+    "NOTE 3 1\n"
+    "NOTE 3 2\n"
+    "Z 17 0\n"
+    "ACQUISITION_TIME 5 0 1 81 82 83\n"
+    "ACQUISITION_DATE 6 79\n"
+    "ACQ 1 84 1\n";
+
+const char* const strings[] = {"SAMPLE_INTERVAL 0.00025",
+                               "SAMPLE 7",
+                               "S",
+                               "SOURCE_LOCATION 12.5 -3.25",
+                               "STACK 4",
+                               "SX 9",
+                               "DELAY -0.010",
+                               "DELAY_EXTRA 3",
+                               "DELA 5",
+                               "D",
+                               "TRACE_TYPE DEAD",
+                               "NOTE hello",
+                               "Z",
+                               "ZZ top",
+                               "ACQUISITION_TIME 10:23:45",
+                               "ACQUISITION_DATE 12/MAR/1996",
+                               "ACQ 2",
+                               "",
+                               "s lower case",
+                               "UNKNOWN 1",
+                               "SAMPLE_INTERVAL",
+                               "NOTE"};
+
+struct outcome {
+    segy::headers headers;
+    std::string console;
+};
+
+outcome apply_all(const keyword_table& table) {
+    outcome result;
+    captured_console console;
+    for (const char* text : strings)
+        apply_keyword_string(table, text, result.headers, console.stream);
+    result.console = console.text();
+    return result;
+}
+
+TEST(KeywordIndex, FindsTheSameRowsInTheSameOrderAsTheRowByRowSearch) {
+    captured_console load_console;
+    const keyword_table indexed = parse_keyword_table(dictionary_text, load_console.stream);
+    ASSERT_EQ(indexed.index.covered, indexed.entries.size());
+    keyword_table row_by_row;
+    row_by_row.entries = indexed.entries;  // no index: searched row by row
+    ASSERT_NE(row_by_row.index.covered, row_by_row.entries.size());
+
+    const outcome fast = apply_all(indexed);
+    const outcome plain = apply_all(row_by_row);
+    EXPECT_EQ(fast.headers.trace.bytes, plain.headers.trace.bytes);
+    EXPECT_EQ(fast.headers.reel.bytes, plain.headers.reel.bytes);
+    EXPECT_EQ(fast.console, plain.console);
+    // The later of two rows writing one word wins: S stores 2 x 7 into word 21 after SAMPLE's 7.
+    EXPECT_EQ(fast.headers.trace.word(60), 7);
+    EXPECT_EQ(fast.headers.trace.word(21), 18);  // the last S string of the list is "SX 9"
+    EXPECT_NE(fast.console.find("No match found for UNKNOWN 1\n"), std::string::npos);
+    EXPECT_NE(fast.console.find("Function 17 not defined.\n"), std::string::npos);
+}
+
+TEST(KeywordIndex, ATableWithAnEmptyNameIsSearchedRowByRow) {
+    captured_console load_console;
+    keyword_table table = parse_keyword_table("A 0 0\n", load_console.stream);
+    table.entries.emplace_back();  // an empty name, which matches every string
+    index_keyword_table(table);
+    EXPECT_NE(table.index.covered, table.entries.size());
+    segy::headers headers;
+    captured_console console;
+    apply_keyword_string(table, "B", headers, console.stream);
+    EXPECT_EQ(console.text(), "");
+}
+
+// The scan as the library's character searches do it.
+bool reference_next(token_scanner& scanner, std::string_view set, std::string_view& token) {
+    const std::size_t start = scanner.text.find_first_not_of(set, scanner.cursor);
+    if (start == std::string_view::npos) {
+        scanner.cursor = scanner.text.size();
+        return false;
+    }
+    const std::size_t end = scanner.text.find_first_of(set, start);
+    token = scanner.text.substr(start, end == std::string_view::npos ? end : end - start);
+    scanner.cursor = end == std::string_view::npos ? scanner.text.size() : end + 1;
+    return true;
+}
+
+TEST(TokenScanner, TakesTheSameTokensAsTheLibrarySearches) {
+    const char* const texts[] = {"",       " ",         "KEY",    "KEY 1 2",       "  KEY  1  ",
+                                 "A:B::C", "10:23: 45", " : : x", "12/MAR/1996 x", "//a/ /b",
+                                 "a\tb c", "x  ",       "::",     "a b:c/d e"};
+    const std::string_view sets[] = {spaces, spaces_and_colons, slashes, " :/"};
+    for (const char* text : texts) {
+        // Every sequence of sets up to three steps long, so each step starts where another left.
+        for (std::string_view first : sets)
+            for (std::string_view second : sets)
+                for (std::string_view third : sets) {
+                    token_scanner fast{text};
+                    token_scanner plain{text};
+                    for (std::string_view set : {first, second, third}) {
+                        std::string_view a = "unset", b = "unset";
+                        const bool got_a = fast.next(set, a);
+                        const bool got_b = reference_next(plain, set, b);
+                        ASSERT_EQ(got_a, got_b) << "text '" << text << "'";
+                        ASSERT_EQ(fast.cursor, plain.cursor) << "text '" << text << "'";
+                        if (got_a) {
+                            ASSERT_EQ(a, b) << "text '" << text << "'";
+                        }
+                    }
+                }
+    }
+}
+
+double c_library_real(const char* text) {
+    return std::strtod(text, nullptr);
+}
+std::int64_t c_library_integer(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10);
+    errno = 0;
+    return value;
+}
+
+TEST(LenientNumbers, ReadEveryTextAsTheCLibraryDoes) {
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "-0.0",
+                                 "0.00025",
+                                 "-0.010",
+                                 "101.30",
+                                 "2.5",
+                                 "1000000",
+                                 "12abc",
+                                 "1.5e3",
+                                 "1.5E-3",
+                                 "0x1A",
+                                 "0x1p3",
+                                 " 7",
+                                 "\t-8",
+                                 "+9",
+                                 "inf",
+                                 "-INFINITY",
+                                 "nan",
+                                 ".5",
+                                 "-.5",
+                                 "5.",
+                                 ".",
+                                 "-",
+                                 "",
+                                 "abc",
+                                 "1.2.3",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.1234567890123456789",
+                                 "99999999999999999999999",
+                                 "-9223372036854775809",
+                                 "9223372036854775807",
+                                 "3.14159265358979",
+                                 "123456.789012345",
+                                 "1e400",
+                                 "1e-400",
+                                 "12:34",
+                                 "5/MAR",
+                                 "007",
+                                 "-000.000100",
+                                 "2.50000000000000"};
+    for (const char* text : texts) {
+        const double expected = c_library_real(text);
+        const double got = lenient_real(text);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << text;
+        else
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got;
+        EXPECT_EQ(leading_integer(text), c_library_integer(text)) << text;
+    }
+}
+
+TEST(LenientNumbers, ReadPlainDecimalsOfUpToFifteenDigitsExactlyAsStrtod) {
+    // Every split of a digit string into whole and fractional part, both signs, with a
+    // deterministic spread of digits, so that many quotients fall near a rounding boundary.
+    std::uint64_t x = 0x853C49E6748FEA9Bu;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const int length = 1 + static_cast<int>(x % 16);
+        std::string digits = std::to_string(x % 10000000000000000u);
+        digits.resize(std::min<std::size_t>(digits.size(), length));
+        const std::size_t point = (x >> 20) % (digits.size() + 1);
+        std::string text;
+        if (x >> 40 & 1) text.push_back('-');
+        text.append(digits, 0, point);
+        text.push_back('.');
+        text.append(digits, point, std::string::npos);
+        const double expected = c_library_real(text.c_str());
+        const double got = lenient_real(text.c_str());
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+        const std::string whole = text.substr(0, text.find('.'));
+        ASSERT_EQ(leading_integer(whole.c_str()), c_library_integer(whole.c_str())) << whole;
+    }
+}
+
+}  // namespace
+}  // namespace trimbora::keywords
