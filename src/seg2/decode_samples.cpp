@@ -74,13 +74,16 @@ void convert_packed20_group(const unsigned char* group, std::uint32_t* samples) 
     lanes_i32 mantissas = {load_item<std::int16_t>(group + 2), load_item<std::int16_t>(group + 4),
                            load_item<std::int16_t>(group + 6), load_item<std::int16_t>(group + 8)};
     mantissas -= mantissas < 0;  // a true comparison is -1: one's complement to the value
-    const lanes_i32 counts = lanes_i32{shifts, shifts >> 4, shifts >> 8, shifts >> 12} & 0xF;
+    const lanes_i32 counts = ((lanes_i32{} + shifts) >> lanes_i32{0, 4, 8, 12}) & 0xF;
     const lanes_f32 powers = std::bit_cast<lanes_f32>((counts + 127) << 23);
     const lanes_f32 values = __builtin_convertvector(mantissas, lanes_f32) * powers;
     std::memcpy(samples, &values, sizeof values);
 }
 
-void convert_packed20(const unsigned char* raw, std::uint32_t count, std::uint32_t* samples) {
+// AVX2 shifts each lane by its own count in one instruction.
+__attribute__((target_clones("avx2", "default"))) void convert_packed20(const unsigned char* raw,
+                                                                        std::uint32_t count,
+                                                                        std::uint32_t* samples) {
     const std::size_t whole_groups = count / 4;
     for (std::size_t g = 0; g < whole_groups; ++g)
         convert_packed20_group(raw + 10 * g, samples + 4 * g);
