@@ -11,12 +11,8 @@ constexpr std::uint32_t ieee_to_ibm_bits(std::uint32_t a) {
     const std::uint32_t sign = a & 0x80000000u;
     const std::uint32_t biased = (a >> 23) & 0xFFu;
     // 0 to 3 steps bring the binary exponent E - 126 up to a multiple of 4, one fraction bit each.
-    // Two fixed shifts chosen by the bits of the step count, rather than a shift by a variable
-    // count, so that a loop of these needs nothing beyond SSE2 to run four words at a time.
     const std::uint32_t steps = (2u - biased) & 3u;
-    std::uint32_t fraction = (a & 0x007FFFFFu) | 0x00800000u;
-    fraction = (steps & 1u) != 0 ? fraction >> 1 : fraction;
-    fraction = (steps & 2u) != 0 ? fraction >> 2 : fraction;
+    const std::uint32_t fraction = ((a & 0x007FFFFFu) | 0x00800000u) >> steps;
     // (E - 126 + steps) / 4 + 64, with the 64 folded into the numerator so that it stays positive.
     const std::uint32_t hex_exponent = (biased + 130u + steps) >> 2;
     const std::uint32_t ibm = sign | hex_exponent << 24 | fraction;
