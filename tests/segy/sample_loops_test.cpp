@@ -66,6 +66,8 @@ TEST(IeeeToIbmArray, EveryElementMatchesTheStepwiseConversionInPlaceAndIntoASeco
         ASSERT_EQ(in_place[i], expected) << std::hex << "input " << patterns[i];
         ASSERT_EQ(separate[i], expected) << std::hex << "input " << patterns[i];
         ASSERT_EQ(ieee_to_ibm_bits(patterns[i]), expected) << std::hex << "input " << patterns[i];
+        ASSERT_EQ(ieee_to_ibm_bits_through_float(patterns[i]), expected)
+            << std::hex << "input " << patterns[i];
     }
 }
 
