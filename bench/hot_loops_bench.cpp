@@ -95,14 +95,16 @@ void convert_samples(benchmark::State& state) {
 }
 BENCHMARK(convert_samples)->ArgName("format")->DenseRange(1, 5);
 
-// The byte reversal of a file written most significant byte first, per data format code.
+// The byte reversal of a file written most significant byte first, per data format code: from
+// the input buffer into the raw buffer, as decoding does it.
 void reverse_data_block(benchmark::State& state) {
     const auto code = static_cast<std::uint8_t>(state.range(0));
-    std::vector<unsigned char> raw = data_block(code);
+    const std::vector<unsigned char> raw = data_block(code);
+    std::vector<unsigned char> reversed(raw.size());
     const std::size_t width = code == 1 || code == 3 ? 2 : code == 5 ? 8 : 4;
     for (auto _ : state) {
-        seg2::reverse_each(raw.data(), raw.size() / width, width);
-        benchmark::DoNotOptimize(raw.data());
+        seg2::reverse_each_into(reversed.data(), raw.data(), raw.size() / width, width);
+        benchmark::DoNotOptimize(reversed.data());
         benchmark::ClobberMemory();
     }
     set_samples_per_second(state);

@@ -18,14 +18,15 @@ std::uint64_t swapped(std::uint64_t value) {
 }
 
 // Whole data blocks pass through here, so the loop is kept to a load, a swap and a store that
-// the compiler turns into byte shuffles over several fields at a time.
+// the compiler turns into byte shuffles over several fields at a time. Each field is loaded before
+// it is stored, so `to` may be `from`.
 template <typename Word>
-void reverse_words(unsigned char* bytes, std::size_t count) {
+void reverse_words(unsigned char* to, const unsigned char* from, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Word word;
-        std::memcpy(&word, bytes + i * sizeof(Word), sizeof(Word));
+        std::memcpy(&word, from + i * sizeof(Word), sizeof(Word));
         word = swapped(word);
-        std::memcpy(bytes + i * sizeof(Word), &word, sizeof(Word));
+        std::memcpy(to + i * sizeof(Word), &word, sizeof(Word));
     }
 }
 
@@ -38,13 +39,13 @@ __attribute__((target_clones("avx2", "default"))) void reverse_each(void* fields
     auto* bytes = static_cast<unsigned char*>(fields);
     switch (width) {
         case 2:
-            reverse_words<std::uint16_t>(bytes, count);
+            reverse_words<std::uint16_t>(bytes, bytes, count);
             break;
         case 4:
-            reverse_words<std::uint32_t>(bytes, count);
+            reverse_words<std::uint32_t>(bytes, bytes, count);
             break;
         case 8:
-            reverse_words<std::uint64_t>(bytes, count);
+            reverse_words<std::uint64_t>(bytes, bytes, count);
             break;
         default:
             for (std::size_t i = 0; i < count; ++i) {
@@ -52,6 +53,28 @@ __attribute__((target_clones("avx2", "default"))) void reverse_each(void* fields
                 for (std::size_t a = 0, b = width - 1; a < b; ++a, --b)
                     std::swap(field[a], field[b]);
             }
+    }
+}
+
+__attribute__((target_clones("avx2", "default"))) void reverse_each_into(void* destination,
+                                                                         const void* source,
+                                                                         std::size_t count,
+                                                                         std::size_t width) {
+    auto* to = static_cast<unsigned char*>(destination);
+    const auto* from = static_cast<const unsigned char*>(source);
+    switch (width) {
+        case 2:
+            reverse_words<std::uint16_t>(to, from, count);
+            break;
+        case 4:
+            reverse_words<std::uint32_t>(to, from, count);
+            break;
+        case 8:
+            reverse_words<std::uint64_t>(to, from, count);
+            break;
+        default:
+            std::memmove(to, from, count * width);
+            reverse_each(to, count, width);
     }
 }
 

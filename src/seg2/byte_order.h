@@ -11,6 +11,8 @@ void reverse_bytes(void* field, std::size_t width);
 
 // Reverses each of `count` consecutive fields of `width` bytes.
 void reverse_each(void* fields, std::size_t count, std::size_t width);
+// The same, from `source` into `destination`, in one pass; the two do not overlap.
+void reverse_each_into(void* destination, const void* source, std::size_t count, std::size_t width);
 
 // Little-endian loads, assembled from bytes so they mean the same on any host.
 inline std::uint16_t load_le16(const unsigned char* p) {

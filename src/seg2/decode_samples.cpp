@@ -153,10 +153,9 @@ void decode_samples(input_file& in, const file_state& file, const trace_state& t
     if (bytes == 0) return;
     const unsigned char* block = read_view(in, bytes);
     if (file.byte_order_reversed) {
-        // Reversed in a copy: the input's own buffer may be read again after a seek back.
-        std::memcpy(raw, block, bytes);
+        // Reversed into a copy: the input's own buffer may be read again after a seek back.
         const std::size_t width = item_width(trace.data_format_code);
-        reverse_each(raw, bytes / width, width);
+        reverse_each_into(raw, block, bytes / width, width);
         block = raw;
     }
     convert_samples(trace.data_format_code, block, trace.sample_count, samples);
