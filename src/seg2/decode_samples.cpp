@@ -153,6 +153,11 @@ void decode_samples(input_file& in, const file_state& file, const trace_state& t
     if (bytes == 0) return;
     const unsigned char* block = read_view(in, bytes);
     if (file.byte_order_reversed) {
+        if (trace.data_format_code == 4 && std::endian::native == std::endian::little) {
+            // The items are the samples themselves: reversed straight into place.
+            reverse_each_into(samples, block, trace.sample_count, 4);
+            return;
+        }
         // Reversed into a copy: the input's own buffer may be read again after a seek back.
         const std::size_t width = item_width(trace.data_format_code);
         reverse_each_into(raw, block, bytes / width, width);
