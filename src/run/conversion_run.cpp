@@ -12,6 +12,7 @@
 #include "seg2/string_list.h"
 #include "seg2/trace_descriptor.h"
 #include "segy/finish_trace.h"
+#include "segy/output_file.h"
 #include "segy/positions.h"
 #include "segy/write_trace.h"
 
@@ -47,7 +48,6 @@ void apply_string_list(run_state& run) {
 }
 
 void convert_traces(run_state& run) {
-    std::uint32_t* const samples = run.buffers.sample_buffer.get();
     for (std::int16_t trace_index = 0; trace_index < run.file.trace_count; ++trace_index) {
         run.headers.trace.clear_words(1, segy::pos::last_per_trace_word);
         const std::uint32_t pointer = run.buffers.trace_pointer_table[trace_index];
@@ -57,6 +57,14 @@ void convert_traces(run_state& run) {
             return;
         apply_string_list(run);
         seg2::seek(run.input, seg2::data_block_offset(pointer, run.trace));
+        // Once the reel header is out, a trace is decoded where the output buffer will hold it
+        // behind its header, which spares copying every sample once more.
+        std::uint32_t* samples = run.buffers.sample_buffer.get();
+        if (!run.reel_pending) {
+            if (std::uint32_t* slot = segy::samples_slot(run.output, run.headers.trace.bytes.size(),
+                                                         run.trace.sample_count))
+                samples = slot;
+        }
         seg2::decode_samples(run.input, run.file, run.trace, run.buffers.raw_buffer.get(), samples);
 
         const segy::stored_header_floats stored = segy::finish_trace(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,8 +27,15 @@ inline constexpr std::size_t output_buffer_size = 1 << 20;
 // Creates or empties the file ("wb"); false when it cannot be opened.
 bool open_output(output_file& out, const std::string& name);
 
-// Appends one record; false when some of it could not reach the file.
+// Appends one record; false when some of it could not reach the file. A record that already
+// stands where it would be appended (see samples_slot) is taken as it is.
 bool write_record(output_file& out, const void* data, std::size_t size);
+
+// Where the output buffer will hold the samples of a trace of `count` samples once a record of
+// `header_bytes` bytes has been appended: a trace decoded and completed there is written without
+// being copied. Makes room by handing the buffer to the file first when needed. Null when the
+// trace cannot be placed so (the output has failed, or the trace would not fit).
+std::uint32_t* samples_slot(output_file& out, std::size_t header_bytes, std::uint32_t count);
 
 // Hands everything buffered to the file now; false on failure.
 bool flush_output(output_file& out);
