@@ -57,6 +57,14 @@ void index_keyword_table(keyword_table& table) {
     std::copy_n(index.group_start.begin(), next.size(), next.begin());
     for (std::uint32_t r = 0; r < table.entries.size(); ++r)
         index.rows[next[static_cast<unsigned char>(table.entries[r].name[0])]++] = r;
+    index.heads.assign(index.rows.size(), 0);
+    index.head_masks.assign(index.rows.size(), 0);
+    for (std::size_t at = 0; at < index.rows.size(); ++at) {
+        const std::string& name = table.entries[index.rows[at]].name;
+        const std::size_t length = std::min<std::size_t>(name.size(), 8);
+        std::memcpy(&index.heads[at], name.data(), length);
+        std::memset(&index.head_masks[at], 0xFF, length);
+    }
     index.covered = table.entries.size();
 }
 
@@ -68,14 +76,16 @@ void apply_keyword_string(const keyword_table& table, const char* text, segy::he
         // Only the rows whose names begin with the string's first character; an empty string
         // begins with none of them.
         const auto first = static_cast<unsigned char>(string.empty() ? '\0' : string[0]);
-        for (std::uint32_t at = table.index.group_start[first];
-             at < table.index.group_start[first + 1u]; ++at) {
-            const keyword_entry& row = table.entries[table.index.rows[at]];
-            // The names of a group share their first character; their last one tells most of
-            // them apart without a call.
-            if (row.name.size() > string.size() || string[row.name.size() - 1] != row.name.back() ||
-                !string.starts_with(row.name))
-                continue;
+        // The string's first 8 bytes, zero beyond its end, against each name's first 8: names
+        // hold no zero byte, so a name longer than the string never compares equal.
+        std::uint64_t head = 0;
+        std::memcpy(&head, string.data(), std::min<std::size_t>(string.size(), 8));
+        const keyword_index& index = table.index;
+        for (std::uint32_t at = index.group_start[first]; at < index.group_start[first + 1u];
+             ++at) {
+            if ((head & index.head_masks[at]) != index.heads[at]) continue;
+            const keyword_entry& row = table.entries[index.rows[at]];
+            if (row.name.size() > 8 && !string.starts_with(row.name)) continue;
             matched = true;
             carry_out(row, string, headers, console);
         }

@@ -24,6 +24,10 @@ struct keyword_entry {
 struct keyword_index {
     std::array<std::uint32_t, 257> group_start{};  // group of character c: rows [c], [c + 1])
     std::vector<std::uint32_t> rows;
+    // Per entry of `rows`: the first up to 8 bytes of the name as one word, and the mask of the
+    // bytes it holds, so that one comparison settles most rows.
+    std::vector<std::uint64_t> heads;
+    std::vector<std::uint64_t> head_masks;
     std::size_t covered = 0;
 };
 

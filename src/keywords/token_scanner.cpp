@@ -1,5 +1,7 @@
 #include "keywords/token_scanner.h"
 
+#include <algorithm>
+
 namespace trimbora::keywords {
 
 namespace {
@@ -30,9 +32,19 @@ bool next_token(token_scanner& scanner, InSet in_set, std::string_view& token) {
 bool token_scanner::next(std::string_view delimiters, std::string_view& token) {
     switch (delimiters.size()) {
         case 1: {
+            // One delimiter: skip it in line, then let the library find its next occurrence.
             const char d = delimiters[0];
-            return next_token(
-                *this, [=](char c) { return c == d; }, token);
+            std::size_t start = cursor;
+            while (start < text.size() && text[start] == d)
+                ++start;
+            if (start >= text.size()) {
+                cursor = text.size();
+                return false;
+            }
+            const std::size_t end = std::min(text.find(d, start), text.size());
+            token = text.substr(start, end - start);
+            cursor = end == text.size() ? end : end + 1;
+            return true;
         }
         case 2: {
             const char d0 = delimiters[0];

@@ -68,10 +68,6 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
     return got;
 }
 
-void read_exact(input_file& in, void* destination, std::size_t count) {
-    if (read_available(in, destination, count) != count) throw cut_short{};
-}
-
 const unsigned char* read_view(input_file& in, std::size_t count) {
     if (in.filled - in.cursor < count) {
         // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,19 @@ inline constexpr std::size_t input_buffer_size = 256 * 1024;
 bool open_input(input_file& in, const std::string& name);
 void close_input(input_file& in);
 
-// Reads exactly `count` bytes or throws cut_short.
-void read_exact(input_file& in, void* destination, std::size_t count);
 // Reads up to `count` bytes and says how many it got.
 std::size_t read_available(input_file& in, void* destination, std::size_t count);
+
+// Reads exactly `count` bytes or throws cut_short. Most reads are a few bytes of a descriptor or
+// a string already in the buffer, so that case is handled here, in line.
+inline void read_exact(input_file& in, void* destination, std::size_t count) {
+    if (in.filled - in.cursor >= count) {
+        std::memcpy(destination, in.buffer.get() + in.cursor, count);
+        in.cursor += count;
+        return;
+    }
+    if (read_available(in, destination, count) != count) throw cut_short{};
+}
 // Delivers the next `count` bytes (at most input_buffer_size) as one contiguous piece of the
 // buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the
 // file holds fewer. Data blocks are converted from here, sparing a copy.
