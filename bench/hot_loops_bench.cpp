@@ -158,6 +158,26 @@ void scale_and_ieee_to_ibm(benchmark::State& state) {
 }
 BENCHMARK(scale_and_ieee_to_ibm)->ArgName("stack")->Arg(1)->Arg(3);
 
+// finish_trace as the run calls it for every trace: the samples' scaling and conversion in one
+// pass for a stack count of 1, two passes otherwise, plus the header's few fields. The samples are
+// refreshed from a copy before each iteration, which is counted too.
+void finish_trace(benchmark::State& state) {
+    const auto stack = static_cast<std::int16_t>(state.range(0));
+    const std::vector<std::uint32_t> decoded = ieee_samples();
+    std::vector<std::uint32_t> samples(trace_samples);
+    segy::trace_header header;
+    for (auto _ : state) {
+        std::copy(decoded.begin(), decoded.end(), samples.begin());
+        header.set_word(16, stack);
+        header.set_float32(119, 0.0025f);
+        segy::finish_trace(header, samples.data(), trace_samples, 1001, 1);
+        benchmark::DoNotOptimize(samples.data());
+        benchmark::ClobberMemory();
+    }
+    set_samples_per_second(state);
+}
+BENCHMARK(finish_trace)->ArgName("stack")->Arg(1)->Arg(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,6 +20,23 @@ void scale_each(std::uint32_t* samples, std::uint32_t count, Scale scale) {
             static_cast<float>(scale(static_cast<double>(std::bit_cast<float>(samples[i])))));
 }
 
+// The usual stack count of 1 (or -1): scaling is one single-precision multiplication (see
+// scale_samples), and the IBM conversion follows in the same pass, with the forms of
+// ieee_to_ibm's two loops, while each sample is still in a register.
+__attribute__((target("avx2"))) void scale_and_convert(std::uint32_t* samples, std::uint32_t count,
+                                                       float factor) {
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = ieee_to_ibm_bits(
+            std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor));
+}
+
+__attribute__((target("default"))) void scale_and_convert(std::uint32_t* samples,
+                                                          std::uint32_t count, float factor) {
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = ieee_to_ibm_bits_through_float(
+            std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor));
+}
+
 }  // namespace
 
 // Wider registers where the processor has them; the operations, and so the results, are the same.
@@ -61,8 +78,12 @@ stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
     const float stored_scale = std::bit_cast<float>(stored.bytes_237_240);
     const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
 
-    scale_samples(samples, sample_count, scale, stack);
-    ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
+    if (stack == 1 || stack == -1) {
+        scale_and_convert(samples, sample_count, stack < 0 ? -scale : scale);
+    } else {
+        scale_samples(samples, sample_count, scale, stack);
+        ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
+    }
     trace.set_bits32(pos::header_float_1, ieee_to_ibm_bits(stored.bytes_233_236));
     trace.set_bits32(pos::scale_factor, ieee_to_ibm_bits(stored.bytes_237_240));
 

@@ -130,6 +130,26 @@ TEST(ScaleSamples, EverySampleIsTheDoublePrecisionQuotientRoundedOnceToSingle) {
     }
 }
 
+TEST(FinishTrace, SamplesAreScaledThenConvertedWhateverTheStackCount) {
+    const std::vector<std::uint32_t> samples = sample_patterns();
+    for (float scale : {1.0f, 0.0025f, -0.5f, 1e30f, 1e-30f}) {
+        for (std::int16_t stack : {1, -1, 2, 3, -7}) {
+            trace_header header;
+            header.set_word(16, stack);
+            header.set_float32(119, scale);
+            std::vector<std::uint32_t> finished = samples;
+            finish_trace(header, finished.data(), static_cast<std::uint32_t>(finished.size()), 1,
+                         1);
+            std::vector<std::uint32_t> expected = samples;
+            scale_samples(expected.data(), static_cast<std::uint32_t>(expected.size()), scale,
+                          stack);
+            for (std::uint32_t& word : expected)
+                word = reference_ibm(word);
+            ASSERT_EQ(finished, expected) << "scale " << scale << " stack " << stack;
+        }
+    }
+}
+
 TEST(ScaleSamples, TouchesOnlyTheCountGiven) {
     for (std::uint32_t count : {0u, 1u, 3u, 5u, 9u, 17u}) {
         std::vector<std::uint32_t> samples(24, std::bit_cast<std::uint32_t>(8.0f));
