@@ -150,28 +150,30 @@ void write_bytes(const std::filesystem::path& path, const std::vector<unsigned c
     if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
-seg2_trace int16_trace(const std::vector<std::int16_t>& samples) {
+namespace {
+
+// A trace of `count` samples whose data block holds `items` little-endian.
+template <typename T>
+seg2_trace trace_of(std::uint8_t format, const std::vector<T>& items, std::size_t count) {
     seg2_trace trace;
-    trace.format = 1;
-    trace.data = little_endian(samples);
-    trace.sample_count = static_cast<std::uint32_t>(samples.size());
+    trace.format = format;
+    trace.data = little_endian(items);
+    trace.sample_count = static_cast<std::uint32_t>(count);
     return trace;
+}
+
+}  // namespace
+
+seg2_trace int16_trace(const std::vector<std::int16_t>& samples) {
+    return trace_of(1, samples, samples.size());
 }
 
 seg2_trace int32_trace(const std::vector<std::int32_t>& samples) {
-    seg2_trace trace;
-    trace.format = 2;
-    trace.data = little_endian(samples);
-    trace.sample_count = static_cast<std::uint32_t>(samples.size());
-    return trace;
+    return trace_of(2, samples, samples.size());
 }
 
 seg2_trace float32_bits_trace(const std::vector<std::uint32_t>& bits) {
-    seg2_trace trace;
-    trace.format = 4;
-    trace.data = little_endian(bits);
-    trace.sample_count = static_cast<std::uint32_t>(bits.size());
-    return trace;
+    return trace_of(4, bits, bits.size());
 }
 
 seg2_trace float32_trace(const std::vector<float>& samples) {
@@ -185,26 +187,18 @@ seg2_trace float64_trace(const std::vector<double>& samples) {
     std::vector<std::uint64_t> bits;
     for (double s : samples)
         bits.push_back(std::bit_cast<std::uint64_t>(s));
-    seg2_trace trace;
-    trace.format = 5;
-    trace.data = little_endian(bits);
-    trace.sample_count = static_cast<std::uint32_t>(samples.size());
-    return trace;
+    return trace_of(5, bits, bits.size());
 }
 
 seg2_trace packed20_trace(const std::vector<packed_group>& groups) {
     std::vector<std::uint16_t> words;
-    std::uint32_t count = 0;
+    std::size_t count = 0;
     for (const packed_group& group : groups) {
         words.push_back(group.shifts);
         words.insert(words.end(), group.mantissas.begin(), group.mantissas.end());
-        count += static_cast<std::uint32_t>(group.mantissas.size());
+        count += group.mantissas.size();
     }
-    seg2_trace trace;
-    trace.format = 3;
-    trace.data = little_endian(words);
-    trace.sample_count = count;
-    return trace;
+    return trace_of(3, words, count);
 }
 
 }  // namespace trimbora::testing
