@@ -2,7 +2,7 @@
 # `make test` builds and runs every test. Both install missing Debian packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps release debug asan example test test-asan clean
+.PHONY: deps release debug asan example test test-asan fuzz clean
 
 deps:
 	@tools/install-deps
@@ -27,6 +27,13 @@ test: release
 
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
+
+# Each fuzz target runs FUZZ_SECONDS from its seed corpus; any finding fails.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run-fuzzers $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

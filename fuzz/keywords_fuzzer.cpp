@@ -1,0 +1,58 @@
+// libFuzzer target: a fuzzed dictionary, then fuzzed strings applied to it. The input is the
+// dictionary's text up to its first zero byte, then the strings, each ended by a zero byte;
+// every string is cut to the 99 characters a string list entry can hand on.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "keywords/apply_keyword_string.h"
+#include "keywords/dictionary.h"
+#include "run/messages.h"
+#include "seg2/string_list.h"
+#include "segy/header_record.h"
+
+namespace {
+
+std::FILE* null_console() {
+    static std::FILE* console = [] {
+        std::FILE* made = std::fopen("/dev/null", "w");
+        if (!made) std::abort();
+        return made;
+    }();
+    return console;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    namespace keywords = trimbora::keywords;
+    std::FILE* console = null_console();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t end_of_dictionary = input.find('\0');
+
+    keywords::keyword_table table;
+    try {
+        table = keywords::parse_keyword_table(input.substr(0, end_of_dictionary), console);
+    } catch (const trimbora::run::fatal_error&) {
+        return 0;  // too many parameters: a documented end of the run
+    }
+    if (end_of_dictionary == std::string_view::npos) return 0;
+
+    trimbora::segy::headers headers;
+    trimbora::seg2::string_buffer text{};
+    std::string_view rest = input.substr(end_of_dictionary + 1);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\0');
+        const std::string_view string = rest.substr(0, end);
+        const std::size_t kept = string.size() < text.size() - 1 ? string.size() : text.size() - 1;
+        std::memcpy(text.data(), string.data(), kept);
+        text[kept] = '\0';
+        keywords::apply_keyword_string(table, text.data(), headers, console);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return 0;
+}
