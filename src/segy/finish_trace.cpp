@@ -20,6 +20,11 @@ void scale_each(std::uint32_t* samples, std::uint32_t count, Scale scale) {
             static_cast<float>(scale(static_cast<double>(std::bit_cast<float>(samples[i])))));
 }
 
+}  // namespace
+
+// Multiversioned functions need external linkage: clang reports internal ones as unused.
+namespace detail {
+
 // The usual stack count of 1 (or -1): scaling is one single-precision multiplication (see
 // scale_samples), and the IBM conversion follows in the same pass, with the forms of
 // ieee_to_ibm's two loops, while each sample is still in a register.
@@ -37,7 +42,7 @@ __attribute__((target("default"))) void scale_and_convert(std::uint32_t* samples
             std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor));
 }
 
-}  // namespace
+}  // namespace detail
 
 // Wider registers where the processor has them; the operations, and so the results, are the same.
 __attribute__((target_clones("avx2", "default"))) void scale_samples(std::uint32_t* samples,
@@ -79,7 +84,7 @@ stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
     const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
 
     if (stack == 1 || stack == -1) {
-        scale_and_convert(samples, sample_count, stack < 0 ? -scale : scale);
+        detail::scale_and_convert(samples, sample_count, stack < 0 ? -scale : scale);
     } else {
         scale_samples(samples, sample_count, scale, stack);
         ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));

@@ -19,6 +19,11 @@ inline __attribute__((always_inline)) void convert_array(const std::uint32_t* so
     }
 }
 
+}  // namespace
+
+// Multiversioned functions need external linkage: clang reports internal ones as unused.
+namespace detail {
+
 // One of the two is chosen when the program starts, by what the processor can do.
 __attribute__((target("avx2"))) void convert_all(const std::uint32_t* source,
                                                  std::uint32_t* destination, std::int32_t count) {
@@ -31,10 +36,10 @@ __attribute__((target("default"))) void convert_all(const std::uint32_t* source,
     convert_array<ieee_to_ibm_bits_through_float>(source, destination, count);
 }
 
-}  // namespace
+}  // namespace detail
 
 void ieee_to_ibm(const std::uint32_t* source, std::uint32_t* destination, std::int32_t count) {
-    convert_all(source, destination, count);
+    detail::convert_all(source, destination, count);
 }
 
 }  // namespace trimbora::segy
