@@ -232,6 +232,23 @@ TEST_F(RunTest, SamplesAndHeaderValuesReachTheFileLittleEndian) {
     EXPECT_EQ(one, (std::vector<unsigned char>{0x00, 0x00, 0x10, 0x41}));
 }
 
+TEST_F(RunTest, ATraceWithoutSamplesIsItsHeaderAlone) {
+    dictionary("");
+    seg2_file file;
+    file.traces = {float32_trace({}), float32_trace({3.0f})};
+    seg2("1001.dat", file);
+    const run_result r = run({"1001", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "");
+    const auto out = output();
+    ASSERT_EQ(out.size(), reel_bytes + trace_header_bytes + trace_header_bytes + 4);
+    EXPECT_EQ(word_at_byte(out, 3220), 0);  // samples per trace, from the first trace written
+    EXPECT_EQ(word_at_byte(out, trace_field(0, 115, 0)), 0);
+    EXPECT_EQ(word_at_byte(out, trace_field(1, 115, 0)), 1);
+    EXPECT_EQ(int32_at_byte(out, trace_field(1, 9, 0)), 1001);            // field record
+    EXPECT_EQ(bits32_at_byte(out, trace_field(1, 241, 0)), 0x41300000u);  // IBM 3.0
+}
+
 TEST_F(RunTest, ARunThatWritesNoTraceLeavesAnEmptyOutput) {
     dictionary("");
     const run_result r = run({"1001", "2"});
