@@ -34,28 +34,6 @@ void reverse_words(unsigned char* to, const unsigned char* from, std::size_t cou
 
 // Byte shuffles need more than SSE2: the AVX2 build swaps 8 words a step, the default one word by
 // word.
-__attribute__((target_clones("avx2", "default"))) void reverse_each(void* fields, std::size_t count,
-                                                                    std::size_t width) {
-    auto* bytes = static_cast<unsigned char*>(fields);
-    switch (width) {
-        case 2:
-            reverse_words<std::uint16_t>(bytes, bytes, count);
-            break;
-        case 4:
-            reverse_words<std::uint32_t>(bytes, bytes, count);
-            break;
-        case 8:
-            reverse_words<std::uint64_t>(bytes, bytes, count);
-            break;
-        default:
-            for (std::size_t i = 0; i < count; ++i) {
-                unsigned char* field = bytes + i * width;
-                for (std::size_t a = 0, b = width - 1; a < b; ++a, --b)
-                    std::swap(field[a], field[b]);
-            }
-    }
-}
-
 __attribute__((target_clones("avx2", "default"))) void reverse_each_into(void* destination,
                                                                          const void* source,
                                                                          std::size_t count,
@@ -74,8 +52,16 @@ __attribute__((target_clones("avx2", "default"))) void reverse_each_into(void* d
             break;
         default:
             std::memmove(to, from, count * width);
-            reverse_each(to, count, width);
+            for (std::size_t i = 0; i < count; ++i) {
+                unsigned char* field = to + i * width;
+                for (std::size_t a = 0, b = width - 1; a < b; ++a, --b)
+                    std::swap(field[a], field[b]);
+            }
     }
+}
+
+void reverse_each(void* fields, std::size_t count, std::size_t width) {
+    reverse_each_into(fields, fields, count, width);
 }
 
 void reverse_bytes(void* field, std::size_t width) {
