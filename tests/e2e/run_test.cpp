@@ -56,20 +56,26 @@ TEST_F(RunTest, WrongArgumentCountPrintsUsageWithStatus1) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
-TEST_F(RunTest, InvalidNameStopsBeforeTheOutputIsCreated) {
+TEST_F(RunTest, RefusalsOfTheCommandLineStopBeforeTheOutputIsCreated) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+        const char* output;
+    } cases[] = {
+        {{"a12b.dat", "1"}, 2, "nom fichier seg2 a12b.dat invalide\n", "a12b.sgy"},
+        {{"32000", "800"},
+         1,
+         "Last file number 32799 is greater than 32767. Can not continue\n",
+         "32000.sgy"},
+    };
     dictionary("");
-    const run_result r = run({"a12b.dat", "1"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, "nom fichier seg2 a12b.dat invalide\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "a12b.sgy"));
-}
-
-TEST_F(RunTest, ASequencePast32767IsRefusedBeforeTheOutputIsCreated) {
-    dictionary("");
-    const run_result r = run({"32000", "800"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "Last file number 32799 is greater than 32767. Can not continue\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "32000.sgy"));
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.output, c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir / c.output));
+    }
 }
 
 TEST_F(RunTest, MissingDictionaryStopsWithStatus7AfterCreatingAnEmptyOutput) {
