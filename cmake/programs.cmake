@@ -1,0 +1,56 @@
+# The project's programs and what is installed with them.
+#
+#   trimbora_program(NAME SOURCES file... [MAN docs/NAME.1] [NO_INSTALL])
+#
+# adds an executable linked to trimbora_core, adds it to the `programs` target (what `make
+# example` builds: every program and nothing else), and unless NO_INSTALL installs it with its
+# manual page. Whatever is installed this way ends up in the Debian package.
+
+add_custom_target(programs)
+
+# 755 for every directory an install creates, whatever the umask of the one who builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Manual pages are installed gzipped (as Debian wants them, without a time stamp: gzip -n), with
+# the project's version in the fourth field of their .TH line, so it is set in one place.
+function(trimbora_man_page page)
+  get_filename_component(name ${page} NAME)
+  set(source ${PROJECT_SOURCE_DIR}/${page})
+  set(stamped ${PROJECT_BINARY_DIR}/man/${name})
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REGEX REPLACE "(^|\n)(\\.TH +[^ \n]+ +[^ \n]+ +(\"[^\"\n]*\"|[^ \n]+)) +(\"[^\"\n]*\"|[^ \n]+)"
+         "\\1\\2 \"trimbora ${PROJECT_VERSION}\"" text "${text}")
+  file(WRITE ${stamped} "${text}")
+  add_custom_command(OUTPUT ${stamped}.gz
+    COMMAND gzip -9nkf ${stamped}
+    DEPENDS ${stamped}
+    VERBATIM)
+  add_custom_target(man_${name} ALL DEPENDS ${stamped}.gz)
+  add_dependencies(programs man_${name})
+  install(FILES ${stamped}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+# A text file of the source tree installed as FILE.gz into DESTINATION (the package's changelog).
+function(trimbora_gzip_and_install file destination)
+  get_filename_component(name ${file} NAME)
+  set(copy ${PROJECT_BINARY_DIR}/gzipped/${name})
+  configure_file(${PROJECT_SOURCE_DIR}/${file} ${copy} COPYONLY)
+  add_custom_command(OUTPUT ${copy}.gz COMMAND gzip -9nkf ${copy} DEPENDS ${copy} VERBATIM)
+  add_custom_target(gzip_${name} ALL DEPENDS ${copy}.gz)
+  install(FILES ${copy}.gz DESTINATION ${destination})
+endfunction()
+
+function(trimbora_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_INSTALL" "MAN" "SOURCES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE trimbora_core)
+  add_dependencies(programs ${name})
+  if(NOT arg_NO_INSTALL)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(arg_MAN)
+      trimbora_man_page(${arg_MAN})
+    endif()
+  endif()
+endfunction()
