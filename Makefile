@@ -1,26 +1,35 @@
-# Thin wrapper over CMake presets. `make example` converts the bundled example survey;
-# `make test` builds and runs every test. Both install missing Debian packages first.
-JOBS ?= $(shell nproc)
+# Thin wrapper over CMake presets. Each target first installs the Debian packages its purpose
+# needs (tools/install-deps says which, or that all were present):
+#   make example   the programs alone (preset user, warnings not errors), then the example survey
+#   make test      every test (preset release, warnings are errors)
+#   make package   the Debian package trimbora_VERSION_amd64.deb, checked by lintian
+#   make fuzz, make bench, make test-asan
+JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 
-.PHONY: deps release debug asan example test test-asan fuzz clean
+.PHONY: programs release debug asan example test test-asan fuzz bench package clean
 
-deps:
-	@tools/install-deps
+programs:
+	@tools/install-deps build
+	cmake --preset user >/dev/null
+	cmake --build --preset user -j $(JOBS)
 
-release: deps
+release:
+	@tools/install-deps test
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-debug: deps
+debug:
+	@tools/install-deps test
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 
-asan: deps
+asan:
+	@tools/install-deps test
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-example: release
-	examples/convert-example $(CURDIR)/build/release/trimbora
+example: programs
+	examples/convert-example $(CURDIR)/build/user/trimbora
 
 test: release
 	ctest --preset release -j $(JOBS)
@@ -30,17 +39,30 @@ test-asan: asan
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus; any finding fails.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@tools/install-deps fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run-fuzzers $(FUZZ_SECONDS)
 
-clean:
-	rm -rf build
-
 # Micro-benchmarks of the per-sample loops, then the converter against cat on surveys of over
 # 1 GiB each (generated under build/bench-data and deleted after measuring).
-.PHONY: bench
-bench: release
+bench:
+	@tools/install-deps bench
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
 	build/release/hot_loops_bench --benchmark_min_time=0.2
 	bench/run-bench --build build/release
+
+# The package is made from the user build: the install rules decide what it holds. Lintian's
+# errors fail the target; its warnings and notes are printed.
+package:
+	@tools/install-deps package
+	cmake --preset user >/dev/null
+	cmake --build build/user -j $(JOBS)
+	cd build/user && cpack -G DEB
+	lintian --fail-on error --info build/user/trimbora_*_amd64.deb
+	@echo "package: $$(ls build/user/trimbora_*_amd64.deb)"
+
+clean:
+	rm -rf build
