@@ -1,17 +1,13 @@
 // Writes a synthetic SEG-2 survey: a numbered sequence of shot files with realistic file and
-// trace strings and a decaying wavelet per trace, in any data format and byte order.
-//
-//   make_survey --dir DIR [--first 1001] [--files 3] [--traces 24] [--samples 1000]
-//               [--format 1..5] [--order little|big] [--strings 15] [--missing N,N,...]
-//               [--formats F,F,...] [--orders little|big,...] [--stack 1]
-//
-// --formats and --orders give one value per file number, in turn from the first, and start over
-// when the list runs out: a survey with several data formats and both byte orders.
+// trace strings and a decaying wavelet per trace, in any data format and byte order, shot one
+// after another at a fixed interval. `make_survey --help` lists the options.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,7 +32,40 @@ struct survey_options {
     std::vector<int> formats;  // per file number, cycled; empty: --format for every file
     std::vector<byte_order> orders;
     int stack = 1;  // the value of every trace's STACK string
+    // When the first file number was shot, in seconds since 1970 (12/MAR/1996 10:23:11), and
+    // the seconds from one file number to the next (a missing number was shot too).
+    std::int64_t first_shot = 826626191;
+    int interval = 5;
 };
+
+constexpr const char* usage_text =
+    "usage: make_survey --dir DIR [OPTION VALUE]...\n"
+    "Writes a synthetic SEG-2 survey, the files FIRST.dat, FIRST+1.dat, ..., into DIR: each\n"
+    "trace a decaying wavelet arriving later on farther channels, with the file and trace\n"
+    "strings a recorder writes (date and time, locations, filters, descaling factor, ...).\n"
+    "\n"
+    "  --dir DIR         where to write the files (created if missing; default .)\n"
+    "  --first N         the first file number, 1-32767 (default 1001)\n"
+    "  --files N         how many file numbers, missing ones included (default 3)\n"
+    "  --traces N        traces per file, 1-8191 (default 24)\n"
+    "  --samples N       samples per trace, 0-65535 (default 1000)\n"
+    "  --format F        SEG-2 data format of every file: 1 int16, 2 int32, 3 20-bit packed,\n"
+    "                    4 float32, 5 float64 (default 2)\n"
+    "  --formats F,...   one format per file number, in turn, starting over when the list\n"
+    "                    runs out (default: --format for every file)\n"
+    "  --order O         byte order of every file: little or big (default little)\n"
+    "  --orders O,...    one byte order per file number, in turn (default: --order)\n"
+    "  --strings N       trace strings per trace, 0-20, the most common first (default 15)\n"
+    "  --stack N         the value of every trace's STACK string (default 1)\n"
+    "  --missing N,...   file numbers not to write, as a crew's deleted shots (default none)\n"
+    "  --start D,T       when the first file number was shot, dd/MMM/yyyy,hh:mm:ss\n"
+    "                    (default 12/MAR/1996,10:23:11)\n"
+    "  --interval S      seconds from one file number to the next, 0-86400 (default 5); the\n"
+    "                    date and time strings count up across minutes, hours and days\n"
+    "  --help            print this text\n"
+    "\n"
+    "Prints one line saying what it wrote. Exit status 0, or 2 for a wrong option, 1 when a\n"
+    "file could not be written.\n";
 
 std::vector<std::string> split_list(const char* value) {
     std::vector<std::string> items;
@@ -45,10 +74,6 @@ std::vector<std::string> split_list(const char* value) {
     while (std::getline(list, item, ','))
         items.push_back(item);
     return items;
-}
-
-byte_order order_named(const std::string& name) {
-    return name == "big" ? byte_order::big : byte_order::little;
 }
 
 // The counts a recorder might have stored for sample i of trace t: a wavelet arriving later on
@@ -158,74 +183,182 @@ std::vector<string_entry> trace_strings(const survey_options& o, int file, int t
     return {all.begin(), all.end()};
 }
 
-std::vector<string_entry> file_strings(int file) {
-    return {
-        "ACQUISITION_DATE 12/MAR/1996", "ACQUISITION_TIME 10:23:" + std::to_string(10 + file % 50),
-        "TRACE_SORT AS_ACQUIRED",       "UNITS METERS",
-        "CLIENT Field Geophysics Ltd",  "COMPANY trimbora survey crew",
-        "INSTRUMENT SYNTHETIC 24-BIT",  "JOB_ID J-2026-11",
-        "OBSERVER R. Okafor",           "NOTE file " + std::to_string(file)};
+constexpr const char* month_names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The recorder's ACQUISITION_DATE and ACQUISITION_TIME values of a moment, in UTC.
+std::pair<std::string, std::string> date_and_time(std::int64_t seconds_since_1970) {
+    using namespace std::chrono;
+    const sys_seconds moment{seconds{seconds_since_1970}};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date{day};
+    const hh_mm_ss clock{moment - day};
+    char date_text[16];
+    char time_text[16];
+    std::snprintf(date_text, sizeof date_text, "%02u/%s/%04d", static_cast<unsigned>(date.day()),
+                  month_names[static_cast<unsigned>(date.month()) - 1],
+                  static_cast<int>(date.year()));
+    std::snprintf(
+        time_text, sizeof time_text, "%02d:%02d:%02d", static_cast<int>(clock.hours().count()),
+        static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+    return {date_text, time_text};
 }
 
+// "12/MAR/1996,10:23:11" as seconds since 1970.
+std::optional<std::int64_t> parse_start(const std::string& text) {
+    unsigned day = 0, hour = 0, minute = 0, second = 0;
+    int year = 0;
+    char month[4] = {};
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%2u/%3[A-Z]/%4d,%2u:%2u:%2u%c", &day, month, &year, &hour,
+                    &minute, &second, &end) != 6)
+        return std::nullopt;
+    unsigned month_number = 0;
+    for (unsigned m = 0; m < 12; ++m)
+        if (std::string(month) == month_names[m]) month_number = m + 1;
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{month_number},
+                              std::chrono::day{day}};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    return (sys_days{date}.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second}) /
+           seconds{1};
+}
+
+std::vector<string_entry> file_strings(const survey_options& o, int file) {
+    const auto [date, time] =
+        date_and_time(o.first_shot + static_cast<std::int64_t>(file - o.first) * o.interval);
+    return {"ACQUISITION_DATE " + date,    "ACQUISITION_TIME " + time,
+            "TRACE_SORT AS_ACQUIRED",      "UNITS METERS",
+            "CLIENT Field Geophysics Ltd", "COMPANY trimbora survey crew",
+            "INSTRUMENT SYNTHETIC 24-BIT", "JOB_ID J-2026-11",
+            "OBSERVER R. Okafor",          "NOTE file " + std::to_string(file)};
+}
+
+// A whole number within [low, high], or nothing.
+std::optional<long> number_in(const char* text, long low, long high) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<byte_order> order_named(const std::string& name) {
+    if (name == "little") return byte_order::little;
+    if (name == "big") return byte_order::big;
+    return std::nullopt;
+}
+
+// Reads the options into `o`; on a wrong one, says which and returns false.
 bool parse(int argc, char** argv, survey_options& o) {
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "make_survey: %s needs a value\n", key.c_str());
+            return false;
+        }
         const char* value = argv[i + 1];
+        bool valid = true;
+        const auto take = [&](auto& field, long low, long high) {
+            const std::optional<long> number = number_in(value, low, high);
+            valid = number.has_value();
+            if (valid) field = static_cast<std::remove_reference_t<decltype(field)>>(*number);
+        };
         if (key == "--dir")
             o.dir = value;
         else if (key == "--first")
-            o.first = std::atoi(value);
+            take(o.first, 1, 32767);
         else if (key == "--files")
-            o.files = std::atoi(value);
+            take(o.files, 0, 32767);
         else if (key == "--traces")
-            o.traces = std::atoi(value);
+            take(o.traces, 1, 8191);
         else if (key == "--samples")
-            o.samples = static_cast<std::uint32_t>(std::atol(value));
+            take(o.samples, 0, 65535);
         else if (key == "--format")
-            o.format = std::atoi(value);
-        else if (key == "--order")
-            o.order = order_named(value);
-        else if (key == "--formats") {
-            for (const std::string& item : split_list(value))
-                o.formats.push_back(std::atoi(item.c_str()));
-        } else if (key == "--orders") {
-            for (const std::string& item : split_list(value))
-                o.orders.push_back(order_named(item));
-        } else if (key == "--stack")
-            o.stack = std::atoi(value);
+            take(o.format, 1, 5);
         else if (key == "--strings")
-            o.strings = std::atoi(value);
-        else if (key == "--missing") {
-            std::stringstream list(value);
-            std::string item;
-            while (std::getline(list, item, ','))
-                o.missing.insert(std::atoi(item.c_str()));
-        } else
+            take(o.strings, 0, 20);
+        else if (key == "--stack")
+            take(o.stack, -32768, 32767);
+        else if (key == "--interval")
+            take(o.interval, 0, 86400);
+        else if (key == "--order") {
+            const std::optional<byte_order> order = order_named(value);
+            valid = order.has_value();
+            if (valid) o.order = *order;
+        } else if (key == "--formats") {
+            for (const std::string& item : split_list(value)) {
+                const std::optional<long> format = number_in(item.c_str(), 1, 5);
+                valid = valid && format.has_value();
+                if (format) o.formats.push_back(static_cast<int>(*format));
+            }
+            valid = valid && !o.formats.empty();
+        } else if (key == "--orders") {
+            for (const std::string& item : split_list(value)) {
+                const std::optional<byte_order> order = order_named(item);
+                valid = valid && order.has_value();
+                if (order) o.orders.push_back(*order);
+            }
+            valid = valid && !o.orders.empty();
+        } else if (key == "--missing") {
+            for (const std::string& item : split_list(value)) {
+                const std::optional<long> number = number_in(item.c_str(), 1, 32767);
+                valid = valid && number.has_value();
+                if (number) o.missing.insert(static_cast<int>(*number));
+            }
+        } else if (key == "--start") {
+            const std::optional<std::int64_t> start = parse_start(value);
+            valid = start.has_value();
+            if (start) o.first_shot = *start;
+        } else {
+            std::fprintf(stderr, "make_survey: unknown option %s\n", key.c_str());
             return false;
+        }
+        if (!valid) {
+            std::fprintf(stderr, "make_survey: %s %s is not a valid value\n", key.c_str(), value);
+            return false;
+        }
     }
-    bool formats_valid = o.format >= 1 && o.format <= 5;
-    for (int format : o.formats)
-        formats_valid = formats_valid && format >= 1 && format <= 5;
-    return argc % 2 == 1 && formats_valid && o.samples <= 16383;
+    if (o.first + o.files - 1 > 32767) {
+        std::fputs("make_survey: the last file number would pass 32767\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ",") + item;
+    return text;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     survey_options o;
     if (!parse(argc, argv, o)) {
-        std::fputs(
-            "usage: make_survey --dir DIR [--first N] [--files N] [--traces N] [--samples N]\n"
-            "                   [--format 1..5] [--order little|big] [--strings N] [--missing "
-            "N,...]\n"
-            "                   [--formats F,F,...] [--orders little|big,...] [--stack N]\n",
-            stderr);
+        std::fputs("make_survey --help lists the options\n", stderr);
         return 2;
     }
-    std::filesystem::create_directories(o.dir);
+    std::error_code error;
+    std::filesystem::create_directories(o.dir, error);
+    if (error) {
+        std::fprintf(stderr, "make_survey: %s: %s\n", o.dir.c_str(), error.message().c_str());
+        return 1;
+    }
+    int written = 0;
+    std::uintmax_t bytes = 0;
+    std::vector<std::string> missing;
     for (int f = 0; f < o.files; ++f) {
         const int number = o.first + f;
-        if (o.missing.count(number)) continue;
+        if (o.missing.count(number)) {
+            missing.push_back(std::to_string(number));
+            continue;
+        }
         survey_options per_file = o;
         if (!o.formats.empty())
             per_file.format = o.formats[static_cast<std::size_t>(f) % o.formats.size()];
@@ -233,13 +366,35 @@ int main(int argc, char** argv) {
             per_file.order = o.orders[static_cast<std::size_t>(f) % o.orders.size()];
         seg2_file file;
         file.order = per_file.order;
-        file.strings = file_strings(number);
+        file.strings = file_strings(o, number);
         for (int t = 0; t < o.traces; ++t) {
             seg2_trace trace = make_trace(per_file, number, t);
             trace.strings = trace_strings(per_file, number, t);
             file.traces.push_back(std::move(trace));
         }
-        write_bytes(o.dir / (std::to_string(number) + ".dat"), build_seg2(file));
+        const std::vector<unsigned char> content = build_seg2(file);
+        const std::filesystem::path name = o.dir / (std::to_string(number) + ".dat");
+        std::FILE* out = std::fopen(name.c_str(), "wb");
+        const bool complete =
+            out && std::fwrite(content.data(), 1, content.size(), out) == content.size();
+        if (!out || std::fclose(out) != 0 || !complete) {
+            std::fprintf(stderr, "make_survey: could not write %s\n", name.c_str());
+            return 1;
+        }
+        ++written;
+        bytes += content.size();
     }
+    std::vector<std::string> formats, orders;
+    for (int format : o.formats.empty() ? std::vector<int>{o.format} : o.formats)
+        formats.push_back(std::to_string(format));
+    for (byte_order order : o.orders.empty() ? std::vector<byte_order>{o.order} : o.orders)
+        orders.push_back(order == byte_order::big ? "big" : "little");
+    const auto [date, time] = date_and_time(o.first_shot);
+    std::printf(
+        "make_survey: wrote %d files of %d traces x %u samples (format %s, %s-endian), %ju bytes, "
+        "numbers %d to %d%s%s, into %s; shot from %s %s, %d s apart\n",
+        written, o.traces, o.samples, joined(formats).c_str(), joined(orders).c_str(), bytes,
+        o.first, o.first + o.files - 1, missing.empty() ? "" : " without ", joined(missing).c_str(),
+        o.dir.c_str(), date.c_str(), time.c_str(), o.interval);
     return 0;
 }
