@@ -390,11 +390,15 @@ int main(int argc, char** argv) {
     for (byte_order order : o.orders.empty() ? std::vector<byte_order>{o.order} : o.orders)
         orders.push_back(order == byte_order::big ? "big" : "little");
     const auto [date, time] = date_and_time(o.first_shot);
+    const bool one_kind = formats.size() == 1 && orders.size() == 1;
+    const std::string kind =
+        one_kind ? "format " + formats[0] + ", " + orders[0] + "-endian"
+                 : "formats " + joined(formats) + " and byte orders " + joined(orders) + " in turn";
     std::printf(
-        "make_survey: wrote %d files of %d traces x %u samples (format %s, %s-endian), %ju bytes, "
-        "numbers %d to %d%s%s, into %s; shot from %s %s, %d s apart\n",
-        written, o.traces, o.samples, joined(formats).c_str(), joined(orders).c_str(), bytes,
-        o.first, o.first + o.files - 1, missing.empty() ? "" : " without ", joined(missing).c_str(),
-        o.dir.c_str(), date.c_str(), time.c_str(), o.interval);
+        "make_survey: wrote %d files of %d traces x %u samples (%s), %ju bytes, numbers %d to "
+        "%d%s%s, into %s; shot from %s %s, %d s apart\n",
+        written, o.traces, o.samples, kind.c_str(), bytes, o.first, o.first + o.files - 1,
+        missing.empty() ? "" : " without ", joined(missing).c_str(), o.dir.c_str(), date.c_str(),
+        time.c_str(), o.interval);
     return 0;
 }
