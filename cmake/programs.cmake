@@ -3,8 +3,8 @@
 #   trimbora_program(NAME SOURCES file... [MAN docs/NAME.1] [NO_INSTALL])
 #
 # adds an executable linked to trimbora_core, adds it to the `programs` target (what `make
-# example` builds: every program and nothing else), and unless NO_INSTALL installs it with its
-# manual page. Whatever is installed this way ends up in the Debian package.
+# example` builds: every program and the files installed with them, no tests), and unless
+# NO_INSTALL installs it with its manual page. Whatever is installed ends up in the Debian package.
 
 add_custom_target(programs)
 
@@ -39,6 +39,7 @@ function(trimbora_gzip_and_install file destination)
   configure_file(${PROJECT_SOURCE_DIR}/${file} ${copy} COPYONLY)
   add_custom_command(OUTPUT ${copy}.gz COMMAND gzip -9nkf ${copy} DEPENDS ${copy} VERBATIM)
   add_custom_target(gzip_${name} ALL DEPENDS ${copy}.gz)
+  add_dependencies(programs gzip_${name})
   install(FILES ${copy}.gz DESTINATION ${destination})
 endfunction()
 
