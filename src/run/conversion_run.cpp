@@ -170,8 +170,8 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
     return status::completed;
 }
 
-int convert_or_report(int argc, const char* const* argv, work_buffers& buffers,
-                      std::FILE* console, run_report& report) {
+int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
+                      run_report& report) {
     try {
         return convert(argc, argv, buffers, console, report);
     } catch (const fatal_error& fatal) {
