@@ -1,5 +1,7 @@
 #include "keywords/decimal_product.h"
 
+#include <array>
+#include <bit>
 #include <iterator>
 
 namespace trimbora::keywords {
@@ -18,12 +20,48 @@ constexpr int max_significant_digits = 18;  // below 10^18, any such digit run f
 constexpr int lowest_power = -9;
 constexpr double powers_of_ten[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
                                     1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9};
+constexpr std::uint64_t integer_powers_of_ten[] = {1,
+                                                   10,
+                                                   100,
+                                                   1000,
+                                                   10000,
+                                                   100000,
+                                                   1000000,
+                                                   10000000,
+                                                   100000000,
+                                                   1000000000,
+                                                   10000000000,
+                                                   100000000000,
+                                                   1000000000000,
+                                                   10000000000000,
+                                                   100000000000000,
+                                                   1000000000000000,
+                                                   10000000000000000,
+                                                   100000000000000000,
+                                                   1000000000000000000};
+
+// A factor's sign and binary exponent, the top 12 bits of the double. Powers of ten lie more
+// than a factor 8 apart, so each of them has an exponent of its own: one lookup finds the only
+// candidate, where a search of the list cost more than the product itself.
+std::uint64_t sign_and_exponent(double value) {
+    return std::bit_cast<std::uint64_t>(value) >> 52;
+}
+constexpr std::uint64_t first_exponent = std::bit_cast<std::uint64_t>(powers_of_ten[0]) >> 52;
+constexpr auto candidate_by_exponent = [] {
+    std::array<std::int8_t, 64> candidates{};  // 1 + the list position; 0 for none
+    for (std::size_t i = 0; i < std::size(powers_of_ten); ++i)
+        candidates[(std::bit_cast<std::uint64_t>(powers_of_ten[i]) >> 52) - first_exponent] =
+            static_cast<std::int8_t>(i + 1);
+    return candidates;
+}();
 
 // k when the factor is the double nearest 10^k; nothing for any other factor.
 std::optional<int> power_of_ten(double factor) {
-    for (int i = 0; i < static_cast<int>(std::size(powers_of_ten)); ++i)
-        if (factor == powers_of_ten[i]) return lowest_power + i;
-    return std::nullopt;
+    const std::uint64_t slot = sign_and_exponent(factor) - first_exponent;  // wraps when below
+    if (slot >= candidate_by_exponent.size()) return std::nullopt;
+    const int candidate = candidate_by_exponent[slot] - 1;
+    if (candidate < 0 || factor != powers_of_ten[candidate]) return std::nullopt;
+    return lowest_power + candidate;
 }
 
 struct plain_decimal {
@@ -39,21 +77,30 @@ std::optional<plain_decimal> read_plain_decimal(const char* p) {
     if (*p == '+' || *p == '-') number.negative = *p++ == '-';
     // strtod reads "0x..." as hexadecimal; whatever it makes of it, the double product stands.
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return std::nullopt;
-    int written = 0;
-    int significant = 0;
-    const auto take = [&](char c) {
-        ++written;
-        if (significant > 0 || c != '0') ++significant;
-        number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-        return significant <= max_significant_digits;
-    };
+    // Zeros before the first other digit are not significant and add nothing to the digits.
+    const char* const start = p;
+    while (*p == '0')
+        ++p;
+    const char* first = p;  // the first significant digit, once one is found
     for (; is_digit(*p); ++p)
-        if (!take(*p)) return std::nullopt;
+        number.digits = number.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    const char* const point = p;
     if (*p == '.') {
-        for (++p; is_digit(*p); ++p, ++number.after_point)
-            if (!take(*p)) return std::nullopt;
+        ++p;
+        if (first == point) {  // nothing significant yet, so neither are zeros after the point
+            while (*p == '0')
+                ++p;
+            first = p;
+        }
+        for (; is_digit(*p); ++p)
+            number.digits = number.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        number.after_point = static_cast<int>(p - point - 1);
     }
+    const long written = (p - start) - (*point == '.' ? 1 : 0);
     if (written == 0) return std::nullopt;
+    // Counted once read: a longer run only wraps the unsigned digits, which are then dropped.
+    const long significant = (p - first) - (first < point && *point == '.' ? 1 : 0);
+    if (significant > max_significant_digits) return std::nullopt;
     // An exponent is read only when a digit follows the e and its sign; "2.5e" ends at the e.
     if (*p == 'e' || *p == 'E') {
         const char* q = p + 1;
@@ -86,9 +133,7 @@ std::optional<std::int64_t> exact_decimal_product(const char* value_text, double
         // Fewer than 19 digits over 10^19 or more: a fraction under a tenth.
         whole = 0;
     } else {
-        std::uint64_t divisor = 1;
-        for (int i = 0; i < -shift; ++i)
-            divisor *= 10;
+        const std::uint64_t divisor = integer_powers_of_ten[-shift];
         const std::uint64_t remainder = whole % divisor;
         whole /= divisor;
         // floor(p + 0.5): a half goes up, so away from zero for p > 0 only.
