@@ -5,9 +5,12 @@
 #include <string>
 
 #include "keywords/dictionary_error.h"
-#include "keywords/lenient_number.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
+
+using text::lenient_int;
+using text::lenient_real;
 
 namespace {
 

@@ -7,10 +7,14 @@
 #include <cstring>
 
 #include "keywords/decimal_product.h"
-#include "keywords/lenient_number.h"
 #include "keywords/token_scanner.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
+
+using text::lenient_int;
+using text::lenient_real;
+using text::truncate_to_int64;
 
 namespace {
 
