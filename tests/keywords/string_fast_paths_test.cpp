@@ -13,12 +13,15 @@
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
-#include "keywords/lenient_number.h"
 #include "keywords/token_scanner.h"
 #include "run/messages.h"
 #include "support/test_files.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
+
+using text::leading_integer;
+using text::lenient_real;
 namespace {
 
 using testing::captured_console;
