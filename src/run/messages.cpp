@@ -35,54 +35,51 @@ void fail_output_open(std::FILE* console) {
     stop(status::output_open_failed);
 }
 
-void fail_dictionary_missing(std::FILE* console) {
-    std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
-    stop(status::dictionary_missing);
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error) {
+    switch (error.fault) {
+        case keywords::dictionary_fault::missing:
+            std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
+            return status::dictionary_missing;
+        case keywords::dictionary_fault::too_many_parameters:
+            std::fprintf(console, "Too many parameters in %s keyword\n", error.keyword.c_str());
+            std::fprintf(console, "No more than %d allowed per function\n", error.allowed);
+            return status::too_many_parameters;
+    }
+    return status::dictionary_missing;
 }
 
-void fail_too_many_parameters(std::FILE* console, const char* keyword, int allowed) {
-    std::fprintf(console, "Too many parameters in %s keyword\n", keyword);
-    std::fprintf(console, "No more than %d allowed per function\n", allowed);
-    stop(status::too_many_parameters);
+int report_fatal(std::FILE* console, const seg2::format_error& error) {
+    switch (error.fault) {
+        case seg2::format_fault::not_seg2:
+            std::fputs("Not SEG-2 data can not continue\n", console);
+            return status::not_seg2;
+        case seg2::format_fault::too_many_traces:
+            std::fputs("Number of traces greater than number of trace pointers.\n", console);
+            std::fprintf(console, "Number of pointers = %d\n", static_cast<int>(error.detail));
+            std::fputs("Due to this inconsistency processing must stop\n", console);
+            return status::too_many_traces;
+        case seg2::format_fault::negative_trace_count:
+            std::fprintf(console, "Number of traces %d is negative. Processing must stop\n",
+                         static_cast<int>(error.detail));
+            return status::negative_trace_count;
+        case seg2::format_fault::bad_trace_block_id:
+            // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
+            std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
+                         static_cast<unsigned>(static_cast<std::int32_t>(error.detail)));
+            return status::bad_trace_block_id;
+        case seg2::format_fault::too_many_samples:
+            std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
+            return status::too_many_samples;
+    }
+    return status::not_seg2;
 }
 
-void fail_not_seg2(std::FILE* console) {
-    std::fputs("Not SEG-2 data can not continue\n", console);
-    stop(status::not_seg2);
-}
-
-void fail_too_many_traces(std::FILE* console, int pointer_count) {
-    std::fputs("Number of traces greater than number of trace pointers.\n", console);
-    std::fprintf(console, "Number of pointers = %d\n", pointer_count);
-    std::fputs("Due to this inconsistency processing must stop\n", console);
-    stop(status::too_many_traces);
-}
-
-void fail_negative_trace_count(std::FILE* console, int trace_count) {
-    std::fprintf(console, "Number of traces %d is negative. Processing must stop\n", trace_count);
-    stop(status::negative_trace_count);
-}
-
-void fail_bad_trace_block_id(std::FILE* console, std::int16_t block_id) {
-    // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
-    std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
-                 static_cast<unsigned>(static_cast<std::int32_t>(block_id)));
-    stop(status::bad_trace_block_id);
-}
-
-void fail_too_many_samples(std::FILE* console) {
-    std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
-    stop(status::too_many_samples);
-}
-
-void fail_header_write(std::FILE* console) {
-    std::fputs("Write failure during header write\n", console);
-    stop(status::write_failed);
-}
-
-void fail_trace_write(std::FILE* console) {
-    std::fputs("Write failure during trace write\n", console);
-    stop(status::write_failed);
+int report_fatal(std::FILE* console, const segy::write_error& error) {
+    if (error.record == segy::record_kind::samples)
+        std::fputs("Write failure during trace write\n", console);
+    else
+        std::fputs("Write failure during header write\n", console);
+    return status::write_failed;
 }
 
 void report_input_open_failure(std::FILE* console, const char* input_name) {
@@ -99,12 +96,19 @@ void report_invalid_data_format(std::FILE* console, unsigned data_format_code) {
     std::fprintf(console, "Data type %u not available/valid\n", data_format_code);
 }
 
-void report_no_match(std::FILE* console, const char* text) {
-    std::fprintf(console, "No match found for %s\n", text);
+void report_no_match(std::FILE* console, std::string_view text) {
+    std::fprintf(console, "No match found for %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void report_undefined_function(std::FILE* console, int function_code) {
     std::fprintf(console, "Function %d not defined.\n", function_code);
+}
+
+void report_keyword_event(std::FILE* console, const keywords::keyword_event& event) {
+    if (!event.row)
+        report_no_match(console, event.text);
+    else if (event.effect->undefined_function)
+        report_undefined_function(console, event.row->function_code);
 }
 
 }  // namespace trimbora::run
