@@ -100,7 +100,9 @@ void put_word(segy::trace_header& trace, std::size_t word, std::int16_t value, r
 void put_bits32(segy::trace_header& trace, std::size_t word, std::uint32_t bits, value_form form,
                 row_effect& effect) {
     trace.set_bits32(word, bits);
-    const std::int64_t value = form == value_form::int32 ? static_cast<std::int32_t>(bits) : bits;
+    const std::int64_t value = form == value_form::int32
+                                   ? std::int64_t{static_cast<std::int32_t>(bits)}
+                                   : std::int64_t{bits};
     record(effect, header_part::trace, form, word, 4, value);
 }
 
