@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 #ifndef TRIMBORA_BINARY
@@ -60,20 +59,14 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
         close(pipe_ends[0]);
         close(pipe_ends[1]);
         if (chdir(dir.c_str()) != 0) _exit(127);
-        std::vector<std::string> words;
-#ifdef TRIMBORA_EMULATOR
-        // A cross-built converter runs under the emulator that runs the tests themselves.
-        std::istringstream emulator(TRIMBORA_EMULATOR);
-        for (std::string word; emulator >> word;)
-            words.push_back(word);
-#endif
-        words.push_back(TRIMBORA_BINARY);
-        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
+        std::string program = TRIMBORA_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copies(args);
+        for (std::string& arg : copies)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(pipe_ends[1]);
