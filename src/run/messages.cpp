@@ -1,10 +1,17 @@
 #include "run/messages.h"
 
+#include <cstring>
+
 namespace trimbora::run {
 
 namespace {
 [[noreturn]] void stop(int status) {
     throw fatal_error{status};
+}
+
+// The output's name and the system's words for why it failed, before the fixed lines.
+void print_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
+    std::fprintf(console, "%s: %s\n", output_name.c_str(), std::strerror(error_number));
 }
 }  // namespace
 
@@ -30,9 +37,30 @@ void fail_sequence_too_long(std::FILE* console, long long last_file_number) {
     stop(status::sequence_too_long);
 }
 
-void fail_output_open(std::FILE* console) {
+void fail_output_is_input(std::FILE* console, const std::string& output_name) {
+    std::fprintf(console, "Output file %s is also an input file\n", output_name.c_str());
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
     stop(status::output_open_failed);
+}
+
+void fail_output_open(std::FILE* console, const std::string& output_name, int error_number) {
+    print_output_reason(console, output_name, error_number);
+    std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
+    stop(status::output_open_failed);
+}
+
+int print_help(std::FILE* console) {
+    std::fputs("Usage: trimbora first_seg2file number_of_files [shot_number]\n"
+               "Converts number_of_files numbered SEG-2 files, first_seg2file first, into one\n"
+               "SEG-Y file named after the first (1001.dat ... into 1001.sgy), as the\n"
+               "dictionary segykeyw.ord in the current directory directs. See man trimbora.\n",
+               console);
+    return status::completed;
+}
+
+int print_version(std::FILE* console) {
+    std::fputs("trimbora " TRIMBORA_VERSION "\n", console);
+    return status::completed;
 }
 
 int report_fatal(std::FILE* console, const keywords::dictionary_error& error) {
@@ -74,12 +102,19 @@ int report_fatal(std::FILE* console, const seg2::format_error& error) {
     return status::not_seg2;
 }
 
-int report_fatal(std::FILE* console, const segy::write_error& error) {
+int report_fatal(std::FILE* console, const segy::write_error& error,
+                 const std::string& output_name) {
+    print_output_reason(console, output_name, error.error_number);
     if (error.record == segy::record_kind::samples)
         std::fputs("Write failure during trace write\n", console);
     else
         std::fputs("Write failure during header write\n", console);
     return status::write_failed;
+}
+
+int report_nothing_converted(std::FILE* console, const std::string& output_name) {
+    std::fprintf(console, "No trace was converted to %s\n", output_name.c_str());
+    return status::nothing_converted;
 }
 
 void report_input_open_failure(std::FILE* console, const char* input_name) {

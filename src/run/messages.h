@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "keywords/dictionary_error.h"
@@ -28,6 +29,7 @@ inline constexpr int bad_trace_block_id = 4;
 inline constexpr int too_many_samples = 5;
 inline constexpr int write_failed = 6;
 inline constexpr int dictionary_missing = 7;
+inline constexpr int nothing_converted = 8;
 inline constexpr int too_many_parameters = 9;
 }  // namespace status
 
@@ -41,13 +43,23 @@ struct fatal_error {
 [[noreturn]] void fail_usage(std::FILE* console);
 [[noreturn]] void fail_invalid_name(std::FILE* console, const char* first_file_name);
 [[noreturn]] void fail_sequence_too_long(std::FILE* console, long long last_file_number);
-[[noreturn]] void fail_output_open(std::FILE* console);
+[[noreturn]] void fail_output_is_input(std::FILE* console, const std::string& output_name);
+[[noreturn]] void fail_output_open(std::FILE* console, const std::string& output_name,
+                                   int error_number);
+
+// `trimbora --help` and `trimbora --version`.
+int print_help(std::FILE* console);
+int print_version(std::FILE* console);
 
 // What the layers below report when the run cannot go on: each prints its lines and gives the
 // status the run ends with.
 int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
 int report_fatal(std::FILE* console, const seg2::format_error& error);
-int report_fatal(std::FILE* console, const segy::write_error& error);
+int report_fatal(std::FILE* console, const segy::write_error& error,
+                 const std::string& output_name);
+
+// The last line of a run that wrote no trace; gives its status.
+int report_nothing_converted(std::FILE* console, const std::string& output_name);
 
 // Reported, and the run goes on.
 void report_input_open_failure(std::FILE* console, const char* input_name);

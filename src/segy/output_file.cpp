@@ -1,6 +1,7 @@
 #include "segy/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,7 +81,10 @@ void flush_output(output_file& out) {
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {
-    if (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0)
+    // Only a regular file has old bytes to drop; a device or a pipe is written as it is.
+    struct stat file {};
+    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+        (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0))
         throw write_error{record_kind::reel_header, 0, errno};
     append(out, reel.bytes.data(), reel.bytes.size(), record_kind::reel_header);
     flush_output(out);

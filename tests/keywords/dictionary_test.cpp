@@ -227,16 +227,15 @@ struct run_case {
 
 class DictionaryRunTest : public ::testing::TestWithParam<run_case> {};
 
-// The output is created before the dictionary is read, so a run it stops leaves it empty.
-TEST_P(DictionaryRunTest, StopsBeforeAnyInputWithAnEmptyOutput) {
+// The dictionary is read before the output is opened, so a run it stops creates no output.
+TEST_P(DictionaryRunTest, StopsBeforeAnyInputAndBeforeTheOutput) {
     const run_case& c = GetParam();
     testing::temp_dir dir;
     if (c.dictionary) testing::write_text(dir / "segykeyw.ord", c.dictionary);
     const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "3"});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.output, c.output);
-    ASSERT_TRUE(std::filesystem::exists(dir / "1001.sgy"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
