@@ -11,31 +11,30 @@ namespace trimbora::keywords {
 
 namespace {
 
-// A dictionary line is read into a 100-byte buffer: at most 99 characters, the newline included.
-constexpr std::size_t max_line_length = 99;
-
-// The next piece of text as a line reader with a 100-byte buffer takes it.
+// The next line, its newline included, however long it is.
 std::string_view next_line(std::string_view text, std::size_t& at) {
     const std::size_t start = at;
-    std::size_t end = start;
-    while (end < text.size() && end - start < max_line_length) {
-        if (text[end++] == '\n') break;
-    }
-    at = end;
-    return text.substr(start, end - start);
+    const std::size_t newline = text.find('\n', start);
+    at = newline == std::string_view::npos ? text.size() : newline + 1;
+    return text.substr(start, at - start);
 }
 
-// Splits at spaces only; tabs and the line's newline belong to the field they stand in.
+// Editors put tabs where spaces were meant, so both separate; the line's newline still belongs
+// to the field it ends, which makes a space or tab before it one more (empty) field.
+bool is_separator(char c) {
+    return c == ' ' || c == '\t';
+}
+
 struct field_splitter {
     std::string_view line;
     std::size_t at = 0;
 
     bool next(std::string& field) {
-        while (at < line.size() && line[at] == ' ')
+        while (at < line.size() && is_separator(line[at]))
             ++at;
         if (at == line.size()) return false;
         const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ')
+        while (at < line.size() && !is_separator(line[at]))
             ++at;
         field.assign(line.substr(start, at - start));
         return true;
@@ -53,9 +52,9 @@ std::string without_carriage_returns(std::string_view text) {
     return plain;
 }
 
-bool holds_only_spaces(std::string_view line) {
+bool holds_only_separators(std::string_view line) {
     for (char c : line)
-        if (c != ' ' && c != '\n') return false;
+        if (!is_separator(c) && c != '\n') return false;
     return true;
 }
 
@@ -71,9 +70,10 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
         std::string_view line = next_line(text, at);
         const std::size_t this_line = line_number;
         if (line.ends_with('\n')) ++line_number;
-        // The line is taken as C text: a zero byte ends it, as it would end the reader's buffer.
+        // The line is taken as C text: a zero byte ends it.
         line = line.substr(0, line.find('\0'));
-        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_spaces(line)) continue;
+        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_separators(line))
+            continue;
 
         field_splitter fields{line};
         keyword_entry entry;

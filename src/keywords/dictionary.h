@@ -13,8 +13,8 @@ inline constexpr const char* dictionary_file_name = "segykeyw.ord";
 // dictionary_error when the file cannot be opened or a line holds more than ten parameters.
 keyword_table load_keyword_table(const std::string& path = dictionary_file_name);
 
-// Parses the dictionary's text as the file loader does: lines of at most 99 characters (longer
-// ones are read in pieces), "*" lines and empty lines skipped, fields split at spaces only.
+// Parses the dictionary's text as the file loader does: whole lines of any length, "*" lines,
+// empty lines and lines of only spaces and tabs skipped, fields split at spaces and tabs.
 keyword_table parse_keyword_table(std::string_view text);
 
 }  // namespace trimbora::keywords

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "keywords/decimal_product.h"
 #include "keywords/lenient_number.h"
 #include "keywords/token_scanner.h"
 
@@ -113,9 +114,13 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     token_scanner scanner = after_keyword(text);
     std::string_view value;
     if (!scanner.next(spaces, value) || !segy::trace_header::holds(row.index)) return;
+    const token_text number(value);
+    const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const double rounded = std::floor(token_real(value) * row.parameters[0] + 0.5);
-    put_word(trace, row.index, low16(truncate_to_int64(rounded)), effect);
+    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
+    const std::int64_t product =
+        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+    put_word(trace, row.index, low16(product), effect);
 }
 
 void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
@@ -186,8 +191,12 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
             case 2: {
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word, 2)) break;
-                put_bits32(trace, word, low32(truncate_to_int64(token_real(token) * factor)),
-                           value_form::int32, effect);
+                const token_text number(token);
+                const auto exact =
+                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
+                const std::int64_t product =
+                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }
             case 3: {

@@ -18,13 +18,15 @@ void check_argument_count(int argument_count, std::FILE* console) {
 sequence_names split_first_name(const char* first_seg2file, std::FILE* console) {
     sequence_names names;
     names.first_file_name = first_seg2file;
-    if (names.first_file_name.find('.') == std::string::npos) names.first_file_name += ".dat";
+    // The rule reads the file's own name; a directory ("line.7/", "dir7/") is kept as written.
+    const std::size_t own = names.first_file_name.rfind('/') + 1;  // 0 without a "/"
+    if (names.first_file_name.find('.', own) == std::string::npos) names.first_file_name += ".dat";
 
-    const std::size_t dot = names.first_file_name.find('.');
+    const std::size_t dot = names.first_file_name.find('.', own);
     const std::string base = names.first_file_name.substr(0, dot);
     names.name_extension = names.first_file_name.substr(dot);
 
-    const std::size_t first_digit = base.find_first_of(digits);
+    const std::size_t first_digit = base.find_first_of(digits, own);
     if (first_digit == std::string::npos ||
         base.find_first_not_of(digits, first_digit) != std::string::npos)
         fail_invalid_name(console, names.first_file_name.c_str());

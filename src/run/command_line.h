@@ -7,14 +7,15 @@
 
 namespace trimbora::run {
 
-// The first file name taken apart: prefix, digit run and extension, as in shot0998.sg2.
+// The first file name taken apart: prefix, digit run and extension, as in data/shot0998.sg2. The
+// file's own name is what follows the last "/"; the directory before it belongs to the prefix.
 struct sequence_names {
-    std::string first_file_name;  // the argument, with ".dat" added when it holds no "."
-    std::string name_prefix;      // before the digit run; never holds a digit
-    std::string name_extension;   // from the first "." to the end
+    std::string first_file_name;  // the argument, with ".dat" added when its own name has no "."
+    std::string name_prefix;      // the directory, then the own name's part before the digit run
+    std::string name_extension;   // from the own name's first "." to the end
     std::int16_t first_number = 0;
     std::size_t digit_width = 0;  // digits of the run, leading zeros included
-    std::string output_name;      // the part before the first ".", then ".sgy"
+    std::string output_name;      // the directory and the own name before its first ".", ".sgy"
 };
 
 // The file numbers to convert, first to last inclusive; none when last < first.
@@ -28,8 +29,9 @@ inline constexpr std::int32_t highest_file_number = 32767;
 // Accepts two or three arguments after the program name; ends the run with status 1 otherwise.
 void check_argument_count(int argument_count, std::FILE* console);
 
-// Ends the run with status 2 when the part before the first "." has no digit run at its end, or
-// a run whose value does not fit a file number (above 32767).
+// Ends the run with status 2 when the own name's part before its first "." has no digit run at
+// its end (an empty own name has none), or a run whose value does not fit a file number (above
+// 32767).
 sequence_names split_first_name(const char* first_seg2file, std::FILE* console);
 
 // number_of_files of 0, below 0 or not a number converts nothing. A sequence that would pass

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -41,6 +43,8 @@ struct run_state {
     segy::headers headers;
     segy::output_file output;
     seg2::seg2_reader reader;
+    // Trace bytes 1-140 as the file's strings left them: where every trace of the file starts.
+    std::array<unsigned char, 2 * segy::pos::last_per_trace_word> file_trace_start{};
     std::int16_t file_number = 0;
     std::int16_t shot_number = 1;
     bool reel_written = false;
@@ -56,7 +60,8 @@ void apply_string(run_state& run, std::string_view text) {
 bool convert_traces(run_state& run) {
     const auto on_string = [&](std::string_view text) { apply_string(run, text); };
     for (;;) {
-        run.headers.trace.clear_words(1, segy::pos::last_per_trace_word);
+        std::copy(run.file_trace_start.begin(), run.file_trace_start.end(),
+                  run.headers.trace.bytes.begin());
         const seg2::trace_step step = seg2::read_next_trace_descriptor(run.reader);
         if (step == seg2::trace_step::no_more_traces) return true;
         // An unusable data format code ends this file; what it wrote so far stays.
@@ -78,8 +83,6 @@ bool convert_traces(run_state& run) {
 
         const segy::trace_header on_disk = segy::finish_trace(
             run.headers.trace, samples, sample_count, run.file_number, run.shot_number);
-        if (run.reader.trace_index == run.reader.file.trace_count - 1)
-            run.shot_number = static_cast<std::int16_t>(run.shot_number + 1);
         if (!run.reel_written) {
             segy::set_reel_fixed_fields(run.headers.reel, on_disk, run.reader.file.trace_count,
                                         sample_count);
@@ -118,11 +121,16 @@ void convert_file(run_state& run) {
     file_account account{run};
     try {
         seg2::read_file_block(run.reader, [&](std::string_view text) { apply_string(run, text); });
+        std::copy_n(run.headers.trace.bytes.begin(), run.file_trace_start.size(),
+                    run.file_trace_start.begin());
         account.whole = convert_traces(run);
     } catch (const seg2::cut_short&) {
         report_cut_short(run.console, input_name.c_str());
     }
     seg2::close_seg2_file(run.reader);
+    // Every file that wrote a trace is a shot of its own, however its reading ended.
+    if (run.report.traces_written > account.traces_before)
+        run.shot_number = static_cast<std::int16_t>(run.shot_number + 1);
 }
 
 // An output that is one of the inputs would be emptied before it is read: refused when its name
@@ -170,8 +178,8 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
     return status::completed;
 }
 
-int convert_or_report(int argc, const char* const* argv, work_buffers& buffers,
-                      std::FILE* console, run_report& report) {
+int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
+                      run_report& report) {
     try {
         return convert(argc, argv, buffers, console, report);
     } catch (const fatal_error& fatal) {

@@ -160,8 +160,9 @@ TEST_F(RunTest, WordsFrom71OnCarryOverWithinAFileAndAreWipedByTheNext) {
     EXPECT_EQ(word_at_byte(out, trace_field(0, 159, 1)), 42);
     EXPECT_EQ(word_at_byte(out, trace_field(1, 159, 1)), 42);
     EXPECT_EQ(word_at_byte(out, trace_field(2, 159, 1)), 0);
-    // The file string's field record number never survives the per-trace clearing.
-    EXPECT_EQ(int32_at_byte(out, trace_field(0, 9, 1)), 1001);
+    // The file string's field record number reaches every trace of its file, and only those.
+    EXPECT_EQ(int32_at_byte(out, trace_field(0, 9, 1)), 777);
+    EXPECT_EQ(int32_at_byte(out, trace_field(1, 9, 1)), 777);
     EXPECT_EQ(int32_at_byte(out, trace_field(2, 9, 1)), 1002);
 }
 
