@@ -2,7 +2,7 @@
 # `make test` builds and runs every test. Both install missing Debian packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps release debug asan example test test-asan fuzz clean
+.PHONY: deps release debug asan example test test-asan test-big-endian fuzz clean
 
 deps:
 	@tools/install-deps
@@ -27,6 +27,11 @@ test: release
 
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
+
+# The suite cross-built for s390x (big-endian) and run under qemu-user.
+test-big-endian:
+	@tools/install-deps big-endian
+	JOBS=$(JOBS) tools/test-big-endian
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus; any finding fails.
 FUZZ_SECONDS ?= 60
