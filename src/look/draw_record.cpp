@@ -41,7 +41,9 @@ void text_at(cairo_t* cr, const std::string& text, double size, double x, double
 int chosen_trace_width(std::size_t traces, int asked) {
     if (asked > 0) return asked;
     if (traces == 0) return 40;
-    return static_cast<int>(std::clamp<std::size_t>(960 / traces, 6, 40));
+    // cairo's images end at 32767 pixels: a record of thousands of traces gets narrower ones.
+    const std::size_t widest = std::max<std::size_t>(1, 30000 / traces);
+    return static_cast<int>(std::min(std::clamp<std::size_t>(960 / traces, 6, 40), widest));
 }
 
 bool offsets_vary(const record& r) {

@@ -1,21 +1,24 @@
+// trimbora-look FILE.sgy [--record N]... [-o DIR] [--gain record|trace] ...: a PNG picture of
+// every shot gather (field record) of a SEG-Y file, for the check people do by eye.
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "look/command_line.h"
+#include "look/look_run.h"
+#include "look/messages.h"
 
 int main(int argc, char** argv) {
     using namespace trimbora::look;
     const parsed_command parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.help) {
-        std::cout << usage_text;
+        std::fputs(usage_text, stdout);
         return 0;
     }
     if (!parsed.error.empty()) {
-        std::cerr << "trimbora-look: " << parsed.error << "\n" << usage_text;
-        return 2;
+        std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
+        return status_usage;
     }
-    return 0;
+    return run_look(parsed.what, stdout, stderr);
 }
