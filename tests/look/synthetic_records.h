@@ -8,9 +8,10 @@
 namespace trimbora::testing {
 
 // A record of `traces` traces of faint noise (amplitude `noise`, the same pseudo-random series
-// every time), channels 1 up, `samples` samples `interval_us` apart, no delay.
+// every time), channels 1 up, `samples` samples `interval_us` apart, no delay. The noise takes
+// 256 levels, so with a power of two for `noise` every sample is exact as an IBM float too.
 inline look::record noise_record(std::size_t traces, std::size_t samples,
-                                 std::uint16_t interval_us = 1000, float noise = 0.01f,
+                                 std::uint16_t interval_us = 1000, float noise = 1.0f / 128,
                                  std::int32_t number = 1001) {
     look::record r{number, {}};
     std::uint32_t state = 12345;
@@ -24,7 +25,7 @@ inline look::record noise_record(std::size_t traces, std::size_t samples,
         t.samples.resize(samples);
         for (float& v : t.samples) {
             state = state * 1664525u + 1013904223u;
-            v = noise * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+            v = noise * static_cast<float>(static_cast<int>(state >> 24) - 128) / 128.0f;
         }
         r.traces.push_back(std::move(t));
     }
