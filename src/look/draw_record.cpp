@@ -168,7 +168,7 @@ void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool off
             widest = std::max(widest, text_width(cr, std::to_string(t.offset), label_size));
     }
     const auto every = static_cast<std::size_t>(std::ceil((widest + 4) / g.trace_width));
-    const double channel_y = g.plot_top - (offsets ? row : 0) - 5;
+    const double channel_y = g.plot_top - (offsets ? row : 0) - 8;
     use(cr, ink);
     text_at(cr, "channel", label_size, g.plot_left - 6, channel_y, 1);
     if (offsets) text_at(cr, "offset", label_size, g.plot_left - 6, channel_y + row, 1);
@@ -207,7 +207,7 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     const bool offsets = offsets_vary(r);
     g.trace_width = chosen_trace_width(r.traces.size(), options.trace_width);
     g.plot_left = left_margin;
-    g.plot_top = top_margin + title_size + 10 + row * (offsets ? 2 : 1) + 4;
+    g.plot_top = top_margin + title_size + 10 + row * (offsets ? 2 : 1) + 7;
     g.plot_width = g.trace_width * static_cast<double>(r.traces.size());
     g.plot_height = std::max(options.plot_height, 16);
     time_axis(r, g);

@@ -188,12 +188,14 @@ TEST_P(LabelTest, TextIsDrawnInsideThePicture) {
     EXPECT_GE(v.width, int(c.traces * 6));
     // The title band, the channel numbers over the traces, the times left of the plot.
     EXPECT_GT(v.ink_count(0, 0, v.width, 24), 30);
-    // One row of numbers over the traces, two when the offsets vary.
+    // One row of numbers over the traces, two when the offsets vary, each about 15 pixels high
+    // (a single "1" is only a few pixels of ink).
     const int rows = c.offsets_vary ? 2 : 1;
     for (int row = 0; row < rows; ++row)
-        EXPECT_GT(
-            v.ink_count(g.plot_left, g.plot_top - 15 * (row + 1), v.width, g.plot_top - 15 * row),
-            10);
+        EXPECT_GT(v.ink_count(g.plot_left, g.plot_top - 15 * (row + 1) - 3, v.width,
+                              g.plot_top - 15 * row - 3),
+                  5)
+            << "row " << row;
     EXPECT_GT(v.ink_count(0, g.plot_top, g.plot_left - 2, g.plot_top + g.plot_height), 30);
 }
 
