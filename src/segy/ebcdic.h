@@ -4,8 +4,8 @@
 
 namespace trimbora::segy {
 
-// Code page 037, the EBCDIC of SEG-Y text headers, as a one-to-one mapping of all 256 bytes
-// (Latin-1 on the ASCII side).
+// The EBCDIC of SEG-Y text headers as the field's readers decode it (see ebcdic.cpp), a
+// one-to-one mapping of all 256 bytes, Latin-1 on the ASCII side.
 unsigned char ascii_to_ebcdic(unsigned char ascii);
 unsigned char ebcdic_to_ascii(unsigned char ebcdic);
 

@@ -8,12 +8,12 @@
 namespace trimbora::segy {
 namespace {
 
-// Code page 037 letters, digits and the punctuation where EBCDIC code pages differ.
-TEST(Ebcdic, MapsCodePage037) {
+// Letters, digits, and the punctuation where EBCDIC code pages differ, as segyio reads them.
+TEST(Ebcdic, MapsWhatSegyReadersDecode) {
     const std::pair<char, unsigned char> cases[] = {
         {' ', 0x40}, {'A', 0xC1}, {'I', 0xC9}, {'J', 0xD1}, {'S', 0xE2}, {'Z', 0xE9},
-        {'a', 0x81}, {'z', 0xA9}, {'0', 0xF0}, {'9', 0xF9}, {'.', 0x4B}, {'[', 0xBA},
-        {']', 0xBB}, {'^', 0xB0}, {'!', 0x5A}, {'|', 0x4F}, {'~', 0xA1}, {'\\', 0xE0},
+        {'a', 0x81}, {'z', 0xA9}, {'0', 0xF0}, {'9', 0xF9}, {'.', 0x4B}, {'[', 0x4A},
+        {']', 0x5A}, {'^', 0x5F}, {'!', 0x4F}, {'|', 0x6A}, {'~', 0xA1}, {'\\', 0xE0},
         {'{', 0xC0}, {'}', 0xD0}, {'@', 0x7C}, {'_', 0x6D}, {'`', 0x79}, {'"', 0x7F},
     };
     for (const auto& [ascii, ebcdic] : cases) {
