@@ -1,10 +1,11 @@
 #include "keywords/dictionary.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "keywords/dictionary_error.h"
 #include "keywords/lenient_number.h"
-#include "run/messages.h"
 
 namespace trimbora::keywords {
 
@@ -60,19 +61,23 @@ bool holds_only_spaces(std::string_view line) {
 
 }  // namespace
 
-keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console) {
+keyword_table parse_keyword_table(std::string_view raw_text) {
     const std::string text = without_carriage_returns(raw_text);
-    keyword_table table;
+    std::vector<keyword_entry> rows;
     std::size_t at = 0;
+    std::size_t line_number = 1;
     std::string field;
     while (at < text.size()) {
         std::string_view line = next_line(text, at);
+        const std::size_t this_line = line_number;
+        if (line.ends_with('\n')) ++line_number;
         // The line is taken as C text: a zero byte ends it, as it would end the reader's buffer.
         line = line.substr(0, line.find('\0'));
         if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_spaces(line)) continue;
 
         field_splitter fields{line};
         keyword_entry entry;
+        entry.line_number = this_line;
         fields.next(entry.name);
         if (fields.next(field))
             entry.function_code = static_cast<std::int16_t>(lenient_int(field.c_str()));
@@ -80,26 +85,26 @@ keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console)
         int count = 0;
         while (fields.next(field)) {
             if (count == max_parameters)
-                run::fail_too_many_parameters(console, entry.name.c_str(), max_parameters);
+                throw dictionary_error{dictionary_fault::too_many_parameters, entry.name,
+                                       max_parameters};
             entry.parameters[count++] = lenient_real(field.c_str());
         }
-        table.entries.push_back(std::move(entry));
+        rows.push_back(std::move(entry));
     }
-    index_keyword_table(table);
-    return table;
+    return make_keyword_table(std::move(rows));
 }
 
-keyword_table load_keyword_table(std::FILE* console) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dictionary_file_name, "r"),
+keyword_table load_keyword_table(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
                                                          &std::fclose);
-    if (!file) run::fail_dictionary_missing(console);
+    if (!file) throw dictionary_error{dictionary_fault::missing, {}, 0};
     std::string text;
     char chunk[4096];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         text.append(chunk, got);
     // A read error ends the reading like the end of the file: the lines read so far stand.
-    return parse_keyword_table(text, console);
+    return parse_keyword_table(text);
 }
 
 }  // namespace trimbora::keywords

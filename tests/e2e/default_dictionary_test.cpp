@@ -178,8 +178,7 @@ run_result convert(const temp_dir& dir, bool with_silent_strings) {
 
 TEST(DefaultDictionary, EveryRowIsMetByAStandardString) {
     captured_console console;
-    const keywords::keyword_table table =
-        keywords::parse_keyword_table(dictionary_text(), console.stream);
+    const keywords::keyword_table table = keywords::parse_keyword_table(dictionary_text());
     std::set<std::string> covered(silent_rows.begin(), silent_rows.end());
     for (const row_case& c : row_cases)
         covered.insert(c.rows.begin(), c.rows.end());

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         fatal_case{"TraceIdStoredAs00_80",
                    built([](seg2_file& f) { f.traces[0].block_id_bytes = 0x0080; }),
                    "Not SEG-2 data. Can not process ffff8000\n", 4},
-        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 16384; }),
+        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 65536; }),
                    "I'm sorry. Your data contains more samples than I can handle\n", 5}),
     [](const auto& info) { return info.param.name; });
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keywords/dictionary.h"
+#include "run/messages.h"
 #include "support/test_files.h"
 
 namespace trimbora::keywords {
@@ -86,9 +87,11 @@ struct outcome {
 
 outcome apply_string(const std::string& dictionary, const std::string& text) {
     captured_console console;
-    const keyword_table table = parse_keyword_table(dictionary, console.stream);
+    const keyword_table table = parse_keyword_table(dictionary);
     outcome result;
-    apply_keyword_string(table, text.c_str(), result.headers, console.stream);
+    apply_keyword_string(table, text, result.headers, [&](const keyword_event& event) {
+        run::report_keyword_event(console.stream, event);
+    });
     result.console = console.text();
     return result;
 }

@@ -1,4 +1,5 @@
 #include "keywords/dictionary.h"
+#include "keywords/dictionary_error.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ TEST_P(ParseTest, YieldsTheRowsInFileOrderAndSoDoesItsCrlfTwin) {
     for (const std::string& text : {c.text, crlf_twin(c.text)}) {
         SCOPED_TRACE(text == c.text ? "LF" : "CRLF");
         captured_console console;
-        expect_rows(parse_keyword_table(text, console.stream), c.rows);
+        expect_rows(parse_keyword_table(text), c.rows);
         EXPECT_EQ(console.text(), "");
     }
 }
@@ -132,7 +133,7 @@ TEST(Parse, LoadsMoreThanAHundredEntryLinesInFileOrder) {
         rows.push_back({std::string("K").append(number), 1, i, {}});
     }
     captured_console console;
-    expect_rows(parse_keyword_table(text, console.stream), rows);
+    expect_rows(parse_keyword_table(text), rows);
 }
 
 struct too_many_case {
@@ -145,10 +146,11 @@ class TooManyParametersTest : public ::testing::TestWithParam<too_many_case> {};
 TEST_P(TooManyParametersTest, EndsWithStatus9AndItsTwoLines) {
     captured_console console;
     try {
-        parse_keyword_table(GetParam().text, console.stream);
+        parse_keyword_table(GetParam().text);
         FAIL() << "loaded";
-    } catch (const run::fatal_error& fatal) {
-        EXPECT_EQ(fatal.status, 9);
+    } catch (const dictionary_error& error) {
+        EXPECT_EQ(error.fault, dictionary_fault::too_many_parameters);
+        EXPECT_EQ(run::report_fatal(console.stream, error), 9);
     }
     EXPECT_EQ(console.text(), "Too many parameters in " + GetParam().name +
                                   " keyword\nNo more than 10 allowed per function\n");
@@ -186,7 +188,7 @@ TEST(Load, ReadsSegykeywOrdFromTheCurrentDirectoryAndClosesIt) {
                         "* c\r\nSAMPLE_INTERVAL 1 59 1000000\r\n\r\nNOTE 3 1\n");
     captured_console console;
     const std::size_t before = open_descriptors();
-    const keyword_table table = load_keyword_table(console.stream);
+    const keyword_table table = load_keyword_table();
     EXPECT_EQ(open_descriptors(), before);
     expect_rows(table, {{"SAMPLE_INTERVAL", 1, 59, {1000000}}, {"NOTE", 3, 1, {}}});
     EXPECT_EQ(console.text(), "");
@@ -197,7 +199,7 @@ TEST(Load, ClosesTheFileWhenALineHasTooManyParameters) {
     testing::write_text(here.dir / "segykeyw.ord", "A 5 0 1 2 3 4 5 6 7 8 9 10 11\n");
     captured_console console;
     const std::size_t before = open_descriptors();
-    EXPECT_THROW(load_keyword_table(console.stream), run::fatal_error);
+    EXPECT_THROW(load_keyword_table(), dictionary_error);
     EXPECT_EQ(open_descriptors(), before);
 }
 
@@ -207,10 +209,11 @@ TEST(Load, AMissingFileEndsWithStatus7) {
     testing::write_text(here.dir / "SEGYKEYW.ORD", "A 1 2\n");
     captured_console console;
     try {
-        load_keyword_table(console.stream);
+        load_keyword_table();
         FAIL() << "loaded";
-    } catch (const run::fatal_error& fatal) {
-        EXPECT_EQ(fatal.status, 7);
+    } catch (const dictionary_error& error) {
+        EXPECT_EQ(error.fault, dictionary_fault::missing);
+        EXPECT_EQ(run::report_fatal(console.stream, error), 7);
     }
     EXPECT_EQ(console.text(), "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
 }
@@ -224,16 +227,15 @@ struct run_case {
 
 class DictionaryRunTest : public ::testing::TestWithParam<run_case> {};
 
-// The output is created before the dictionary is read, so a run it stops leaves it empty.
-TEST_P(DictionaryRunTest, StopsBeforeAnyInputWithAnEmptyOutput) {
+// The dictionary is read before the output is opened, so a run it stops creates no output.
+TEST_P(DictionaryRunTest, StopsBeforeAnyInputAndBeforeTheOutput) {
     const run_case& c = GetParam();
     testing::temp_dir dir;
     if (c.dictionary) testing::write_text(dir / "segykeyw.ord", c.dictionary);
     const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "3"});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.output, c.output);
-    ASSERT_TRUE(std::filesystem::exists(dir / "1001.sgy"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
