@@ -1,5 +1,7 @@
 #include "look/draw_record.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -257,6 +259,11 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     cairo_destroy(cr);
     cairo_surface_flush(result.surface.get());
     return result;
+}
+
+void release_drawing_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace trimbora::look

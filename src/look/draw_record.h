@@ -49,4 +49,8 @@ struct picture {
 // offsets when they vary), `title` above. The surface's status tells whether cairo managed.
 picture draw_record(const record& r, const std::string& title, const display_options& options);
 
+// Frees what cairo and fontconfig keep for the whole process (fonts, their configuration), for
+// the end of a program, so that a leak checker sees nothing left. No drawing after it.
+void release_drawing_caches();
+
 }  // namespace trimbora::look

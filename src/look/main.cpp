@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "look/command_line.h"
+#include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
 
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
         return status_usage;
     }
-    return run_look(parsed.what, stdout, stderr);
+    const int status = run_look(parsed.what, stdout, stderr);
+    release_drawing_caches();
+    return status;
 }
