@@ -2,7 +2,7 @@
 # `make test` builds and runs every test. Both install missing Debian packages first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps release debug asan example test test-asan test-big-endian fuzz clean
+.PHONY: deps release debug asan example picture test test-asan test-big-endian fuzz clean
 
 deps:
 	@tools/install-deps
@@ -21,6 +21,11 @@ asan: deps
 
 example: release
 	examples/convert-example $(CURDIR)/build/release/trimbora
+
+# The README's picture: the example survey's first shot, drawn by trimbora-look.
+picture: example
+	cp build/example/1001.record-1.png docs/example-shot.png
+	@echo "picture: docs/example-shot.png"
 
 test: release
 	ctest --preset release -j $(JOBS)
