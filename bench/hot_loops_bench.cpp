@@ -101,7 +101,7 @@ void reverse_data_block(benchmark::State& state) {
     const auto code = static_cast<std::uint8_t>(state.range(0));
     const std::vector<unsigned char> raw = data_block(code);
     std::vector<unsigned char> reversed(raw.size());
-    const std::size_t width = code == 1 || code == 3 ? 2 : code == 5 ? 8 : 4;
+    const std::size_t width = seg2::data_item_width(code);
     for (auto _ : state) {
         seg2::reverse_each_into(reversed.data(), raw.data(), raw.size() / width, width);
         benchmark::DoNotOptimize(reversed.data());
@@ -170,7 +170,9 @@ void finish_trace(benchmark::State& state) {
         std::copy(decoded.begin(), decoded.end(), samples.begin());
         header.set_word(16, stack);
         header.set_float32(119, 0.0025f);
-        segy::finish_trace(header, samples.data(), trace_samples, 1001, 1);
+        const segy::trace_header written =
+            segy::finish_trace(header, samples.data(), trace_samples, 1001, 1);
+        benchmark::DoNotOptimize(written.bytes.data());
         benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }

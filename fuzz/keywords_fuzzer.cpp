@@ -10,6 +10,7 @@
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
+#include "keywords/dictionary_error.h"
 #include "run/messages.h"
 #include "seg2/string_list.h"
 #include "segy/header_record.h"
@@ -35,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     keywords::keyword_table table;
     try {
-        table = keywords::parse_keyword_table(input.substr(0, end_of_dictionary), console);
-    } catch (const trimbora::run::fatal_error&) {
+        table = keywords::parse_keyword_table(input.substr(0, end_of_dictionary));
+    } catch (const keywords::dictionary_error&) {
         return 0;  // too many parameters: a documented end of the run
     }
     if (end_of_dictionary == std::string_view::npos) return 0;
@@ -50,7 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t kept = string.size() < text.size() - 1 ? string.size() : text.size() - 1;
         std::memcpy(text.data(), string.data(), kept);
         text[kept] = '\0';
-        keywords::apply_keyword_string(table, text.data(), headers, console);
+        keywords::apply_keyword_string(table, text.data(), headers,
+                                       [&](const keywords::keyword_event& event) {
+                                           trimbora::run::report_keyword_event(console, event);
+                                       });
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }

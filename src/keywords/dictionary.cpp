@@ -1,40 +1,43 @@
 #include "keywords/dictionary.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "keywords/lenient_number.h"
-#include "run/messages.h"
+#include "keywords/dictionary_error.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
 
+using text::lenient_int;
+using text::lenient_real;
+
 namespace {
 
-// A dictionary line is read into a 100-byte buffer: at most 99 characters, the newline included.
-constexpr std::size_t max_line_length = 99;
-
-// The next piece of text as a line reader with a 100-byte buffer takes it.
+// The next line, its newline included, however long it is.
 std::string_view next_line(std::string_view text, std::size_t& at) {
     const std::size_t start = at;
-    std::size_t end = start;
-    while (end < text.size() && end - start < max_line_length) {
-        if (text[end++] == '\n') break;
-    }
-    at = end;
-    return text.substr(start, end - start);
+    const std::size_t newline = text.find('\n', start);
+    at = newline == std::string_view::npos ? text.size() : newline + 1;
+    return text.substr(start, at - start);
 }
 
-// Splits at spaces only; tabs and the line's newline belong to the field they stand in.
+// Editors put tabs where spaces were meant, so both separate; the line's newline still belongs
+// to the field it ends, which makes a space or tab before it one more (empty) field.
+bool is_separator(char c) {
+    return c == ' ' || c == '\t';
+}
+
 struct field_splitter {
     std::string_view line;
     std::size_t at = 0;
 
     bool next(std::string& field) {
-        while (at < line.size() && line[at] == ' ')
+        while (at < line.size() && is_separator(line[at]))
             ++at;
         if (at == line.size()) return false;
         const std::size_t start = at;
-        while (at < line.size() && line[at] != ' ')
+        while (at < line.size() && !is_separator(line[at]))
             ++at;
         field.assign(line.substr(start, at - start));
         return true;
@@ -52,27 +55,32 @@ std::string without_carriage_returns(std::string_view text) {
     return plain;
 }
 
-bool holds_only_spaces(std::string_view line) {
+bool holds_only_separators(std::string_view line) {
     for (char c : line)
-        if (c != ' ' && c != '\n') return false;
+        if (!is_separator(c) && c != '\n') return false;
     return true;
 }
 
 }  // namespace
 
-keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console) {
+keyword_table parse_keyword_table(std::string_view raw_text) {
     const std::string text = without_carriage_returns(raw_text);
-    keyword_table table;
+    std::vector<keyword_entry> rows;
     std::size_t at = 0;
+    std::size_t line_number = 1;
     std::string field;
     while (at < text.size()) {
         std::string_view line = next_line(text, at);
-        // The line is taken as C text: a zero byte ends it, as it would end the reader's buffer.
+        const std::size_t this_line = line_number;
+        if (line.ends_with('\n')) ++line_number;
+        // The line is taken as C text: a zero byte ends it.
         line = line.substr(0, line.find('\0'));
-        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_spaces(line)) continue;
+        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_separators(line))
+            continue;
 
         field_splitter fields{line};
         keyword_entry entry;
+        entry.line_number = this_line;
         fields.next(entry.name);
         if (fields.next(field))
             entry.function_code = static_cast<std::int16_t>(lenient_int(field.c_str()));
@@ -80,26 +88,26 @@ keyword_table parse_keyword_table(std::string_view raw_text, std::FILE* console)
         int count = 0;
         while (fields.next(field)) {
             if (count == max_parameters)
-                run::fail_too_many_parameters(console, entry.name.c_str(), max_parameters);
+                throw dictionary_error{dictionary_fault::too_many_parameters, entry.name,
+                                       max_parameters};
             entry.parameters[count++] = lenient_real(field.c_str());
         }
-        table.entries.push_back(std::move(entry));
+        rows.push_back(std::move(entry));
     }
-    index_keyword_table(table);
-    return table;
+    return make_keyword_table(std::move(rows));
 }
 
-keyword_table load_keyword_table(std::FILE* console) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dictionary_file_name, "r"),
+keyword_table load_keyword_table(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
                                                          &std::fclose);
-    if (!file) run::fail_dictionary_missing(console);
+    if (!file) throw dictionary_error{dictionary_fault::missing, {}, 0};
     std::string text;
     char chunk[4096];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         text.append(chunk, got);
     // A read error ends the reading like the end of the file: the lines read so far stand.
-    return parse_keyword_table(text, console);
+    return parse_keyword_table(text);
 }
 
 }  // namespace trimbora::keywords

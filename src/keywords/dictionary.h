@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "keywords/keyword_table.h"
@@ -9,12 +9,12 @@ namespace trimbora::keywords {
 
 inline constexpr const char* dictionary_file_name = "segykeyw.ord";
 
-// Loads "segykeyw.ord" from the current directory. Ends the run (status 7) when the file cannot
-// be opened and (status 9) on a line with more than ten parameters.
-keyword_table load_keyword_table(std::FILE* console);
+// Loads the dictionary file, by default "segykeyw.ord" in the current directory. Throws
+// dictionary_error when the file cannot be opened or a line holds more than ten parameters.
+keyword_table load_keyword_table(const std::string& path = dictionary_file_name);
 
-// Parses the dictionary's text as the file loader does: lines of at most 99 characters (longer
-// ones are read in pieces), "*" lines and empty lines skipped, fields split at spaces only.
-keyword_table parse_keyword_table(std::string_view text, std::FILE* console);
+// Parses the dictionary's text as the file loader does: whole lines of any length, "*" lines,
+// empty lines and lines of only spaces and tabs skipped, fields split at spaces and tabs.
+keyword_table parse_keyword_table(std::string_view text);
 
 }  // namespace trimbora::keywords

@@ -1,14 +1,20 @@
 #include "keywords/keyword_functions.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "keywords/lenient_number.h"
+#include "keywords/decimal_product.h"
 #include "keywords/token_scanner.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
+
+using text::lenient_int;
+using text::lenient_real;
+using text::truncate_to_int64;
 
 namespace {
 
@@ -85,27 +91,55 @@ long long position_word(double p, double offset) {
     return static_cast<long long>(whole) + 1;
 }
 
+void record(row_effect& effect, header_part header, value_form form, std::size_t word,
+            std::uint16_t byte_count, std::int64_t value) {
+    effect.stored[effect.count++] =
+        stored_value{header, form, static_cast<std::uint16_t>(2 * word - 1), byte_count, value};
+}
+
+void put_word(segy::trace_header& trace, std::size_t word, std::int16_t value, row_effect& effect) {
+    trace.set_word(word, value);
+    record(effect, header_part::trace, value_form::int16, word, 2, value);
+}
+
+void put_bits32(segy::trace_header& trace, std::size_t word, std::uint32_t bits, value_form form,
+                row_effect& effect) {
+    trace.set_bits32(word, bits);
+    const std::int64_t value = form == value_form::int32
+                                   ? std::int64_t{static_cast<std::int32_t>(bits)}
+                                   : std::int64_t{bits};
+    record(effect, header_part::trace, form, word, 4, value);
+}
+
 }  // namespace
 
-void store_scaled_value(const keyword_entry& row, std::string_view text,
-                        segy::trace_header& trace) {
+void store_scaled_value(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
+                        row_effect& effect) {
     token_scanner scanner = after_keyword(text);
     std::string_view value;
     if (!scanner.next(spaces, value) || !segy::trace_header::holds(row.index)) return;
+    const token_text number(value);
+    const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const double rounded = std::floor(token_real(value) * row.parameters[0] + 0.5);
-    trace.set_word(row.index, low16(truncate_to_int64(rounded)));
+    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
+    const std::int64_t product =
+        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+    put_word(trace, row.index, low16(product), effect);
 }
 
-void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel) {
+void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
+                     row_effect& effect) {
     token_scanner scanner = after_keyword(text);
     std::string_view value;
     if (!scanner.next(spaces, value) || !segy::reel_header::holds(row.index)) return;
     const int code = reel_codes.find(value);
-    if (code >= 0) reel.set_word(row.index, static_cast<std::int16_t>(code));
+    if (code < 0) return;
+    reel.set_word(row.index, static_cast<std::int16_t>(code));
+    record(effect, header_part::reel, value_form::int16, row.index, 2, code);
 }
 
-void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel) {
+void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
+                     row_effect& effect) {
     constexpr std::size_t card_length = 80;
     constexpr std::size_t slot_spacing = 160;
     constexpr int last_slot = 23;  // the last whose 80 bytes end inside the 3600-byte record
@@ -114,19 +148,27 @@ void store_text_card(const keyword_entry& row, std::string_view text, segy::reel
     const std::size_t length = std::min(text.size(), card_length);
     std::memcpy(card, text.data(), length);
     std::memset(card + length, 0, card_length - length);
+    const std::size_t first_word = (row.index - 1) * slot_spacing / 2 + 1;
+    record(effect, header_part::reel, value_form::text, first_word, card_length,
+           static_cast<std::int64_t>(length));
 }
 
-void store_trace_kind(const keyword_entry& row, std::string_view text, segy::trace_header& trace) {
+void store_trace_kind(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
+                      row_effect& effect) {
     if (!segy::trace_header::holds(row.index)) return;
-    trace.set_word(row.index, 1);
+    // 1 unless the string names one of the listed kinds.
+    std::int16_t kind = 1;
     token_scanner scanner = after_keyword(text);
     std::string_view value;
-    if (!scanner.next(spaces, value)) return;
-    const int code = trace_kinds.find(value);
-    if (code >= 0) trace.set_word(row.index, static_cast<std::int16_t>(code));
+    if (scanner.next(spaces, value)) {
+        const int code = trace_kinds.find(value);
+        if (code >= 0) kind = static_cast<std::int16_t>(code);
+    }
+    put_word(trace, row.index, kind, effect);
 }
 
-void store_value_list(const keyword_entry& row, std::string_view text, segy::trace_header& trace) {
+void store_value_list(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
+                      row_effect& effect) {
     const int mode = row.index;
     if (mode < 0 || mode > 3) return;
     const std::string_view set = mode == 0 ? spaces_and_colons : spaces;
@@ -139,26 +181,34 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
             case 0: {
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word)) break;
-                trace.set_word(word, low16(truncate_to_int64(token_int(token) * factor)));
+                put_word(trace, word, low16(truncate_to_int64(token_int(token) * factor)), effect);
                 break;
             }
             case 1: {
                 // Mode 1 counts its positions one word further on: p names the second word.
                 const long long word = position_word(p, 2.0);
                 if (!segy::trace_header::holds(word, 2)) break;
-                trace.set_bits32(word, low32(truncate_to_int64(token_int(token) * factor)));
+                put_bits32(trace, word, low32(truncate_to_int64(token_int(token) * factor)),
+                           value_form::int32, effect);
                 break;
             }
             case 2: {
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word, 2)) break;
-                trace.set_bits32(word, low32(truncate_to_int64(token_real(token) * factor)));
+                const token_text number(token);
+                const auto exact =
+                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
+                const std::int64_t product =
+                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }
             case 3: {
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word, 2)) break;
-                trace.set_float32(word, static_cast<float>(token_real(token) * factor));
+                const float value = static_cast<float>(token_real(token) * factor);
+                put_bits32(trace, word, std::bit_cast<std::uint32_t>(value), value_form::float32,
+                           effect);
                 break;
             }
         }
@@ -166,7 +216,7 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
 }
 
 void store_acquisition_date(const keyword_entry& row, std::string_view text,
-                            segy::trace_header& trace) {
+                            segy::trace_header& trace, row_effect& effect) {
     token_scanner scanner = after_keyword(text);
     std::string_view day_token, month_token, year_token;
     if (!scanner.next(slashes, day_token) || !scanner.next(slashes, month_token) ||
@@ -183,8 +233,8 @@ void store_acquisition_date(const keyword_entry& row, std::string_view text,
     const auto year = static_cast<std::int16_t>(token_int(year_token));
     // Every fourth year is a leap year here, centuries included, and two-digit years as written.
     if (year % 4 == 0 && day > 59) day = static_cast<std::int16_t>(day + 1);
-    trace.set_word(row.index, year);
-    trace.set_word(row.index + 1, day);
+    put_word(trace, row.index, year, effect);
+    put_word(trace, row.index + 1, day, effect);
 }
 
 }  // namespace trimbora::keywords

@@ -2,71 +2,36 @@
 
 #include <cstdint>
 
-#include "keywords/lenient_number.h"
 #include "run/messages.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::run {
-
-namespace {
-constexpr const char* digits = "1234567890";
-}
 
 void check_argument_count(int argument_count, std::FILE* console) {
     if (argument_count < 3 || argument_count > 4) fail_usage(console);
 }
 
 sequence_names split_first_name(const char* first_seg2file, std::FILE* console) {
-    sequence_names names;
-    names.first_file_name = first_seg2file;
-    if (names.first_file_name.find('.') == std::string::npos) names.first_file_name += ".dat";
-
-    const std::size_t dot = names.first_file_name.find('.');
-    const std::string base = names.first_file_name.substr(0, dot);
-    names.name_extension = names.first_file_name.substr(dot);
-
-    const std::size_t first_digit = base.find_first_of(digits);
-    if (first_digit == std::string::npos ||
-        base.find_first_not_of(digits, first_digit) != std::string::npos)
-        fail_invalid_name(console, names.first_file_name.c_str());
-
-    long value = 0;
-    for (std::size_t i = first_digit; i < base.size(); ++i) {
-        value = value * 10 + (base[i] - '0');
-        if (value > highest_file_number) fail_invalid_name(console, names.first_file_name.c_str());
+    try {
+        return seg2::split_first_name(first_seg2file);
+    } catch (const seg2::sequence_error& error) {
+        fail_invalid_name(console, error.name.c_str());
     }
-    names.name_prefix = base.substr(0, first_digit);
-    names.first_number = static_cast<std::int16_t>(value);
-    names.digit_width = base.size() - first_digit;
-    names.output_name = base + ".sgy";
-    return names;
 }
 
 file_sequence derive_file_sequence(std::int16_t first_number, const char* number_of_files,
                                    std::FILE* console) {
-    const std::int64_t count = keywords::leading_integer(number_of_files);
-    file_sequence sequence{first_number, first_number - 1};
-    if (count <= 0) return sequence;
-    constexpr std::int64_t largest = INT64_MAX;
-    const std::int64_t last =
-        count - 1 > largest - first_number ? largest : first_number + (count - 1);
-    if (last > highest_file_number) fail_sequence_too_long(console, last);
-    sequence.last_file_number = static_cast<std::int32_t>(last);
-    return sequence;
+    try {
+        return seg2::derive_file_sequence(first_number, number_of_files);
+    } catch (const seg2::sequence_error& error) {
+        fail_sequence_too_long(console, error.last_file_number);
+    }
 }
 
 std::int16_t derive_shot_number(const char* shot_number_argument) {
     if (!shot_number_argument) return 1;
     return static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(keywords::lenient_int(shot_number_argument)));
-}
-
-std::string build_input_name(const sequence_names& names, std::int32_t file_number) {
-    const std::string number = std::to_string(file_number);
-    std::string name = names.name_prefix;
-    if (number.size() < names.digit_width) name.append(names.digit_width - number.size(), '0');
-    name += number;
-    name += names.name_extension;
-    return name;
+        static_cast<std::uint16_t>(text::lenient_int(shot_number_argument)));
 }
 
 }  // namespace trimbora::run

@@ -5,42 +5,27 @@
 #include <cstdio>
 #include <string>
 
+#include "seg2/file_sequence.h"
+
 namespace trimbora::run {
 
-// The first file name taken apart: prefix, digit run and extension, as in shot0998.sg2.
-struct sequence_names {
-    std::string first_file_name;  // the argument, with ".dat" added when it holds no "."
-    std::string name_prefix;      // before the digit run; never holds a digit
-    std::string name_extension;   // from the first "." to the end
-    std::int16_t first_number = 0;
-    std::size_t digit_width = 0;  // digits of the run, leading zeros included
-    std::string output_name;      // the part before the first ".", then ".sgy"
-};
-
-// The file numbers to convert, first to last inclusive; none when last < first.
-struct file_sequence {
-    std::int16_t first_number = 0;
-    std::int32_t last_file_number = -1;
-};
-
-inline constexpr std::int32_t highest_file_number = 32767;
+using seg2::build_input_name;
+using seg2::file_sequence;
+using seg2::highest_file_number;
+using seg2::sequence_names;
 
 // Accepts two or three arguments after the program name; ends the run with status 1 otherwise.
 void check_argument_count(int argument_count, std::FILE* console);
 
-// Ends the run with status 2 when the part before the first "." has no digit run at its end, or
-// a run whose value does not fit a file number (above 32767).
+// The sequence's rules (seg2/file_sequence.h), ending the run with its message: status 2 for a
+// first name that does not fit the pattern.
 sequence_names split_first_name(const char* first_seg2file, std::FILE* console);
 
-// number_of_files of 0, below 0 or not a number converts nothing. A sequence that would pass
-// file number 32767 ends the run with status 1 before anything is created.
+// Status 1 for a sequence that would pass file number 32767, before anything is created.
 file_sequence derive_file_sequence(std::int16_t first_number, const char* number_of_files,
                                    std::FILE* console);
 
 // The shot number of the first converted file: the third argument as a 16-bit number, or 1.
 std::int16_t derive_shot_number(const char* shot_number_argument);
-
-// prefix + the number, padded with zeros to the digit width (never cut), + extension.
-std::string build_input_name(const sequence_names& names, std::int32_t file_number);
 
 }  // namespace trimbora::run

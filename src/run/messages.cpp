@@ -1,10 +1,17 @@
 #include "run/messages.h"
 
+#include <cstring>
+
 namespace trimbora::run {
 
 namespace {
 [[noreturn]] void stop(int status) {
     throw fatal_error{status};
+}
+
+// The output's name and the system's words for why it failed, before the fixed lines.
+void print_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
+    std::fprintf(console, "%s: %s\n", output_name.c_str(), std::strerror(error_number));
 }
 }  // namespace
 
@@ -30,59 +37,85 @@ void fail_sequence_too_long(std::FILE* console, long long last_file_number) {
     stop(status::sequence_too_long);
 }
 
-void fail_output_open(std::FILE* console) {
+void fail_output_is_input(std::FILE* console, const std::string& output_name) {
+    std::fprintf(console, "Output file %s is also an input file\n", output_name.c_str());
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
     stop(status::output_open_failed);
 }
 
-void fail_dictionary_missing(std::FILE* console) {
-    std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
-    stop(status::dictionary_missing);
+void fail_output_open(std::FILE* console, const std::string& output_name, int error_number) {
+    print_output_reason(console, output_name, error_number);
+    std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
+    stop(status::output_open_failed);
 }
 
-void fail_too_many_parameters(std::FILE* console, const char* keyword, int allowed) {
-    std::fprintf(console, "Too many parameters in %s keyword\n", keyword);
-    std::fprintf(console, "No more than %d allowed per function\n", allowed);
-    stop(status::too_many_parameters);
+int print_help(std::FILE* console) {
+    std::fputs(
+        "Usage: trimbora first_seg2file number_of_files [shot_number]\n"
+        "Converts number_of_files numbered SEG-2 files, first_seg2file first, into one\n"
+        "SEG-Y file named after the first (1001.dat ... into 1001.sgy), as the\n"
+        "dictionary segykeyw.ord in the current directory directs. See man trimbora.\n",
+        console);
+    return status::completed;
 }
 
-void fail_not_seg2(std::FILE* console) {
-    std::fputs("Not SEG-2 data can not continue\n", console);
-    stop(status::not_seg2);
+int print_version(std::FILE* console) {
+    std::fputs("trimbora " TRIMBORA_VERSION "\n", console);
+    return status::completed;
 }
 
-void fail_too_many_traces(std::FILE* console, int pointer_count) {
-    std::fputs("Number of traces greater than number of trace pointers.\n", console);
-    std::fprintf(console, "Number of pointers = %d\n", pointer_count);
-    std::fputs("Due to this inconsistency processing must stop\n", console);
-    stop(status::too_many_traces);
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error) {
+    switch (error.fault) {
+        case keywords::dictionary_fault::missing:
+            std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
+            return status::dictionary_missing;
+        case keywords::dictionary_fault::too_many_parameters:
+            std::fprintf(console, "Too many parameters in %s keyword\n", error.keyword.c_str());
+            std::fprintf(console, "No more than %d allowed per function\n", error.allowed);
+            return status::too_many_parameters;
+    }
+    return status::dictionary_missing;
 }
 
-void fail_negative_trace_count(std::FILE* console, int trace_count) {
-    std::fprintf(console, "Number of traces %d is negative. Processing must stop\n", trace_count);
-    stop(status::negative_trace_count);
+int report_fatal(std::FILE* console, const seg2::format_error& error) {
+    switch (error.fault) {
+        case seg2::format_fault::not_seg2:
+            std::fputs("Not SEG-2 data can not continue\n", console);
+            return status::not_seg2;
+        case seg2::format_fault::too_many_traces:
+            std::fputs("Number of traces greater than number of trace pointers.\n", console);
+            std::fprintf(console, "Number of pointers = %d\n", static_cast<int>(error.detail));
+            std::fputs("Due to this inconsistency processing must stop\n", console);
+            return status::too_many_traces;
+        case seg2::format_fault::negative_trace_count:
+            std::fprintf(console, "Number of traces %d is negative. Processing must stop\n",
+                         static_cast<int>(error.detail));
+            return status::negative_trace_count;
+        case seg2::format_fault::bad_trace_block_id:
+            // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
+            std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
+                         static_cast<unsigned>(static_cast<std::int32_t>(error.detail)));
+            return status::bad_trace_block_id;
+        case seg2::format_fault::too_many_samples:
+            std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
+            return status::too_many_samples;
+    }
+    return status::not_seg2;
 }
 
-void fail_bad_trace_block_id(std::FILE* console, std::int16_t block_id) {
-    // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
-    std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
-                 static_cast<unsigned>(static_cast<std::int32_t>(block_id)));
-    stop(status::bad_trace_block_id);
+int report_fatal(std::FILE* console, const segy::write_error& error,
+                 const std::string& output_name) {
+    print_output_reason(console, output_name, error.error_number);
+    if (error.record == segy::record_kind::samples)
+        std::fputs("Write failure during trace write\n", console);
+    else
+        std::fputs("Write failure during header write\n", console);
+    return status::write_failed;
 }
 
-void fail_too_many_samples(std::FILE* console) {
-    std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
-    stop(status::too_many_samples);
-}
-
-void fail_header_write(std::FILE* console) {
-    std::fputs("Write failure during header write\n", console);
-    stop(status::write_failed);
-}
-
-void fail_trace_write(std::FILE* console) {
-    std::fputs("Write failure during trace write\n", console);
-    stop(status::write_failed);
+int report_nothing_converted(std::FILE* console, const std::string& output_name) {
+    std::fprintf(console, "No trace was converted to %s\n", output_name.c_str());
+    return status::nothing_converted;
 }
 
 void report_input_open_failure(std::FILE* console, const char* input_name) {
@@ -99,12 +132,19 @@ void report_invalid_data_format(std::FILE* console, unsigned data_format_code) {
     std::fprintf(console, "Data type %u not available/valid\n", data_format_code);
 }
 
-void report_no_match(std::FILE* console, const char* text) {
-    std::fprintf(console, "No match found for %s\n", text);
+void report_no_match(std::FILE* console, std::string_view text) {
+    std::fprintf(console, "No match found for %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void report_undefined_function(std::FILE* console, int function_code) {
     std::fprintf(console, "Function %d not defined.\n", function_code);
+}
+
+void report_keyword_event(std::FILE* console, const keywords::keyword_event& event) {
+    if (!event.row)
+        report_no_match(console, event.text);
+    else if (event.effect->undefined_function)
+        report_undefined_function(console, event.row->function_code);
 }
 
 }  // namespace trimbora::run

@@ -2,6 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "keywords/dictionary_error.h"
+#include "keywords/keyword_effect.h"
+#include "seg2/format_error.h"
+#include "segy/write_error.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
 // output; a fatal message is followed by the end of the run with its status.
@@ -22,6 +29,7 @@ inline constexpr int bad_trace_block_id = 4;
 inline constexpr int too_many_samples = 5;
 inline constexpr int write_failed = 6;
 inline constexpr int dictionary_missing = 7;
+inline constexpr int nothing_converted = 8;
 inline constexpr int too_many_parameters = 9;
 }  // namespace status
 
@@ -35,22 +43,32 @@ struct fatal_error {
 [[noreturn]] void fail_usage(std::FILE* console);
 [[noreturn]] void fail_invalid_name(std::FILE* console, const char* first_file_name);
 [[noreturn]] void fail_sequence_too_long(std::FILE* console, long long last_file_number);
-[[noreturn]] void fail_output_open(std::FILE* console);
-[[noreturn]] void fail_dictionary_missing(std::FILE* console);
-[[noreturn]] void fail_too_many_parameters(std::FILE* console, const char* keyword, int allowed);
-[[noreturn]] void fail_not_seg2(std::FILE* console);
-[[noreturn]] void fail_too_many_traces(std::FILE* console, int pointer_count);
-[[noreturn]] void fail_negative_trace_count(std::FILE* console, int trace_count);
-[[noreturn]] void fail_bad_trace_block_id(std::FILE* console, std::int16_t block_id);
-[[noreturn]] void fail_too_many_samples(std::FILE* console);
-[[noreturn]] void fail_header_write(std::FILE* console);
-[[noreturn]] void fail_trace_write(std::FILE* console);
+[[noreturn]] void fail_output_is_input(std::FILE* console, const std::string& output_name);
+[[noreturn]] void fail_output_open(std::FILE* console, const std::string& output_name,
+                                   int error_number);
+
+// `trimbora --help` and `trimbora --version`.
+int print_help(std::FILE* console);
+int print_version(std::FILE* console);
+
+// What the layers below report when the run cannot go on: each prints its lines and gives the
+// status the run ends with.
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
+int report_fatal(std::FILE* console, const seg2::format_error& error);
+int report_fatal(std::FILE* console, const segy::write_error& error,
+                 const std::string& output_name);
+
+// The last line of a run that wrote no trace; gives its status.
+int report_nothing_converted(std::FILE* console, const std::string& output_name);
 
 // Reported, and the run goes on.
 void report_input_open_failure(std::FILE* console, const char* input_name);
 void report_cut_short(std::FILE* console, const char* input_name);
 void report_invalid_data_format(std::FILE* console, unsigned data_format_code);
-void report_no_match(std::FILE* console, const char* text);
+void report_no_match(std::FILE* console, std::string_view text);
 void report_undefined_function(std::FILE* console, int function_code);
+// What the converter says of a string's keyword events: a string no row met, and a row met whose
+// function code is undefined.
+void report_keyword_event(std::FILE* console, const keywords::keyword_event& event);
 
 }  // namespace trimbora::run

@@ -3,15 +3,21 @@
 #include <new>
 
 #include "seg2/decode_samples.h"
+#include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
 
 namespace trimbora::run {
 
 bool allocate_work_buffers(work_buffers& buffers) {
     buffers.trace_pointer_table.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
-    buffers.sample_buffer.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
+    buffers.sample_buffer.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]());
     buffers.raw_buffer.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]());
-    return buffers.trace_pointer_table && buffers.sample_buffer && buffers.raw_buffer;
+    buffers.input_buffer.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
+    buffers.output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
+    buffers.output_marks.reset(new (std::nothrow)
+                                   segy::record_mark[segy::marks_needed(segy::output_buffer_size)]);
+    return buffers.trace_pointer_table && buffers.sample_buffer && buffers.raw_buffer &&
+           buffers.input_buffer && buffers.output_buffer && buffers.output_marks;
 }
 
 }  // namespace trimbora::run

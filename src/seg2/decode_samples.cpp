@@ -9,21 +9,6 @@ namespace trimbora::seg2 {
 
 namespace {
 
-constexpr std::size_t item_width(std::uint8_t code) {
-    switch (code) {
-        case 1:
-            return 2;
-        case 2:
-            return 4;
-        case 3:
-            return 2;  // 16-bit words of the packed groups
-        case 4:
-            return 4;
-        default:
-            return 8;
-    }
-}
-
 // The data block is little-endian by now. On a little-endian host an item is one plain load,
 // which lets the loops below run several items a step; elsewhere it is assembled from bytes.
 template <typename Item>
@@ -119,7 +104,7 @@ std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample
         const std::size_t rest = sample_count % 4;
         return 10 * groups + (rest > 0 ? 2 + 2 * rest : 0);
     }
-    return item_width(data_format_code) * sample_count;
+    return data_item_width(data_format_code) * sample_count;
 }
 
 void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, std::uint32_t count,
@@ -145,12 +130,18 @@ void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, st
     }
 }
 
-static_assert(raw_buffer_size <= input_buffer_size, "a data block fits the input buffer");
-
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
                     unsigned char* raw, std::uint32_t* samples) {
     const std::size_t bytes = data_block_bytes(trace.data_format_code, trace.sample_count);
     if (bytes == 0) return;
+    const std::size_t width = data_item_width(trace.data_format_code);
+    if (bytes > in.capacity) {
+        // Longer than the input buffer can show at once: copied whole into `raw` instead.
+        read_exact(in, raw, bytes);
+        if (file.byte_order_reversed) reverse_each(raw, bytes / width, width);
+        convert_samples(trace.data_format_code, raw, trace.sample_count, samples);
+        return;
+    }
     const unsigned char* block = read_view(in, bytes);
     if (file.byte_order_reversed) {
         if (trace.data_format_code == 4 && std::endian::native == std::endian::little) {
@@ -159,7 +150,6 @@ void decode_samples(input_file& in, const file_state& file, const trace_state& t
             return;
         }
         // Reversed into a copy: the input's own buffer may be read again after a seek back.
-        const std::size_t width = item_width(trace.data_format_code);
         reverse_each_into(raw, block, bytes / width, width);
         block = raw;
     }

@@ -8,7 +8,21 @@
 
 namespace trimbora::seg2 {
 
-inline constexpr std::size_t raw_buffer_size = 131072;  // 16384 items of 8 bytes
+inline constexpr std::size_t raw_buffer_size = 8 * std::size_t{max_samples};  // 8-byte items
+
+// Bytes of one item of a data block, the unit its byte order reverses: a sample, or for code 3
+// one 16-bit word of a packed group.
+constexpr std::size_t data_item_width(std::uint8_t data_format_code) {
+    switch (data_format_code) {
+        case 1:
+        case 3:
+            return 2;
+        case 5:
+            return 8;
+        default:
+            return 4;
+    }
+}
 
 // Bytes of a data block of `sample_count` samples in `data_format_code` (1 to 5). A code 3 block
 // of 4g + r samples holds g whole groups of 10 bytes and, when r > 0, a shift word and r

@@ -1,7 +1,7 @@
 #include "seg2/file_descriptor.h"
 
-#include "run/messages.h"
 #include "seg2/byte_order.h"
+#include "seg2/format_error.h"
 
 namespace trimbora::seg2 {
 
@@ -19,12 +19,12 @@ std::int16_t field16(const unsigned char* bytes, bool reversed) {
 
 }  // namespace
 
-void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers,
-                          std::FILE* console) {
+void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers) {
     unsigned char block[descriptor_size];
-    if (read_available(in, block, 2) != 2) run::fail_not_seg2(console);
+    if (read_available(in, block, 2) != 2) throw format_error{format_fault::not_seg2};
     const std::uint16_t id = load_le16(block);
-    if (id != file_block_id && id != file_block_id_reversed) run::fail_not_seg2(console);
+    if (id != file_block_id && id != file_block_id_reversed)
+        throw format_error{format_fault::not_seg2};
     file.byte_order_reversed = id == file_block_id_reversed;
 
     // Revision number, M, N, the terminator bytes and the reserved bytes.
@@ -33,9 +33,11 @@ void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace
     file.trace_count = field16(block + 6, file.byte_order_reversed);
 
     const int pointer_count = file.pointer_block_size / 4;
-    if (file.trace_count > pointer_count) run::fail_too_many_traces(console, pointer_count);
+    if (file.trace_count > pointer_count)
+        throw format_error{format_fault::too_many_traces, pointer_count};
     // A count with its top bit set passes the check above but counts nothing.
-    if (file.trace_count < 0) run::fail_negative_trace_count(console, file.trace_count);
+    if (file.trace_count < 0)
+        throw format_error{format_fault::negative_trace_count, file.trace_count};
 
     const auto n = static_cast<std::size_t>(file.trace_count);
     auto* pointer_bytes = reinterpret_cast<unsigned char*>(trace_pointers);

@@ -10,7 +10,7 @@ namespace {
 bool refill(input_file& in) {
     in.buffer_offset += in.filled;
     in.cursor = 0;
-    in.filled = std::fread(in.buffer.get(), 1, input_buffer_size, in.stream);
+    in.filled = std::fread(in.buffer, 1, in.capacity, in.stream);
     return in.filled > 0;
 }
 
@@ -21,7 +21,6 @@ bool open_input(input_file& in, const std::string& name) {
     in.stream = std::fopen(name.c_str(), "rb");
     if (!in.stream) return false;
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
-    if (!in.buffer) in.buffer.reset(new unsigned char[input_buffer_size]);
     in.name = name;
     in.buffer_offset = 0;
     in.cursor = 0;
@@ -50,7 +49,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
     while (got < count) {
         if (in.cursor == in.filled) {
             const std::size_t wanted = count - got;
-            if (wanted >= input_buffer_size / 2) {
+            if (wanted >= in.capacity / 2) {
                 // Large blocks go straight to the caller's buffer.
                 in.buffer_offset += in.filled;
                 in.cursor = in.filled = 0;
@@ -61,7 +60,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
             if (!refill(in)) break;
         }
         const std::size_t take = std::min(count - got, in.filled - in.cursor);
-        std::memcpy(out + got, in.buffer.get() + in.cursor, take);
+        std::memcpy(out + got, in.buffer + in.cursor, take);
         in.cursor += take;
         got += take;
     }
@@ -69,21 +68,22 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
 }
 
 const unsigned char* read_view(input_file& in, std::size_t count) {
+    if (count > in.capacity) throw cut_short{};  // never asked for: blocks this long are copied
     if (in.filled - in.cursor < count) {
         // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.
         const std::size_t kept = in.filled - in.cursor;
-        std::memmove(in.buffer.get(), in.buffer.get() + in.cursor, kept);
+        std::memmove(in.buffer, in.buffer + in.cursor, kept);
         in.buffer_offset += in.cursor;
         in.cursor = 0;
         in.filled = kept;
         while (in.filled < count) {
-            const std::size_t got = std::fread(in.buffer.get() + in.filled, 1,
-                                               input_buffer_size - in.filled, in.stream);
+            const std::size_t got =
+                std::fread(in.buffer + in.filled, 1, in.capacity - in.filled, in.stream);
             if (got == 0) throw cut_short{};
             in.filled += got;
         }
     }
-    const unsigned char* view = in.buffer.get() + in.cursor;
+    const unsigned char* view = in.buffer + in.cursor;
     in.cursor += count;
     return view;
 }

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace trimbora::seg2 {
@@ -13,13 +12,14 @@ namespace trimbora::seg2 {
 // is damaged in a way that leaves no byte count to go on. The run skips the rest of such a file.
 struct cut_short {};
 
-// A SEG-2 input read through one buffer that lives for the whole run. Every read either delivers
-// all the bytes asked for or throws cut_short.
+// A SEG-2 input read through one buffer that lives for the whole run, the caller's, of `capacity`
+// bytes. Every read either delivers all the bytes asked for or throws cut_short.
 struct input_file {
     std::FILE* stream = nullptr;
     std::string name;
     std::uint64_t size = 0;
-    std::unique_ptr<unsigned char[]> buffer;
+    unsigned char* buffer = nullptr;
+    std::size_t capacity = 0;
     std::uint64_t buffer_offset = 0;  // file offset of buffer[0]
     std::size_t cursor = 0;           // next byte to deliver
     std::size_t filled = 0;           // bytes of the buffer that hold file data
@@ -32,7 +32,7 @@ struct input_file {
 
 inline constexpr std::size_t input_buffer_size = 256 * 1024;
 
-// Opens for binary reading; false when the file cannot be opened.
+// Opens for binary reading through `in.buffer`; false when the file cannot be opened.
 bool open_input(input_file& in, const std::string& name);
 void close_input(input_file& in);
 
@@ -43,13 +43,13 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
 // a string already in the buffer, so that case is handled here, in line.
 inline void read_exact(input_file& in, void* destination, std::size_t count) {
     if (in.filled - in.cursor >= count) {
-        std::memcpy(destination, in.buffer.get() + in.cursor, count);
+        std::memcpy(destination, in.buffer + in.cursor, count);
         in.cursor += count;
         return;
     }
     if (read_available(in, destination, count) != count) throw cut_short{};
 }
-// Delivers the next `count` bytes (at most input_buffer_size) as one contiguous piece of the
+// Delivers the next `count` bytes (at most the capacity) as one contiguous piece of the
 // buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the
 // file holds fewer. Data blocks are converted from here, sparing a copy.
 const unsigned char* read_view(input_file& in, std::size_t count);

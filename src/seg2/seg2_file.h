@@ -6,7 +6,8 @@
 namespace trimbora::seg2 {
 
 inline constexpr std::size_t max_traces = 16384;  // room of the trace pointer table
-inline constexpr std::uint32_t max_samples = 16383;
+// SEG-Y counts a trace's samples in an unsigned 16-bit field.
+inline constexpr std::uint32_t max_samples = 65535;
 
 // What the file descriptor block says about the file being read.
 struct file_state {

@@ -1,8 +1,7 @@
 #include "seg2/trace_descriptor.h"
 
-#include "run/messages.h"
 #include "seg2/byte_order.h"
-#include "segy/positions.h"
+#include "seg2/format_error.h"
 
 namespace trimbora::seg2 {
 
@@ -25,27 +24,24 @@ auto read_field(input_file& in, bool reversed) {
 }  // namespace
 
 bool read_trace_descriptor(input_file& in, const file_state& file, std::uint32_t pointer,
-                           trace_state& trace, segy::trace_header& header, std::FILE* console) {
+                           trace_state& trace) {
     seek(in, pointer);
     // The block id is accepted in either byte order, whatever the file's own order.
     const std::uint16_t id = read_field<2>(in, false);
     if (id != trace_block_id && id != trace_block_id_reversed)
-        run::fail_bad_trace_block_id(console, static_cast<std::int16_t>(id));
+        throw format_error{format_fault::bad_trace_block_id, static_cast<std::int16_t>(id)};
 
     const bool reversed = file.byte_order_reversed;
     trace.descriptor_block_size = read_field<2>(in, reversed);
     trace.data_block_size = read_field<4>(in, reversed);
     trace.sample_count = read_field<4>(in, reversed);
-    if (trace.sample_count > max_samples) run::fail_too_many_samples(console);
+    if (trace.sample_count > max_samples)
+        throw format_error{format_fault::too_many_samples, trace.sample_count};
 
     unsigned char code = 0;
     read_exact(in, &code, 1);
     trace.data_format_code = code;
-    if (code == 0 || code > 5) {
-        run::report_invalid_data_format(console, code);
-        return false;
-    }
-    header.set_word(segy::pos::sample_count, static_cast<std::int16_t>(trace.sample_count));
+    if (code == 0 || code > 5) return false;
 
     unsigned char reserved[19];
     read_exact(in, reserved, sizeof reserved);

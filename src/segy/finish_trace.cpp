@@ -71,16 +71,19 @@ __attribute__((target_clones("avx2", "default"))) void scale_samples(std::uint32
     }
 }
 
-stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
-                                  std::uint32_t sample_count, std::int16_t file_number,
-                                  std::int16_t shot_number) {
+void set_sample_count(trace_header& trace, std::uint32_t sample_count) {
+    trace.set_word(pos::sample_count, static_cast<std::int16_t>(sample_count));
+}
+
+trace_header finish_trace(const trace_header& strings_left, std::uint32_t* samples,
+                          std::uint32_t sample_count, std::int16_t file_number,
+                          std::int16_t shot_number) {
+    trace_header trace = strings_left;
     if (trace.word(pos::vertically_summed_traces) == 0)
         trace.set_word(pos::vertically_summed_traces, 1);
     const std::int16_t stack = trace.word(pos::vertically_summed_traces);
 
-    const stored_header_floats stored{trace.bits32(pos::header_float_1),
-                                      trace.bits32(pos::scale_factor)};
-    const float stored_scale = std::bit_cast<float>(stored.bytes_237_240);
+    const float stored_scale = trace.float32(pos::scale_factor);
     const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
 
     if (stack == 1 || stack == -1) {
@@ -89,8 +92,8 @@ stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
         scale_samples(samples, sample_count, scale, stack);
         ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
     }
-    trace.set_bits32(pos::header_float_1, ieee_to_ibm_bits(stored.bytes_233_236));
-    trace.set_bits32(pos::scale_factor, ieee_to_ibm_bits(stored.bytes_237_240));
+    trace.set_bits32(pos::header_float_1, ieee_to_ibm_bits(trace.bits32(pos::header_float_1)));
+    trace.set_bits32(pos::scale_factor, ieee_to_ibm_bits(trace.bits32(pos::scale_factor)));
 
     if (trace.int32(pos::field_record_number) == 0)
         trace.set_int32(pos::field_record_number, file_number);
@@ -103,12 +106,19 @@ stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
     const auto offset =
         static_cast<std::int32_t>(trace.bits32(pos::group_x) - trace.bits32(pos::source_x));
     trace.set_int32(pos::source_group_distance, offset / 100);
-    return stored;
+    return trace;
 }
 
-void restore_header_floats(trace_header& trace, const stored_header_floats& stored) {
-    trace.set_bits32(pos::header_float_1, stored.bytes_233_236);
-    trace.set_bits32(pos::scale_factor, stored.bytes_237_240);
+void set_reel_fixed_fields(reel_header& reel, const trace_header& trace, std::int16_t trace_count,
+                           std::uint32_t sample_count) {
+    const std::int16_t interval = trace.word(pos::sample_interval);
+    const auto samples = static_cast<std::int16_t>(static_cast<std::uint16_t>(sample_count));
+    reel.set_word(pos::traces_per_record, trace_count);
+    reel.set_word(pos::reel_sample_interval, interval);
+    reel.set_word(pos::field_sample_interval, interval);
+    reel.set_word(pos::reel_samples_per_trace, samples);
+    reel.set_word(pos::field_samples_per_trace, samples);
+    reel.set_word(pos::sample_format_code, 1);  // 32-bit IBM floating point
 }
 
 }  // namespace trimbora::segy

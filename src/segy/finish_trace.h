@@ -6,25 +6,24 @@
 
 namespace trimbora::segy {
 
-// The IEEE bits of trace bytes 233-240 as the strings left them, before completion turned them
-// into IBM form for writing.
-struct stored_header_floats {
-    std::uint32_t bytes_233_236;
-    std::uint32_t bytes_237_240;
-};
-
 // Every sample becomes (sample x scale) / stack, evaluated in double precision and rounded once
 // to single. Samples are IEEE single bit patterns.
 void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std::int16_t stack);
 
-// Completes the trace header with its defaults and derived fields, scales the samples and turns
-// them and the header floats into IBM form. Returns the header floats as stored, which the run
-// puts back after writing (restore_header_floats) so that the next trace of the file starts from
-// the stored values rather than from their IBM form.
-stored_header_floats finish_trace(trace_header& trace, std::uint32_t* samples,
-                                  std::uint32_t sample_count, std::int16_t file_number,
-                                  std::int16_t shot_number);
+// Trace bytes 115-116: the trace's own sample count, its low 16 bits. Stored when the trace's
+// descriptor has been read, before its strings, so that a string mapped there replaces it.
+void set_sample_count(trace_header& trace, std::uint32_t sample_count);
 
-void restore_header_floats(trace_header& trace, const stored_header_floats& stored);
+// The trace header as it goes to the file: `trace` as the strings left it, completed with its
+// defaults and derived fields, its floats in IBM form. Scales the samples by the header's scale
+// factor and stack count and turns them into IBM form. `trace` itself is left as it is, so the
+// next trace of the file starts from the values the strings stored.
+trace_header finish_trace(const trace_header& trace, std::uint32_t* samples,
+                          std::uint32_t sample_count, std::int16_t file_number,
+                          std::int16_t shot_number);
+
+// The reel header's fixed fields, from the first trace written.
+void set_reel_fixed_fields(reel_header& reel, const trace_header& trace, std::int16_t trace_count,
+                           std::uint32_t sample_count);
 
 }  // namespace trimbora::segy

@@ -1,66 +1,136 @@
 #include "segy/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 namespace trimbora::segy {
 
-bool open_output(output_file& out, const std::string& name) {
-    out.stream = std::fopen(name.c_str(), "wb");
-    if (!out.stream) return false;
-    std::setvbuf(out.stream, nullptr, _IONBF, 0);  // our own buffer already gathers the records
-    out.buffer.reset(new unsigned char[output_buffer_size]);
+namespace {
+
+// Writes `size` bytes from `data`; returns how many the file took, and the reason it stopped in
+// `error_number` when that is fewer.
+std::size_t write_all(int descriptor, const unsigned char* data, std::size_t size,
+                      int& error_number) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(descriptor, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error_number = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+[[noreturn]] void fail_in_buffer(output_file& out, std::size_t taken, int error_number) {
+    // The first record not taken whole; a failure on a record's last byte is that record's.
+    const record_mark* end = out.marks + out.mark_count;
+    const record_mark* failed =
+        std::upper_bound(static_cast<const record_mark*>(out.marks), end, taken,
+                         [](std::size_t at, const record_mark& mark) { return at < mark.end; });
+    const record_mark mark = failed != end ? *failed : end[-1];
     out.used = 0;
-    out.failed = false;
-    return true;
+    out.mark_count = 0;
+    throw write_error{mark.kind, mark.trace_number, error_number};
 }
 
-bool flush_output(output_file& out) {
-    if (out.used > 0) {
-        const std::size_t written = std::fwrite(out.buffer.get(), 1, out.used, out.stream);
-        if (written != out.used) out.failed = true;
-        out.used = 0;
+void append(output_file& out, const void* data, std::size_t size, record_kind kind) {
+    if (size == 0) return;
+    if (data != out.buffer + out.used) {
+        if (out.used + size > out.capacity) flush_output(out);
+        if (size > out.capacity) {
+            int error_number = 0;
+            if (write_all(out.descriptor, static_cast<const unsigned char*>(data), size,
+                          error_number) != size)
+                throw write_error{kind, out.traces_written, error_number};
+            return;
+        }
+        std::memcpy(out.buffer + out.used, data, size);
     }
-    return !out.failed;
-}
-
-bool write_record(output_file& out, const void* data, std::size_t size) {
-    if (out.failed) return false;
-    if (data == out.buffer.get() + out.used && out.used + size <= output_buffer_size) {
-        out.used += size;  // placed there through samples_slot
-        return true;
-    }
-    if (out.used + size > output_buffer_size && !flush_output(out)) return false;
-    if (size >= output_buffer_size) {
-        if (std::fwrite(data, 1, size, out.stream) != size) out.failed = true;
-        return !out.failed;
-    }
-    std::memcpy(out.buffer.get() + out.used, data, size);
     out.used += size;
-    return true;
+    out.marks[out.mark_count++] = record_mark{out.used, kind, out.traces_written};
 }
 
-std::uint32_t* samples_slot(output_file& out, std::size_t header_bytes, std::uint32_t count) {
-    if constexpr (std::endian::native != std::endian::little) return nullptr;  // bytes reordered
-    const std::size_t needed = header_bytes + std::size_t{count} * 4;
-    if (out.failed || !out.buffer || needed > output_buffer_size) return nullptr;
-    if (out.used + needed > output_buffer_size && !flush_output(out)) return nullptr;
-    unsigned char* slot = out.buffer.get() + out.used + header_bytes;
+}  // namespace
+
+bool open_output(output_file& out, const std::string& name) {
+    out.name = name;
+    out.used = 0;
+    out.mark_count = 0;
+    out.traces_written = 0;
+    out.descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    out.error_number = out.descriptor < 0 ? errno : 0;
+    return out.descriptor >= 0;
+}
+
+void flush_output(output_file& out) {
+    if (out.used == 0) return;
+    int error_number = 0;
+    const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
+    if (taken != out.used) fail_in_buffer(out, taken, error_number);
+    out.used = 0;
+    out.mark_count = 0;
+}
+
+void write_reel_header(output_file& out, const reel_header& reel) {
+    // Only a regular file has old bytes to drop; a device or a pipe is written as it is.
+    struct stat file {};
+    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+        (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0))
+        throw write_error{record_kind::reel_header, 0, errno};
+    append(out, reel.bytes.data(), reel.bytes.size(), record_kind::reel_header);
+    flush_output(out);
+}
+
+void write_trace(output_file& out, const trace_header& header, std::uint32_t* samples,
+                 std::uint32_t sample_count) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::uint32_t i = 0; i < sample_count; ++i) {
+            const std::uint32_t word = samples[i];
+            const unsigned char bytes[4] = {
+                static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+                static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+            std::memcpy(&samples[i], bytes, 4);
+        }
+    }
+    ++out.traces_written;
+    append(out, header.bytes.data(), header.bytes.size(), record_kind::trace_header);
+    append(out, samples, std::size_t{sample_count} * 4, record_kind::samples);
+}
+
+std::uint32_t* samples_slot(output_file& out, std::uint32_t count) {
+    const std::size_t needed = trace_header::byte_count + std::size_t{count} * 4;
+    if (!out.buffer || needed > out.capacity) return nullptr;
+    if (out.used + needed > out.capacity) flush_output(out);
+    unsigned char* slot = out.buffer + out.used + trace_header::byte_count;
     if (reinterpret_cast<std::uintptr_t>(slot) % alignof(std::uint32_t) != 0) return nullptr;
     return reinterpret_cast<std::uint32_t*>(slot);
 }
 
-int close_output(output_file& out) {
-    if (!out.stream) return -1;
-    const bool flushed = flush_output(out);
-    const bool closed = std::fclose(out.stream) == 0;
-    out.stream = nullptr;
-    return flushed && closed ? 0 : -1;
+bool close_output(output_file& out) {
+    if (out.descriptor < 0) return false;
+    flush_output(out);
+    const int descriptor = out.descriptor;
+    out.descriptor = -1;
+    if (::close(descriptor) == 0) return true;
+    out.error_number = errno;
+    return false;
 }
 
 output_file::~output_file() {
-    // A run that ends early keeps what it wrote.
-    if (stream) close_output(*this);
+    // A run that stops early keeps what it had written, as far as the file takes it.
+    if (descriptor < 0) return;
+    int ignored = 0;
+    write_all(descriptor, buffer, used, ignored);
+    ::close(descriptor);
 }
 
 }  // namespace trimbora::segy

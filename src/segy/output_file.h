@@ -2,19 +2,35 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
+
+#include "segy/header_record.h"
+#include "segy/write_error.h"
 
 namespace trimbora::segy {
 
-// The SEG-Y output: records go through a large buffer of our own, each record appended whole, so
-// a full disk shows up at the write of the record that could not be stored.
+inline constexpr std::size_t output_buffer_size = 1 << 20;
+
+// Where a record held in the output buffer ends, and what it is.
+struct record_mark {
+    std::size_t end;  // offset in the buffer just past the record
+    record_kind kind;
+    std::uint64_t trace_number;
+};
+
+// The SEG-Y output. Records are gathered in the caller's buffer of `capacity` bytes and handed to
+// the file when it is full, each record appended whole. When a hand-over fails, the bytes the
+// file took tell which record it failed in.
 struct output_file {
-    std::FILE* stream = nullptr;
-    std::unique_ptr<unsigned char[]> buffer;
+    int descriptor = -1;
+    std::string name;
+    unsigned char* buffer = nullptr;
+    std::size_t capacity = 0;
     std::size_t used = 0;
-    bool failed = false;
+    record_mark* marks = nullptr;  // one per record in the buffer, room for marks_needed(capacity)
+    std::size_t mark_count = 0;
+    std::uint64_t traces_written = 0;
+    int error_number = 0;  // of the failed open or close
 
     output_file() = default;
     output_file(const output_file&) = delete;
@@ -22,25 +38,38 @@ struct output_file {
     ~output_file();
 };
 
-inline constexpr std::size_t output_buffer_size = 1 << 20;
+// Room in `marks` for every record a full buffer can hold: at most two per trace header's length,
+// a header and its samples.
+constexpr std::size_t marks_needed(std::size_t capacity) {
+    return 2 * (capacity / trace_header::byte_count) + 2;
+}
 
-// Creates or empties the file ("wb"); false when it cannot be opened.
+// Opens the file for writing through the buffer and marks set in `out`, creating it when it does
+// not exist; an existing file keeps its bytes until the reel header is written. False, with
+// `error_number` set, when it cannot be opened.
 bool open_output(output_file& out, const std::string& name);
 
-// Appends one record; false when some of it could not reach the file. A record that already
-// stands where it would be appended (see samples_slot) is taken as it is.
-bool write_record(output_file& out, const void* data, std::size_t size);
+// Empties the file and writes the reel header, handed to the file at once, so that an output that
+// takes nothing is reported at its first record. Throws write_error.
+void write_reel_header(output_file& out, const reel_header& reel);
 
-// Where the output buffer will hold the samples of a trace of `count` samples once a record of
-// `header_bytes` bytes has been appended: a trace decoded and completed there is written without
-// being copied. Makes room by handing the buffer to the file first when needed. Null when the
-// trace cannot be placed so (the output has failed, or the trace would not fit).
-std::uint32_t* samples_slot(output_file& out, std::size_t header_bytes, std::uint32_t count);
+// Appends a trace header and the trace's samples (IBM bits, put in place into the file's order,
+// least significant byte first). Samples already standing where they would be appended (see
+// samples_slot) are taken as they are. Throws write_error.
+void write_trace(output_file& out, const trace_header& header, std::uint32_t* samples,
+                 std::uint32_t sample_count);
 
-// Hands everything buffered to the file now; false on failure.
-bool flush_output(output_file& out);
+// Where the output buffer will hold the samples of a trace of `count` samples once its header has
+// been appended: a trace decoded and completed there is written without being copied. Makes room
+// by handing the buffer to the file first when needed (throws write_error when that fails). Null
+// when the trace does not fit the buffer.
+std::uint32_t* samples_slot(output_file& out, std::uint32_t count);
 
-// Flushes and closes: 0 when both succeed and nothing failed before, -1 otherwise.
-int close_output(output_file& out);
+// Hands everything buffered to the file. Throws write_error.
+void flush_output(output_file& out);
+
+// Flushes, then closes: false, with `error_number` set, when closing failed. Throws write_error
+// when the flush does.
+bool close_output(output_file& out);
 
 }  // namespace trimbora::segy

@@ -178,8 +178,7 @@ run_result convert(const temp_dir& dir, bool with_silent_strings) {
 
 TEST(DefaultDictionary, EveryRowIsMetByAStandardString) {
     captured_console console;
-    const keywords::keyword_table table =
-        keywords::parse_keyword_table(dictionary_text(), console.stream);
+    const keywords::keyword_table table = keywords::parse_keyword_table(dictionary_text());
     std::set<std::string> covered(silent_rows.begin(), silent_rows.end());
     for (const row_case& c : row_cases)
         covered.insert(c.rows.begin(), c.rows.end());
@@ -196,16 +195,15 @@ TEST(DefaultDictionary, EveryRowIsMetByAStandardString) {
     EXPECT_EQ(console.text(), "");
 }
 
-TEST(DefaultDictionary, EveryLineFitsTheLineReaderAndHasNoTrailingText) {
+TEST(DefaultDictionary, NoLineEndsInASpaceOrTab) {
     std::istringstream lines(dictionary_text());
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        // 99 characters, the newline included, is the longest line read whole.
-        EXPECT_LE(line.size() + 1, 99u) << "line " << number;
-        EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number;
-        EXPECT_TRUE(line.empty() || line.back() != ' ') << "line " << number;
+        // Either would give the row one more parameter.
+        EXPECT_TRUE(line.empty() || (line.back() != ' ' && line.back() != '\t'))
+            << "line " << number;
     }
 }
 
@@ -257,6 +255,29 @@ TEST(DefaultDictionary, SilentRowsChangeNoByteAndPrintNothing) {
     ASSERT_EQ(quiet.status, 0);
     EXPECT_EQ(loud.output, "");
     EXPECT_EQ(read_bytes(with / "1001.sgy"), read_bytes(without / "1001.sgy"));
+}
+
+// Centimetre coordinates, which the double products truncated to the centimetre below (28,
+// 114, -114, 56); bytes 41-48 take the elevations in whole units.
+TEST(DefaultDictionary, CoordinatesKeepTheirCentimetres) {
+    temp_dir dir;
+    std::filesystem::copy_file(default_dictionary, dir / "segykeyw.ord");
+    seg2_file file;
+    file.traces.push_back(float32_trace({1.0f}));
+    file.traces[0].strings = {"RECEIVER_LOCATION 0.29 1.15 4.35",
+                              "SOURCE_LOCATION -1.15 0.57 -0.5"};
+    write_bytes(dir / "1001.dat", build_seg2(file));
+    const run_result run = run_trimbora(dir.path, {"1001", "1"});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "");
+    const std::vector<unsigned char> out = read_bytes(dir / "1001.sgy");
+    ASSERT_EQ(out.size(), 3600u + 240u + 4u);
+    const struct {
+        std::size_t byte;
+        int value;
+    } fields[] = {{81, 29}, {85, 115}, {41, 4}, {73, -115}, {77, 57}, {45, 0}};
+    for (const auto& f : fields)
+        EXPECT_EQ(int32_at_byte(out, 3600 + f.byte - 1), f.value) << "byte " << f.byte;
 }
 
 }  // namespace

@@ -78,26 +78,28 @@ TEST_F(RunTest, RefusalsOfTheCommandLineStopBeforeTheOutputIsCreated) {
     }
 }
 
-TEST_F(RunTest, MissingDictionaryStopsWithStatus7AfterCreatingAnEmptyOutput) {
+TEST_F(RunTest, MissingDictionaryStopsWithStatus7BeforeTheOutputIsCreated) {
     seg2("1001.dat", one_trace_file());
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(r.output, "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
-    ASSERT_TRUE(std::filesystem::exists(dir / "1001.sgy"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
-TEST_F(RunTest, OutputThatCannotBeOpenedStopsWithStatus3) {
+TEST_F(RunTest, OutputThatCannotBeOpenedStopsWithStatus3AndTheReason) {
     dictionary("");
-    const run_result r = run({"no_such_dir/1001", "1"});
+    std::filesystem::create_directory(dir / "1001.sgy");
+    const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.output, "**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n");
+    EXPECT_EQ(r.output, "1001.sgy: Is a directory\n**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n");
 }
 
-TEST_F(RunTest, NoFilesToConvertStillNeedsTheDictionaryAndLeavesAnEmptyOutput) {
+TEST_F(RunTest, NoFilesToConvertStillNeedsTheDictionaryAndEndsWithStatus8) {
     for (const char* count : {"0", "-4", "none"}) {
         dictionary("* nothing\n");
-        EXPECT_EQ(run({"1001", count}).status, 0) << count;
+        const run_result r = run({"1001", count});
+        EXPECT_EQ(r.status, 8) << count;
+        EXPECT_EQ(r.output, "No trace was converted to 1001.sgy\n");
         EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
         std::filesystem::remove(dir / "segykeyw.ord");
         EXPECT_EQ(run({"1001", count}).status, 7) << count;
@@ -158,8 +160,9 @@ TEST_F(RunTest, WordsFrom71OnCarryOverWithinAFileAndAreWipedByTheNext) {
     EXPECT_EQ(word_at_byte(out, trace_field(0, 159, 1)), 42);
     EXPECT_EQ(word_at_byte(out, trace_field(1, 159, 1)), 42);
     EXPECT_EQ(word_at_byte(out, trace_field(2, 159, 1)), 0);
-    // The file string's field record number never survives the per-trace clearing.
-    EXPECT_EQ(int32_at_byte(out, trace_field(0, 9, 1)), 1001);
+    // The file string's field record number reaches every trace of its file, and only those.
+    EXPECT_EQ(int32_at_byte(out, trace_field(0, 9, 1)), 777);
+    EXPECT_EQ(int32_at_byte(out, trace_field(1, 9, 1)), 777);
     EXPECT_EQ(int32_at_byte(out, trace_field(2, 9, 1)), 1002);
 }
 
@@ -255,10 +258,14 @@ TEST_F(RunTest, ATraceWithoutSamplesIsItsHeaderAlone) {
     EXPECT_EQ(bits32_at_byte(out, trace_field(1, 241, 0)), 0x41300000u);  // IBM 3.0
 }
 
-TEST_F(RunTest, ARunThatWritesNoTraceLeavesAnEmptyOutput) {
+TEST_F(RunTest, ARunThatWritesNoTraceLeavesANewOutputEmptyAndEndsWithStatus8) {
     dictionary("");
     const run_result r = run({"1001", "2"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 8);
+    EXPECT_EQ(r.output,
+              "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\nSkipping to next file number.\n"
+              "\n*** SYSTEM REPORTS ERROR OPENING FILE 1002.dat***\nSkipping to next file number.\n"
+              "No trace was converted to 1001.sgy\n");
     EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
 }
 
@@ -268,7 +275,7 @@ TEST_F(RunTest, AnOutputThatTakesNothingEndsWithStatus6) {
     std::filesystem::create_symlink("/dev/full", dir / "1001.sgy");
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(r.output, "Write failure during header write\n");
+    EXPECT_EQ(r.output, "1001.sgy: No space left on device\nWrite failure during header write\n");
 }
 
 }  // namespace

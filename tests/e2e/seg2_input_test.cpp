@@ -129,10 +129,11 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
     const auto written = traces_of(out);
     ASSERT_EQ(written.size(), 4u);
     const int files[] = {1001, 1001, 1002, 1002};
+    const int shots[] = {1, 1, 2, 2};  // the broken-off file wrote traces: a shot of its own
     const float values[] = {0, 1, 100, 200};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(written[k].field_record, files[k]);
-        EXPECT_EQ(written[k].energy_source_point, 1);  // the broken-off file did not advance it
+        EXPECT_EQ(written[k].energy_source_point, shots[k]);
         EXPECT_EQ(written[k].samples, ibm({values[k]}));
     }
 }
@@ -165,7 +166,8 @@ std::function<void(std::vector<unsigned char>&, const seg2_layout&)> cut_at(
 class CutShortTest : public Seg2RunTest, public ::testing::WithParamInterface<damage_case> {};
 
 // 1001 and 1003 are whole; 1002 is damaged. The damaged file's traces before the damage stay,
-// nothing of the damaged trace is written, and 1003 carries the shot number of 1002.
+// nothing of the damaged trace is written, and 1003 carries the next shot number when some of
+// 1002 was written, or 1002's own when none was.
 TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
     const damage_case& c = GetParam();
     write_text(dir / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\nNOTE 0 0\n");
@@ -189,7 +191,7 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
                                                     {1002, 2, 2, 250, ibm({4, 4})},
                                                     {1002, 2, 3, 250, ibm({3, 3, 3})}};
         expected.insert(expected.end(), of_1002.begin(), of_1002.begin() + c.traces_kept);
-        expected.push_back({1003, 2, 1, 250, ibm({4})});
+        expected.push_back({1003, c.traces_kept > 0 ? 3 : 2, 1, 250, ibm({4})});
         const auto written = traces_of(output());
         ASSERT_EQ(written.size(), expected.size());
         for (std::size_t k = 0; k < written.size(); ++k) {
@@ -286,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         fatal_case{"TraceIdStoredAs00_80",
                    built([](seg2_file& f) { f.traces[0].block_id_bytes = 0x0080; }),
                    "Not SEG-2 data. Can not process ffff8000\n", 4},
-        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 16384; }),
+        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 65536; }),
                    "I'm sorry. Your data contains more samples than I can handle\n", 5}),
     [](const auto& info) { return info.param.name; });
 

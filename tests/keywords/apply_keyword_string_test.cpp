@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "keywords/dictionary.h"
+#include "run/messages.h"
 #include "support/test_files.h"
 
 namespace trimbora::keywords {
@@ -86,9 +87,11 @@ struct outcome {
 
 outcome apply_string(const std::string& dictionary, const std::string& text) {
     captured_console console;
-    const keyword_table table = parse_keyword_table(dictionary, console.stream);
+    const keyword_table table = parse_keyword_table(dictionary);
     outcome result;
-    apply_keyword_string(table, text.c_str(), result.headers, console.stream);
+    apply_keyword_string(table, text, result.headers, [&](const keyword_event& event) {
+        run::report_keyword_event(console.stream, event);
+    });
     result.console = console.text();
     return result;
 }
@@ -222,9 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"L 5 0 1 1 2 3\n", "L  10 :: 23", {tw(1, 10), tw(2, 23)}},
         string_case{"L 5 1 1 2 4\n", "L 10:23:45", {ti(1, 10)}},
         string_case{"L 5 2 1 1 3\n", "L 1.5:7 8", {ti(1, 1), ti(3, 8)}},
+        // Tabs separate in the dictionary only: a SEG-2 string's tab stays in its token.
+        string_case{"L\t5\t2\t100\t1\t3\n", "L 1.5\t2.5 7", {ti(1, 150), ti(3, 700)}},
         // Truncation toward zero, without rounding, and no fraction before the factor in
-        // modes 0 and 1.
-        string_case{"L 5 2 100 1\n", "L 1.15", {ti(1, 114)}},
+        // modes 0 and 1. A decimal times a power of ten is exact: 1.15 x 100 is 115, although
+        // its double product is 114.99999999999999.
+        string_case{"L 5 2 100 1\n", "L 1.15", {ti(1, 115)}},
+        string_case{"L 5 2 100 1 3\n", "L 1.159 -1.159", {ti(1, 115), ti(3, -115)}},
         string_case{"L 5 0 0.5 1 2\n", "L 7 -7", {tw(1, 3), tw(2, -3)}},
         string_case{"L 5 0 10 1 2\n", "L 1.9 -1.9", {tw(1, 10), tw(2, -10)}},
         string_case{"L 5 2 1 1 3\n", "L 2.99 -2.99", {ti(1, 2), ti(3, -2)}},

@@ -1,4 +1,5 @@
 #include "keywords/dictionary.h"
+#include "keywords/dictionary_error.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "run/messages.h"
+#include "support/seg2_writer.h"
 #include "support/test_files.h"
 
 namespace trimbora::keywords {
@@ -63,7 +65,7 @@ TEST_P(ParseTest, YieldsTheRowsInFileOrderAndSoDoesItsCrlfTwin) {
     for (const std::string& text : {c.text, crlf_twin(c.text)}) {
         SCOPED_TRACE(text == c.text ? "LF" : "CRLF");
         captured_console console;
-        expect_rows(parse_keyword_table(text, console.stream), c.rows);
+        expect_rows(parse_keyword_table(text), c.rows);
         EXPECT_EQ(console.text(), "");
     }
 }
@@ -90,7 +92,18 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"runs of spaces and leading spaces",
                   "   SAMPLE_INTERVAL  1  59  1000000\n",
                   {{"SAMPLE_INTERVAL", 1, 59, {1000000}}}},
-        text_case{"a tab glues two fields", "TRACE_TYPE 4\t15 1\n", {{"TRACE_TYPE", 4, 1, {}}}},
+        // A tab glued 4 and 15 into one field, which lost the index.
+        text_case{"a tab separates as a space does",
+                  "TRACE_TYPE 4\t15 1\n",
+                  {{"TRACE_TYPE", 4, 15, {1}}}},
+        text_case{"a tab-separated dictionary",
+                  "* keyword\tcode\tindex\tparameters\n"
+                  "SAMPLE_INTERVAL\t1\t59\t1000000\n"
+                  "\tSOURCE_LOCATION\t\t5 \t2\t100\t37\t39\n"
+                  "\t*TAB 1 2\n",
+                  {{"SAMPLE_INTERVAL", 1, 59, {1000000}},
+                   {"SOURCE_LOCATION", 5, 2, {100, 37, 39}},
+                   {"*TAB", 1, 2, {}}}},
         text_case{"a space before * is no comment", " *STAR 1 2\n", {{"*STAR", 1, 2, {}}}},
         text_case{
             "the last line needs no newline", "A 1 59\nB 2 3", {{"A", 1, 59, {}}, {"B", 2, 3, {}}}},
@@ -106,22 +119,32 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"same names all load, undefined codes too",
                   "X 1 5 2\nX 9 -4\nX 0 0\n",
                   {{"X", 1, 5, {2}}, {"X", 9, -4, {}}, {"X", 0, 0, {}}}},
-        // The newline belongs to the last field, so a lone name keeps it.
-        text_case{"fewer than three fields read as 0",
-                  "ONLY\nTWO 3\n",
-                  {{"ONLY\n", 0, 0, {}}, {"TWO", 3, 0, {}}}},
-        text_case{"a line of spaces is skipped",
-                  "A 1 2\n    \n \nB 3 4\n   ",
+        // The newline belongs to the last field, so a lone name keeps it; a space or a tab
+        // before it leaves the newline a field of its own.
+        text_case{
+            "fewer than three fields read as 0",
+            "ONLY\nTWO 3\nSPACE \nTAB\t\n",
+            {{"ONLY\n", 0, 0, {}}, {"TWO", 3, 0, {}}, {"SPACE", 0, 0, {}}, {"TAB", 0, 0, {}}}},
+        text_case{"a trailing space or tab is one more parameter of 0",
+                  "S 5 0 7 \nT 5 0 7\t\nN 5 0 7\n",
+                  {{"S", 5, 0, {7, 0}}, {"T", 5, 0, {7, 0}}, {"N", 5, 0, {7}}}},
+        text_case{"a line of spaces and tabs is skipped",
+                  "A 1 2\n    \n \n\t\n \t \nB 3 4\n \t ",
                   {{"A", 1, 2, {}}, {"B", 3, 4, {}}}},
-        text_case{"99 characters and the newline: one row, then an empty line",
+        // Lines used to be read in pieces of 99 characters, the rest a line of its own.
+        text_case{"a line of 99 characters and its newline: one row",
                   name_94 + " 1 23\nB 3 4\n",
                   {{name_94, 1, 23, {}}, {"B", 3, 4, {}}}},
-        text_case{"150 characters: 99, then the remaining 51 as a line of their own",
-                  "LONG 1 2" + repeat(' ', 91) + "TAIL 3 4 7" + repeat(' ', 40) + "\n",
-                  {{"LONG", 1, 2, {}}, {"TAIL", 3, 4, {7}}}},
-        text_case{"the continuation of a long comment is an entry line",
-                  "*" + repeat('c', 98) + "ENTRY 6 79\n" + "*" + repeat('c', 98) + "*more\n",
-                  {{"ENTRY", 6, 79, {}}}}));
+        text_case{"a long entry line: its further fields are further parameters",
+                  "LONG 5 2 100" + repeat(' ', 91) + "37 39\t" + repeat(' ', 40) + "41\n",
+                  {{"LONG", 5, 2, {100, 37, 39, 41}}}},
+        text_case{"a long name is read whole",
+                  repeat('N', 150) + " 1 5\n",
+                  {{repeat('N', 150), 1, 5, {}}}},
+        // 150 characters ending in an entry: it wrote a text card from the comment's tail.
+        text_case{"a comment is a comment to its end",
+                  "*" + repeat('c', 140) + "STACK 3 1\n" + "*" + repeat('c', 98) + "*more\nA 1 2\n",
+                  {{"A", 1, 2, {}}}}));
 
 TEST(Parse, LoadsMoreThanAHundredEntryLinesInFileOrder) {
     std::string text;
@@ -132,7 +155,7 @@ TEST(Parse, LoadsMoreThanAHundredEntryLinesInFileOrder) {
         rows.push_back({std::string("K").append(number), 1, i, {}});
     }
     captured_console console;
-    expect_rows(parse_keyword_table(text, console.stream), rows);
+    expect_rows(parse_keyword_table(text), rows);
 }
 
 struct too_many_case {
@@ -145,10 +168,11 @@ class TooManyParametersTest : public ::testing::TestWithParam<too_many_case> {};
 TEST_P(TooManyParametersTest, EndsWithStatus9AndItsTwoLines) {
     captured_console console;
     try {
-        parse_keyword_table(GetParam().text, console.stream);
+        parse_keyword_table(GetParam().text);
         FAIL() << "loaded";
-    } catch (const run::fatal_error& fatal) {
-        EXPECT_EQ(fatal.status, 9);
+    } catch (const dictionary_error& error) {
+        EXPECT_EQ(error.fault, dictionary_fault::too_many_parameters);
+        EXPECT_EQ(run::report_fatal(console.stream, error), 9);
     }
     EXPECT_EQ(console.text(), "Too many parameters in " + GetParam().name +
                                   " keyword\nNo more than 10 allowed per function\n");
@@ -160,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The newline after the space is an eleventh field.
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \n", "TEN"},
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \r\n", "TEN"},
+                      too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10\t\n", "TEN"},
+                      too_many_case{"TABS\t5\t0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n", "TABS"},
+                      // Past the old 99-character pieces, the eleventh still counts.
+                      too_many_case{
+                          "LONG 5 0" + std::string(100, ' ') + "1 2 3 4 5 6 7 8 9 10 11\n", "LONG"},
                       // The name is printed as it stands, not used as a format.
                       too_many_case{"%s%n 5 0 1 2 3 4 5 6 7 8 9 10 11\n", "%s%n"}));
 
@@ -186,7 +215,7 @@ TEST(Load, ReadsSegykeywOrdFromTheCurrentDirectoryAndClosesIt) {
                         "* c\r\nSAMPLE_INTERVAL 1 59 1000000\r\n\r\nNOTE 3 1\n");
     captured_console console;
     const std::size_t before = open_descriptors();
-    const keyword_table table = load_keyword_table(console.stream);
+    const keyword_table table = load_keyword_table();
     EXPECT_EQ(open_descriptors(), before);
     expect_rows(table, {{"SAMPLE_INTERVAL", 1, 59, {1000000}}, {"NOTE", 3, 1, {}}});
     EXPECT_EQ(console.text(), "");
@@ -197,7 +226,7 @@ TEST(Load, ClosesTheFileWhenALineHasTooManyParameters) {
     testing::write_text(here.dir / "segykeyw.ord", "A 5 0 1 2 3 4 5 6 7 8 9 10 11\n");
     captured_console console;
     const std::size_t before = open_descriptors();
-    EXPECT_THROW(load_keyword_table(console.stream), run::fatal_error);
+    EXPECT_THROW(load_keyword_table(), dictionary_error);
     EXPECT_EQ(open_descriptors(), before);
 }
 
@@ -207,10 +236,11 @@ TEST(Load, AMissingFileEndsWithStatus7) {
     testing::write_text(here.dir / "SEGYKEYW.ORD", "A 1 2\n");
     captured_console console;
     try {
-        load_keyword_table(console.stream);
+        load_keyword_table();
         FAIL() << "loaded";
-    } catch (const run::fatal_error& fatal) {
-        EXPECT_EQ(fatal.status, 7);
+    } catch (const dictionary_error& error) {
+        EXPECT_EQ(error.fault, dictionary_fault::missing);
+        EXPECT_EQ(run::report_fatal(console.stream, error), 7);
     }
     EXPECT_EQ(console.text(), "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
 }
@@ -224,16 +254,15 @@ struct run_case {
 
 class DictionaryRunTest : public ::testing::TestWithParam<run_case> {};
 
-// The output is created before the dictionary is read, so a run it stops leaves it empty.
-TEST_P(DictionaryRunTest, StopsBeforeAnyInputWithAnEmptyOutput) {
+// The dictionary is read before the output is opened, so a run it stops creates no output.
+TEST_P(DictionaryRunTest, StopsBeforeAnyInputAndBeforeTheOutput) {
     const run_case& c = GetParam();
     testing::temp_dir dir;
     if (c.dictionary) testing::write_text(dir / "segykeyw.ord", c.dictionary);
     const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "3"});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.output, c.output);
-    ASSERT_TRUE(std::filesystem::exists(dir / "1001.sgy"));
-    EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +274,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"},
         run_case{"ten parameters, a space and the newline", "POS 5 2 1 2 3 4 5 6 7 8 9 10 \n", 9,
                  "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"}));
+
+// A whole run with a tab-separated dictionary behind a 150-character comment: the tabbed rows
+// matched nothing before, and the comment's tail "STACK 3 1" wrote the string into reel bytes
+// 1-80.
+TEST(DictionaryRun, TabsSeparateAndALongCommentStaysAComment) {
+    testing::temp_dir dir;
+    testing::write_text(dir / "segykeyw.ord", "*" + repeat('-', 140) + "STACK 3 1\n" +
+                                                  "SAMPLE_INTERVAL\t1\t59\t1000000\n" +
+                                                  "STACK\t1\t16\t1\n");
+    testing::seg2_file file;
+    file.traces.push_back(testing::float32_trace({2.0f}));
+    file.traces[0].strings = {"SAMPLE_INTERVAL 0.00025", "STACK 2"};
+    testing::write_bytes(dir / "1001.dat", testing::build_seg2(file));
+    const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "");
+    const std::vector<unsigned char> out = testing::read_bytes(dir / "1001.sgy");
+    ASSERT_EQ(out.size(), 3600u + 240u + 4u);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 80), std::string(80, '\0'));
+    EXPECT_EQ(testing::word_at_byte(out, 3600 + 116), 250);
+    EXPECT_EQ(testing::word_at_byte(out, 3600 + 30), 2);
+}
 
 }  // namespace
 }  // namespace trimbora::keywords

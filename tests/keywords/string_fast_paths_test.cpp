@@ -13,11 +13,15 @@
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
-#include "keywords/lenient_number.h"
 #include "keywords/token_scanner.h"
+#include "run/messages.h"
 #include "support/test_files.h"
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
+
+using text::leading_integer;
+using text::lenient_real;
 namespace {
 
 using testing::captured_console;
@@ -74,21 +78,37 @@ outcome apply_all(const keyword_table& table) {
     outcome result;
     captured_console console;
     for (const char* text : strings)
-        apply_keyword_string(table, text, result.headers, console.stream);
+        apply_keyword_string(table, text, result.headers, [&](const keyword_event& event) {
+            run::report_keyword_event(console.stream, event);
+        });
+    result.console = console.text();
+    return result;
+}
+
+// The plain search the index stands in for: every row, in load order.
+outcome apply_all_row_by_row(const keyword_table& table) {
+    outcome result;
+    captured_console console;
+    for (const std::string_view text : strings) {
+        bool matched = false;
+        for (std::size_t r = 0; r < table.entries.size(); ++r) {
+            const keyword_entry& row = table.entries[r];
+            if (!text.starts_with(row.name)) continue;
+            matched = true;
+            row_effect effect;
+            carry_out(row, text, result.headers, effect);
+            run::report_keyword_event(console.stream, keyword_event{text, &row, r, &effect});
+        }
+        if (!matched) run::report_keyword_event(console.stream, keyword_event{text});
+    }
     result.console = console.text();
     return result;
 }
 
 TEST(KeywordIndex, FindsTheSameRowsInTheSameOrderAsTheRowByRowSearch) {
-    captured_console load_console;
-    const keyword_table indexed = parse_keyword_table(dictionary_text, load_console.stream);
-    ASSERT_EQ(indexed.index.covered, indexed.entries.size());
-    keyword_table row_by_row;
-    row_by_row.entries = indexed.entries;  // no index: searched row by row
-    ASSERT_NE(row_by_row.index.covered, row_by_row.entries.size());
-
-    const outcome fast = apply_all(indexed);
-    const outcome plain = apply_all(row_by_row);
+    const keyword_table table = parse_keyword_table(dictionary_text);
+    const outcome fast = apply_all(table);
+    const outcome plain = apply_all_row_by_row(table);
     EXPECT_EQ(fast.headers.trace.bytes, plain.headers.trace.bytes);
     EXPECT_EQ(fast.headers.reel.bytes, plain.headers.reel.bytes);
     EXPECT_EQ(fast.console, plain.console);
@@ -99,16 +119,23 @@ TEST(KeywordIndex, FindsTheSameRowsInTheSameOrderAsTheRowByRowSearch) {
     EXPECT_NE(fast.console.find("Function 17 not defined.\n"), std::string::npos);
 }
 
-TEST(KeywordIndex, ATableWithAnEmptyNameIsSearchedRowByRow) {
-    captured_console load_console;
-    keyword_table table = parse_keyword_table("A 0 0\n", load_console.stream);
-    table.entries.emplace_back();  // an empty name, which matches every string
-    index_keyword_table(table);
-    EXPECT_NE(table.index.covered, table.entries.size());
-    segy::headers headers;
-    captured_console console;
-    apply_keyword_string(table, "B", headers, console.stream);
-    EXPECT_EQ(console.text(), "");
+TEST(KeywordIndex, RowsWithAnEmptyNameMeetEveryStringInTheirPlace) {
+    // Rows of empty name stand among the others in load order: between S's rows, and alone for
+    // the empty string.
+    std::vector<keyword_entry> rows = parse_keyword_table(dictionary_text).entries;
+    keyword_entry catch_all;
+    catch_all.function_code = 1;
+    catch_all.index = 21;
+    catch_all.parameters[0] = 3;
+    rows.insert(rows.begin() + 3, catch_all);
+    rows.push_back(keyword_entry{"", 99, 0, {}, 0});
+    const keyword_table table = make_keyword_table(rows);
+    const outcome fast = apply_all(table);
+    const outcome plain = apply_all_row_by_row(table);
+    EXPECT_EQ(fast.headers.trace.bytes, plain.headers.trace.bytes);
+    EXPECT_EQ(fast.console, plain.console);
+    EXPECT_EQ(fast.console.find("No match found"), std::string::npos);
+    EXPECT_NE(fast.console.find("Function 99 not defined.\n"), std::string::npos);
 }
 
 // The scan as the library's character searches do it.

@@ -166,8 +166,8 @@ TEST(DecodeSamples, NoSamplesReadNothingForAnyFormat) {
 TEST(DecodeSamples, TheLargestBlocksFitTheRawBuffer) {
     for (std::uint8_t code = 1; code <= 5; ++code)
         EXPECT_LE(data_block_bytes(code, max_samples), raw_buffer_size);
-    EXPECT_EQ(data_block_bytes(5, max_samples), 131064u);
-    EXPECT_EQ(data_block_bytes(3, max_samples), 10u * 4095 + 2 + 6);
+    EXPECT_EQ(data_block_bytes(5, max_samples), 524280u);
+    EXPECT_EQ(data_block_bytes(3, max_samples), 10u * 16383 + 2 + 6);
 }
 
 TEST(DecodeSamples, ADataBlockOneByteShortIsCutShort) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "run/messages.h"
+#include "seg2/format_error.h"
 #include "seg2/seg2_reading.h"
 #include "seg2/string_list.h"
 
@@ -129,10 +130,11 @@ TEST(FileDescriptor, ANegativeTraceCountIsRefusedWithStatus1AndFillsNoPointer) {
         file_state state;
         captured_console console;
         try {
-            read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
+            read_file_descriptor(fixture.in, state, pointers.data());
             ADD_FAILURE() << "accepted " << n;
-        } catch (const run::fatal_error& fatal) {
-            EXPECT_EQ(fatal.status, 1);
+        } catch (const format_error& error) {
+            EXPECT_EQ(error.fault, format_fault::negative_trace_count);
+            EXPECT_EQ(run::report_fatal(console.stream, error), 1);
         }
         EXPECT_EQ(console.text(),
                   "Number of traces " + std::to_string(n) + " is negative. Processing must stop\n");
@@ -155,8 +157,7 @@ TEST(FileDescriptor, PointerBytesAreTakenInTheFilesByteOrder) {
         opened_fixture fixture(bytes);
         std::vector<std::uint32_t> pointers(max_traces);
         file_state state;
-        captured_console console;
-        read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
+        read_file_descriptor(fixture.in, state, pointers.data());
         EXPECT_EQ(pointers[0], value);
     }
 }

@@ -1,16 +1,15 @@
 #include "seg2/seg2_reading.h"
 
 #include "run/messages.h"
-#include "seg2/decode_samples.h"
-#include "seg2/file_descriptor.h"
-#include "seg2/string_list.h"
-#include "seg2/trace_descriptor.h"
-#include "segy/positions.h"
+#include "seg2/format_error.h"
+#include "seg2/seg2_reader.h"
 
 namespace trimbora::seg2 {
 
 opened_fixture::opened_fixture(const std::vector<unsigned char>& bytes) {
     testing::write_bytes(dir / "1001.dat", bytes);
+    in.buffer = buffer.data();
+    in.capacity = buffer.size();
     if (!open_input(in, (dir / "1001.dat").string())) throw std::runtime_error("cannot open");
 }
 
@@ -23,32 +22,41 @@ std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed) 
 }
 
 read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console) {
-    opened_fixture fixture(bytes);
+    testing::temp_dir dir;
+    testing::write_bytes(dir / "1001.dat", bytes);
     run::work_buffers buffers;
     if (!run::allocate_work_buffers(buffers)) throw std::bad_alloc();
+    seg2_reader reader;
+    reader.in.buffer = buffers.input_buffer.get();
+    reader.in.capacity = input_buffer_size;
+    reader.trace_pointers = buffers.trace_pointer_table.get();
+    reader.raw = buffers.raw_buffer.get();
+    if (!open_seg2_file(reader, (dir / "1001.dat").string()))
+        throw std::runtime_error("cannot open");
+
     read_file result;
-    read_file_descriptor(fixture.in, result.file, buffers.trace_pointer_table.get(), console);
-    result.pointers.assign(buffers.trace_pointer_table.get(),
-                           buffers.trace_pointer_table.get() +
-                               (result.file.trace_count > 0 ? result.file.trace_count : 0));
-    result.strings = read_strings(fixture.in, result.file.byte_order_reversed);
-    result.file_strings_end = position(fixture.in);
-    segy::trace_header header;
-    for (std::int16_t t = 0; t < result.file.trace_count; ++t) {
-        read_trace trace;
-        if (!read_trace_descriptor(fixture.in, result.file, result.pointers[t], trace.trace, header,
-                                   console)) {
+    read_file_block(reader, [&](std::string_view text) { result.strings.emplace_back(text); });
+    result.file = reader.file;
+    result.pointers.assign(
+        reader.trace_pointers,
+        reader.trace_pointers + (result.file.trace_count > 0 ? result.file.trace_count : 0));
+    result.file_strings_end = position(reader.in);
+    for (;;) {
+        const trace_step step = read_next_trace_descriptor(reader);
+        if (step == trace_step::no_more_traces) break;
+        if (step == trace_step::unknown_data_format) {
+            run::report_invalid_data_format(console, reader.trace.data_format_code);
             result.ended_by_data_format = true;
             break;
         }
-        trace.word_58 = header.word(segy::pos::sample_count);
-        trace.strings = read_strings(fixture.in, result.file.byte_order_reversed);
-        seek(fixture.in, data_block_offset(result.pointers[t], trace.trace));
-        decode_samples(fixture.in, result.file, trace.trace, buffers.raw_buffer.get(),
-                       buffers.sample_buffer.get());
+        read_trace trace;
+        trace.trace = reader.trace;
+        read_trace_strings(reader,
+                           [&](std::string_view text) { trace.strings.emplace_back(text); });
+        read_trace_samples(reader, buffers.sample_buffer.get());
         trace.samples.assign(buffers.sample_buffer.get(),
                              buffers.sample_buffer.get() + trace.trace.sample_count);
-        trace.position_after_samples = position(fixture.in);
+        trace.position_after_samples = position(reader.in);
         result.traces.push_back(std::move(trace));
     }
     return result;
@@ -63,8 +71,9 @@ fatal_outcome read_expecting_fatal(const std::vector<unsigned char>& bytes) {
     fatal_outcome outcome;
     try {
         read_whole(bytes, console.stream);
-    } catch (const run::fatal_error& fatal) {
-        outcome.status = fatal.status;
+    } catch (const format_error& error) {
+        // Through the converter's own table, so the lines and status are what a run shows.
+        outcome.status = run::report_fatal(console.stream, error);
     }
     outcome.console = console.text();
     return outcome;

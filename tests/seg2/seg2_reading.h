@@ -18,6 +18,7 @@ namespace trimbora::seg2 {
 // A fixture written to a fresh directory and opened as the run opens its inputs.
 struct opened_fixture {
     testing::temp_dir dir;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(input_buffer_size);
     input_file in;
     explicit opened_fixture(const std::vector<unsigned char>& bytes);
 };
@@ -26,7 +27,6 @@ struct read_trace {
     trace_state trace;
     std::vector<std::string> strings;
     std::vector<std::uint32_t> samples;  // IEEE single bit patterns
-    std::int16_t word_58 = 0;
     std::uint64_t position_after_samples = 0;
 };
 
@@ -39,8 +39,9 @@ struct read_file {
     bool ended_by_data_format = false;
 };
 
-// Reads the whole file: descriptor, file strings, then every trace's descriptor, strings and
-// samples. Lets cut_short and run::fatal_error through; prints to `console`.
+// Reads the whole file through the SEG-2 reader: descriptor, file strings, then every trace's
+// descriptor, strings and samples. Lets cut_short and format_error through; an unusable data
+// format code is reported to `console` as the converter reports it.
 read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console);
 read_file read_whole(const testing::seg2_file& file, std::FILE* console);
 

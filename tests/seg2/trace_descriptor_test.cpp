@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <string>
 #include <vector>
 
@@ -55,28 +57,29 @@ TEST(TraceDescriptor, AWrongBlockIdEndsTheRunWithStatus4ShowingItSignExtended) {
     }
 }
 
-TEST(TraceDescriptor, UpTo16383SamplesAreAcceptedAndReachWord58) {
+TEST(TraceDescriptor, UpTo65535SamplesAreAccepted) {
     for (byte_order order : both_orders) {
-        for (std::uint32_t n : {0u, 1u, 16383u}) {
+        for (std::uint32_t n : {0u, 1u, 16384u, 65535u}) {
             std::vector<std::int16_t> samples(n);
             for (std::uint32_t i = 0; i < n; ++i)
-                samples[i] = static_cast<std::int16_t>(i % 2 ? -static_cast<int>(i) : i);
+                samples[i] = static_cast<std::int16_t>(i % 2 ? -static_cast<int>(i % 32768) : i);
             captured_console console;
             const read_file r =
                 read_whole(one_trace(order, testing::int16_trace(samples)), console.stream);
             ASSERT_EQ(r.traces.size(), 1u);
             EXPECT_EQ(r.traces[0].trace.sample_count, n);
-            EXPECT_EQ(r.traces[0].word_58, static_cast<std::int16_t>(n));
-            if (n == 16383) {
+            if (n >= 16384) {
                 EXPECT_EQ(r.traces[0].samples[16381], 0xC67FF400u);  // -16381.0
+                EXPECT_EQ(r.traces[0].samples[n - 1],
+                          std::bit_cast<std::uint32_t>(static_cast<float>(samples[n - 1])));
             }
         }
     }
 }
 
-TEST(TraceDescriptor, SixteenThousand384SamplesOrMoreEndTheRunWithStatus5) {
+TEST(TraceDescriptor, MoreThan65535SamplesEndTheRunWithStatus5) {
     for (byte_order order : both_orders) {
-        for (std::uint32_t n : {16384u, 65536u, 0x80000000u, 0xFFFFFFFFu}) {
+        for (std::uint32_t n : {65536u, 0x80000000u, 0xFFFFFFFFu}) {
             testing::seg2_trace trace = testing::int16_trace({1});
             trace.sample_count = n;
             const fatal_outcome r = read_expecting_fatal(build_seg2(one_trace(order, trace)));
@@ -104,22 +107,6 @@ TEST(TraceDescriptor, AnUnusableDataFormatCodeIsReportedAndEndsTheFile) {
     }
 }
 
-TEST(TraceDescriptor, AnUnusableCodeLeavesWord58AsItWas) {
-    seg2_file file = one_trace(byte_order::little, testing::int16_trace({1, 2, 3}));
-    file.traces[0].format = 9;
-    opened_fixture fixture(build_seg2(file));
-    std::vector<std::uint32_t> pointers(max_traces);
-    file_state state;
-    captured_console console;
-    read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
-    segy::trace_header header;
-    header.set_word(58, 1234);
-    trace_state trace;
-    EXPECT_FALSE(
-        read_trace_descriptor(fixture.in, state, pointers[0], trace, header, console.stream));
-    EXPECT_EQ(header.word(58), 1234);
-}
-
 TEST(TraceDescriptor, TheInputStandsAtTheTraceStringsAfterTheFixedPart) {
     for (byte_order order : both_orders) {
         testing::seg2_trace trace = testing::int32_trace({1});
@@ -129,12 +116,9 @@ TEST(TraceDescriptor, TheInputStandsAtTheTraceStringsAfterTheFixedPart) {
         opened_fixture fixture(bytes);
         std::vector<std::uint32_t> pointers(max_traces);
         file_state state;
-        captured_console console;
-        read_file_descriptor(fixture.in, state, pointers.data(), console.stream);
-        segy::trace_header header;
+        read_file_descriptor(fixture.in, state, pointers.data());
         trace_state read;
-        ASSERT_TRUE(
-            read_trace_descriptor(fixture.in, state, pointers[0], read, header, console.stream));
+        ASSERT_TRUE(read_trace_descriptor(fixture.in, state, pointers[0], read));
         EXPECT_EQ(position(fixture.in), pointers[0] + 32u);
         EXPECT_EQ(read.data_block_size, 999u);
         EXPECT_EQ(read.descriptor_block_size, 48u);  // 32 + 2 + 10 + 2, rounded up to 4

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,20 @@ struct captured_console {
     std::string text();
 };
 
-// The built converter run in `dir` with `args`: its standard output and exit status (0-255).
+// The built converter run in `dir` with `args`: its standard output, what reached its standard
+// error, and its exit status (0-255).
 struct run_result {
     int status = -1;
     std::string output;
+    std::string errors;
 };
-run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args);
+struct run_options {
+    // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
+    std::optional<std::uint64_t> file_size_limit;
+    bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
+};
+run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                        const run_options& options = {});
 
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);

@@ -1,10 +1,10 @@
-#include "keywords/lenient_number.h"
+#include "text/lenient_number.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
-namespace trimbora::keywords {
+namespace trimbora::text {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::int64_t truncate_to_int64(double value) {
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
-}  // namespace trimbora::keywords
+}  // namespace trimbora::text

@@ -5,7 +5,7 @@
 // Text-to-number conversions that never fail, read the way the C library's atoi, atol and atof
 // read text: leading white space, an optional sign, then as much of a number as the text holds;
 // 0 when it holds none.
-namespace trimbora::keywords {
+namespace trimbora::text {
 
 // The integer the text begins with, saturated to the 64-bit range (as strtol does).
 std::int64_t leading_integer(const char* text);
@@ -20,4 +20,4 @@ double lenient_real(const char* text);
 // the 64-bit integer range give 0.
 std::int64_t truncate_to_int64(double value);
 
-}  // namespace trimbora::keywords
+}  // namespace trimbora::text

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace trimbora::keywords {
+
+// Why a dictionary cannot be used. Thrown by the loaders.
+enum class dictionary_fault {
+    missing,              // the file cannot be opened
+    too_many_parameters,  // `keyword`'s line holds more than `allowed` parameters
+};
+
+struct dictionary_error {
+    dictionary_fault fault;
+    std::string keyword;
+    int allowed = 0;
+};
+
+}  // namespace trimbora::keywords

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace trimbora::seg2 {
+
+// What makes a SEG-2 file unreadable from a given point on, so that a conversion cannot go on
+// with it. Thrown; the program that reads decides what to say.
+enum class format_fault {
+    not_seg2,              // no file descriptor block id, or fewer than 2 bytes
+    too_many_traces,       // detail: the number of pointers the pointer sub-block holds
+    negative_trace_count,  // detail: the trace count as read
+    bad_trace_block_id,    // detail: the id as read, a signed 16-bit value
+    too_many_samples,      // detail: the sample count as read
+};
+
+struct format_error {
+    format_fault fault;
+    std::int64_t detail = 0;
+};
+
+}  // namespace trimbora::seg2

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "seg2/file_descriptor.h"
+#include "seg2/input_file.h"
+#include "seg2/seg2_file.h"
+#include "seg2/string_list.h"
+#include "seg2/trace_descriptor.h"
+
+namespace trimbora::seg2 {
+
+// Reads one SEG-2 file in the order its blocks must be taken: the file descriptor and the file's
+// strings, then per trace its descriptor, its strings and its samples. The buffers are the
+// caller's, kept from file to file: `trace_pointers` has room for max_traces, `raw` holds
+// raw_buffer_size bytes.
+struct seg2_reader {
+    input_file in;
+    std::uint32_t* trace_pointers = nullptr;
+    unsigned char* raw = nullptr;
+    file_state file;
+    trace_state trace;
+    string_buffer text{};
+    std::int32_t trace_index = -1;  // the trace whose descriptor was read last
+};
+
+// False when the file cannot be opened.
+bool open_seg2_file(seg2_reader& reader, const std::string& name);
+void close_seg2_file(seg2_reader& reader);
+
+// The reads below throw cut_short where the file ends too early or holds impossible lengths, and
+// format_error where it is not SEG-2 data the converter can go on with.
+
+// The file descriptor, then each of the file's strings handed to `on_string` in file order.
+template <typename OnString>
+void read_file_block(seg2_reader& reader, OnString&& on_string) {
+    read_file_descriptor(reader.in, reader.file, reader.trace_pointers);
+    reader.trace_index = -1;
+    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
+                     [&](const char* text) { on_string(std::string_view(text)); });
+}
+
+enum class trace_step {
+    ready,                // `reader.trace` describes the trace; its strings come next
+    unknown_data_format,  // the code (in `reader.trace`) is not 1 to 5: the file ends here
+    no_more_traces,
+};
+
+// The next trace's descriptor block.
+trace_step read_next_trace_descriptor(seg2_reader& reader);
+
+// The strings of the trace just described, in file order.
+template <typename OnString>
+void read_trace_strings(seg2_reader& reader, OnString&& on_string) {
+    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
+                     [&](const char* text) { on_string(std::string_view(text)); });
+}
+
+// The samples of the trace just described, as IEEE single bit patterns, into `samples` (room for
+// its sample count).
+void read_trace_samples(seg2_reader& reader, std::uint32_t* samples);
+
+}  // namespace trimbora::seg2

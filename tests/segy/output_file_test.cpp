@@ -1,0 +1,244 @@
+// The buffered output at its boundaries: outputs of several times the buffer, and a write that
+// fails at each kind of record, made to fail where chosen by a file-size limit.
+#include "segy/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+namespace trimbora::segy {
+namespace {
+
+// An output with a buffer of `capacity` bytes, as small as a test needs, followed by guard bytes
+// that must stay as they are.
+struct small_output {
+    static constexpr std::size_t guard = 64;
+    std::vector<unsigned char> buffer;
+    std::vector<record_mark> marks;
+    output_file out;
+    explicit small_output(std::size_t capacity)
+        : buffer(capacity + guard, 0xEE), marks(marks_needed(capacity)) {
+        out.buffer = buffer.data();
+        out.capacity = capacity;
+        out.marks = marks.data();
+    }
+    bool guard_intact() const {
+        return std::all_of(buffer.end() - guard, buffer.end(),
+                           [](unsigned char b) { return b == 0xEE; });
+    }
+};
+
+reel_header patterned_reel() {
+    reel_header reel;
+    for (std::size_t i = 0; i < reel.bytes.size(); ++i)
+        reel.bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    return reel;
+}
+
+trace_header header_of(std::uint32_t trace) {
+    trace_header header;
+    for (std::size_t i = 0; i < header.bytes.size(); ++i)
+        header.bytes[i] = static_cast<unsigned char>(trace * 31 + i);
+    return header;
+}
+
+std::vector<std::uint32_t> samples_of(std::uint32_t trace, std::uint32_t count) {
+    std::vector<std::uint32_t> samples(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        samples[i] = 0x01020304u * (trace + 1) + i;
+    return samples;
+}
+
+void append_le(std::vector<unsigned char>& bytes, std::uint32_t word) {
+    for (int b = 0; b < 4; ++b)
+        bytes.push_back(static_cast<unsigned char>(word >> (8 * b)));
+}
+
+// Sample counts of 0 to 120, in an order that makes records end before, on and a few bytes past
+// the buffer's end.
+std::vector<std::uint32_t> sample_counts(std::size_t traces) {
+    std::vector<std::uint32_t> counts;
+    std::uint32_t x = 7;
+    for (std::size_t t = 0; t < traces; ++t) {
+        x = x * 1103515245u + 12345u;
+        counts.push_back(((x & 0x7FFFFFFFu) >> 16) % 121);
+    }
+    return counts;
+}
+
+TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
+    for (const std::size_t capacity : {std::size_t{1024}, std::size_t{1500}, std::size_t{4096}}) {
+        for (const bool through_slots : {false, true}) {
+            SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies"));
+            testing::temp_dir dir;
+            small_output o(capacity);
+            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+            std::vector<unsigned char> expected;
+            const reel_header reel = patterned_reel();
+            write_reel_header(o.out, reel);
+            expected.insert(expected.end(), reel.bytes.begin(), reel.bytes.end());
+            const std::vector<std::uint32_t> counts = sample_counts(300);
+            for (std::uint32_t t = 0; t < counts.size(); ++t) {
+                const std::uint32_t count = counts[t];
+                std::vector<std::uint32_t> samples = samples_of(t, count);
+                const trace_header header = header_of(t);
+                expected.insert(expected.end(), header.bytes.begin(), header.bytes.end());
+                for (std::uint32_t s : samples)
+                    append_le(expected, s);
+                std::uint32_t* place = samples.data();
+                if (through_slots) {
+                    if (std::uint32_t* slot = samples_slot(o.out, count)) {
+                        // Directly behind where the header will go, so nothing is copied.
+                        ASSERT_EQ(reinterpret_cast<unsigned char*>(slot),
+                                  o.buffer.data() + o.out.used + trace_header::byte_count);
+                        std::memcpy(slot, samples.data(), samples.size() * 4);
+                        place = slot;
+                    }
+                }
+                write_trace(o.out, header, place, count);
+            }
+            ASSERT_TRUE(close_output(o.out));
+            EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
+            EXPECT_TRUE(o.guard_intact());
+        }
+    }
+}
+
+// Writes made to fail from `limit` bytes on: SIGXFSZ is ignored, so the write that crosses the
+// limit writes up to it and the next one fails with EFBIG ("File too large").
+struct file_size_limit {
+    rlimit saved{};
+    void (*saved_handler)(int);
+    explicit file_size_limit(rlim_t limit) {
+        saved_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit capped = saved;
+        capped.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~file_size_limit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, saved_handler);
+    }
+};
+
+struct failure_case {
+    const char* about;
+    rlim_t limit;
+    record_kind record;
+    std::uint64_t trace_number;
+};
+
+class WriteFailureTest : public ::testing::TestWithParam<failure_case> {};
+
+// Three traces of 100 samples: the reel header ends at 3600, trace t's header at
+// 3600 + 640 t + 240 and its samples at 3600 + 640 (t + 1). The buffer holds all three traces,
+// so every failure past the reel header shows only at the final flush.
+TEST_P(WriteFailureTest, NamesTheRecordHoldingTheFirstByteNotWritten) {
+    const failure_case& c = GetParam();
+    testing::temp_dir dir;
+    small_output o(4096);
+    ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+    std::optional<write_error> failure;
+    {
+        const file_size_limit limit(c.limit);
+        try {
+            write_reel_header(o.out, patterned_reel());
+            for (std::uint32_t t = 0; t < 3; ++t) {
+                std::vector<std::uint32_t> samples = samples_of(t, 100);
+                write_trace(o.out, header_of(t), samples.data(), 100);
+            }
+            close_output(o.out);
+        } catch (const write_error& error) {
+            failure = error;
+        }
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->record, c.record);
+    EXPECT_EQ(failure->trace_number, c.trace_number);
+    EXPECT_EQ(failure->error_number, EFBIG);
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), c.limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, WriteFailureTest,
+    ::testing::Values(
+        failure_case{"nothing taken", 0, record_kind::reel_header, 0},
+        failure_case{"inside the reel header", 1800, record_kind::reel_header, 0},
+        failure_case{"at the end of the reel header", 3600, record_kind::trace_header, 1},
+        failure_case{"inside a trace header", 3600 + 640 + 17, record_kind::trace_header, 2},
+        failure_case{"at the first sample", 3600 + 240, record_kind::samples, 1},
+        failure_case{"at a trace's last sample", 3600 + 640 * 3 - 1, record_kind::samples, 3},
+        failure_case{"on the boundary of two traces", 3600 + 640 * 2, record_kind::trace_header,
+                     3}),
+    [](const auto& info) {
+        std::string name = info.param.about;
+        for (char& ch : name)
+            if (ch == ' ' || ch == '\'') ch = '_';
+        return name;
+    });
+
+TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
+    // A buffer of two traces: the third's append hands the first two over, which fails in the
+    // first trace's samples.
+    testing::temp_dir dir;
+    small_output o(1280);
+    ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+    const file_size_limit limit(3600 + 300);
+    write_reel_header(o.out, patterned_reel());
+    for (std::uint32_t t = 0; t < 2; ++t) {
+        std::vector<std::uint32_t> samples = samples_of(t, 100);
+        write_trace(o.out, header_of(t), samples.data(), 100);
+    }
+    std::vector<std::uint32_t> samples = samples_of(2, 100);
+    try {
+        write_trace(o.out, header_of(2), samples.data(), 100);
+        FAIL() << "written";
+    } catch (const write_error& error) {
+        EXPECT_EQ(error.record, record_kind::samples);
+        EXPECT_EQ(error.trace_number, 1u);
+    }
+}
+
+TEST(OutputFile, AnExistingFileKeepsItsBytesUntilTheReelHeaderIsWritten) {
+    testing::temp_dir dir;
+    const std::vector<unsigned char> old(10000, 0x77);
+    testing::write_bytes(dir / "out.sgy", old);
+    {
+        small_output o(4096);
+        ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+        ASSERT_TRUE(close_output(o.out));
+    }
+    EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), old);
+    small_output o(4096);
+    ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+    write_reel_header(o.out, patterned_reel());
+    ASSERT_TRUE(close_output(o.out));
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u);
+}
+
+TEST(OutputFile, OpenAndCloseFailuresCarryTheSystemsReason) {
+    testing::temp_dir dir;
+    small_output o(4096);
+    EXPECT_FALSE(open_output(o.out, dir.path.string()));  // a directory
+    EXPECT_EQ(o.out.error_number, EISDIR);
+
+    small_output c(4096);
+    ASSERT_TRUE(open_output(c.out, (dir / "out.sgy").string()));
+    ::close(c.out.descriptor);  // closed behind its back: closing it again fails
+    EXPECT_FALSE(close_output(c.out));
+    EXPECT_EQ(c.out.error_number, EBADF);
+}
+
+}  // namespace
+}  // namespace trimbora::segy
