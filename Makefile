@@ -49,8 +49,10 @@ clean:
 	rm -rf build
 
 # Micro-benchmarks of the per-sample loops, then the converter against cat on surveys of over
-# 1 GiB each (generated under build/bench-data and deleted after measuring).
+# 1 GiB each, then trimbora-standard against cat on a 1 GiB output (generated under
+# build/bench-data and deleted after measuring).
 .PHONY: bench
 bench: release
 	build/release/hot_loops_bench --benchmark_min_time=0.2
 	bench/run-bench --build build/release
+	bench/standard-bench --build build/release

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// SEG-Y rev 1 positions that the companion programs read or write, as the standard's 1-based
+// SEG-Y rev 1 positions that the programs read or write, as the standard's 1-based
 // byte numbers: reel header bytes counted from the file's first byte, trace header bytes from the
 // trace header's first byte.
 namespace trimbora::segy::byte {
@@ -11,7 +11,9 @@ namespace trimbora::segy::byte {
 inline constexpr std::size_t binary_header = 3201;
 inline constexpr std::size_t traces_per_record = 3213;
 inline constexpr std::size_t sample_interval = 3217;
+inline constexpr std::size_t field_sample_interval = 3219;
 inline constexpr std::size_t samples_per_trace = 3221;
+inline constexpr std::size_t field_samples_per_trace = 3223;
 inline constexpr std::size_t sample_format_code = 3225;
 inline constexpr std::size_t trace_sorting_code = 3229;
 inline constexpr std::size_t measurement_system = 3255;
@@ -27,6 +29,7 @@ inline constexpr std::size_t channel = 13;
 inline constexpr std::size_t energy_source_point = 17;
 inline constexpr std::size_t ensemble = 21;
 inline constexpr std::size_t trace_identification = 29;
+inline constexpr std::size_t vertically_summed_traces = 31;
 inline constexpr std::size_t source_group_distance = 37;
 inline constexpr std::size_t coordinate_scalar = 71;
 inline constexpr std::size_t source_x = 73;

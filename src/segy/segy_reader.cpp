@@ -1,17 +1,60 @@
 #include "segy/segy_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
 
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 
 namespace trimbora::segy {
 
+namespace {
+
+void unmap(segy_reader& r) {
+    if (r.window) munmap(r.window, r.window_length);
+    r.window = nullptr;
+    r.window_length = 0;
+}
+
+// The `count` bytes from the next trace's offset, mapping the window anew over them when they
+// leave the current one. Windows begin on a page and trace offsets are 3600 plus whole 4-byte
+// words, so samples always begin on a word.
+unsigned char* ensure(segy_reader& r, std::size_t count) {
+    if (r.window && r.next_offset + count <= r.window_offset + r.window_length)
+        return r.window + (r.next_offset - r.window_offset);
+    unmap(r);
+    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::uint64_t start = r.next_offset / page * page;
+    const std::uint64_t wanted =
+        std::max<std::uint64_t>(r.window_bytes, largest_trace_record + page);
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, r.size - start));
+    // Writable only where the samples are swapped to host order (those pages become private
+    // copies); otherwise the pages are the system's cache itself.
+    const int protection = r.order == host_order ? PROT_READ : PROT_READ | PROT_WRITE;
+    void* mapped = mmap(nullptr, length, protection, MAP_PRIVATE, r.fd, static_cast<off_t>(start));
+    if (mapped == MAP_FAILED)
+        throw read_error{read_error_kind::read_failed, r.traces + 1, r.next_offset, r.size, 0};
+    r.window = static_cast<unsigned char*>(mapped);
+    r.window_offset = start;
+    r.window_length = length;
+    return r.window + (r.next_offset - start);
+}
+
+void swap_words(std::uint32_t* words, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        words[i] = __builtin_bswap32(words[i]);
+}
+
+}  // namespace
+
 segy_reader::~segy_reader() {
-    if (stream) std::fclose(stream);
+    unmap(*this);
+    if (fd >= 0) close(fd);
 }
 
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
@@ -35,62 +78,25 @@ double sample_value(std::uint32_t word, std::uint16_t format_code) {
     return ibm_to_double(word);
 }
 
-namespace {
-
-// Reads until `wanted` bytes or the end of the file; the count read.
-std::size_t read_fully(std::FILE* stream, unsigned char* destination, std::size_t wanted) {
-    std::size_t got = 0;
-    while (got < wanted) {
-        const std::size_t n = std::fread(destination + got, 1, wanted - got, stream);
-        if (n == 0) break;
-        got += n;
-    }
-    return got;
-}
-
-// Makes the `count` bytes from the next trace's offset available in the buffer, the trace's first
-// byte then at the buffer's start when it had to be refilled. Trace offsets are 3600 plus whole
-// 4-byte words, so samples in the buffer always begin on a word.
-unsigned char* ensure(segy_reader& r, std::size_t count) {
-    auto* bytes = reinterpret_cast<unsigned char*>(r.buffer.get());
-    const auto at = static_cast<std::size_t>(r.next_offset - r.buffer_offset);
-    if (r.filled - at >= count) return bytes + at;
-    std::memmove(bytes, bytes + at, r.filled - at);
-    r.filled -= at;
-    r.buffer_offset = r.next_offset;
-    const std::uint64_t left_in_file = r.size - (r.buffer_offset + r.filled);
-    const auto wanted = static_cast<std::size_t>(
-        std::min<std::uint64_t>(reader_buffer_bytes - r.filled, left_in_file));
-    const std::size_t got = read_fully(r.stream, bytes + r.filled, wanted);
-    r.filled += got;
-    if (r.filled < count)
-        throw read_error{read_error_kind::read_failed, r.traces + 1, r.next_offset, r.size, 0};
-    return bytes;
-}
-
-void swap_words(std::uint32_t* words, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        words[i] = __builtin_bswap32(words[i]);
-}
-
-}  // namespace
-
 void open_segy(segy_reader& r, const std::string& path) {
-    if (r.stream) std::fclose(r.stream);
-    r.stream = nullptr;
+    unmap(r);
+    if (r.fd >= 0) close(r.fd);
     r.traces = 0;
-    r.filled = 0;
     r.name = path;
-    r.stream = std::fopen(path.c_str(), "rb");
+    r.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat status {};
-    if (!r.stream || fstat(fileno(r.stream), &status) != 0)
+    if (r.fd < 0 || fstat(r.fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0};
-    // The reads are of megabytes: the stream's own buffer would only add a copy.
-    std::setvbuf(r.stream, nullptr, _IONBF, 0);
     r.size = static_cast<std::uint64_t>(status.st_size);
     if (r.size < reel_header_bytes) throw read_error{read_error_kind::too_short, 0, 0, r.size, 0};
-    if (read_fully(r.stream, r.reel.data(), reel_header_bytes) != reel_header_bytes)
-        throw read_error{read_error_kind::read_failed, 0, 0, r.size, 0};
+    std::size_t got = 0;
+    while (got < reel_header_bytes) {
+        const ssize_t n =
+            pread(r.fd, r.reel.data() + got, reel_header_bytes - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw read_error{read_error_kind::read_failed, 0, 0, r.size, 0};
+        got += static_cast<std::size_t>(n);
+    }
 
     const std::uint16_t little =
         uint16_at(r.reel.data(), byte::sample_format_code, byte_order::little);
@@ -104,8 +110,6 @@ void open_segy(segy_reader& r, const std::string& path) {
     } else {
         throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big};
     }
-    r.buffer = std::make_unique<std::uint32_t[]>(reader_buffer_bytes / 4);
-    r.buffer_offset = reel_header_bytes;
     r.next_offset = reel_header_bytes;
 }
 
@@ -127,12 +131,10 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.order = r.order;
     t.header = start;
     t.count = count;
-    t.samples =
-        r.buffer.get() +
-        (static_cast<std::size_t>(start - reinterpret_cast<unsigned char*>(r.buffer.get())) +
-         trace_header_bytes) /
-            4;
-    if (r.order != host_order) swap_words(t.samples, count);
+    // The mapping holds no other object: its words may be used as such.
+    auto* samples = reinterpret_cast<std::uint32_t*>(start + trace_header_bytes);
+    if (r.order != host_order) swap_words(samples, count);
+    t.samples = samples;
     r.next_offset += record;
     r.traces = number;
     return true;

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -30,7 +29,7 @@ inline constexpr byte_order host_order =
 // What stops a SEG-Y file from being read.
 enum class read_error_kind {
     cannot_open,        // the file cannot be opened or its size found
-    read_failed,        // the system delivered fewer bytes than the file's size promised
+    read_failed,        // the system could not deliver bytes the file's size promised
     too_short,          // fewer bytes than the 3600-byte reel header
     unknown_format,     // reel bytes 3225-3226 are neither 1 nor 5 in either byte order
     header_cut_short,   // the file ends inside a trace header
@@ -46,19 +45,22 @@ struct read_error {
                               // of an unknown format (first byte high)
 };
 
-// A SEG-Y file read trace after trace through one buffer of fixed size.
+// A SEG-Y file read trace after trace through a window of fixed size mapped over the file: the
+// pages come from the system's cache without a copy, and memory stays that of one window
+// whatever the file's size.
 struct segy_reader {
-    std::FILE* stream = nullptr;
+    int fd = -1;
     std::string name;
     std::uint64_t size = 0;
     byte_order order = byte_order::little;
     std::uint16_t format_code = 0;                        // 1 IBM, 5 IEEE
     std::array<unsigned char, reel_header_bytes> reel{};  // in file order
-    std::unique_ptr<std::uint32_t[]> buffer;  // words, so that samples in it are aligned
-    std::uint64_t buffer_offset = 0;          // file offset of the buffer's first byte
-    std::size_t filled = 0;                   // bytes of the buffer holding file data
-    std::uint64_t next_offset = 0;            // file offset of the next trace
-    std::uint64_t traces = 0;                 // traces delivered so far
+    std::size_t window_bytes = 16 << 20;  // a test may make it small; at least one trace record
+    unsigned char* window = nullptr;      // private mapping, writable when samples are swapped
+    std::uint64_t window_offset = 0;      // file offset of window[0], a multiple of the page size
+    std::size_t window_length = 0;
+    std::uint64_t next_offset = 0;  // file offset of the next trace
+    std::uint64_t traces = 0;       // traces delivered so far
 
     segy_reader() = default;
     segy_reader(const segy_reader&) = delete;
@@ -66,17 +68,14 @@ struct segy_reader {
     ~segy_reader();
 };
 
-inline constexpr std::size_t reader_buffer_bytes = 4 << 20;
-
 // One trace, valid until the next call on its reader. The header is in the file's byte order;
-// the samples are 32-bit words in the host's order, writable so that a program can convert them
-// where they are.
+// the samples are 32-bit words in the host's order, read-only.
 struct segy_trace {
     std::uint64_t number = 0;  // 1-based
     std::uint64_t offset = 0;  // file offset of the trace header
     byte_order order = byte_order::little;
     const unsigned char* header = nullptr;  // trace_header_bytes bytes
-    std::uint32_t* samples = nullptr;
+    const std::uint32_t* samples = nullptr;
     std::uint16_t count = 0;
 };
 

@@ -18,7 +18,7 @@ namespace trimbora::standard {
 
 namespace {
 
-inline constexpr std::size_t output_buffer_bytes = 4 << 20;
+inline constexpr std::size_t output_buffer_bytes = 512 << 10;
 
 // The temporary output: removed unless renamed to its final name.
 struct temporary_output {

@@ -1,6 +1,8 @@
 #include "standard/standard_headers.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
@@ -34,6 +36,12 @@ void put_be32(unsigned char* p, std::uint32_t value) {
     p[2] = static_cast<unsigned char>(value >> 8);
     p[3] = static_cast<unsigned char>(value);
 }
+// A host-order word as the word whose bytes in memory are its big-endian bytes.
+inline std::uint32_t to_big_endian(std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(word);
+    return word;
+}
+
 void put_be16(unsigned char* p, std::uint16_t value) {
     p[0] = static_cast<unsigned char>(value >> 8);
     p[1] = static_cast<unsigned char>(value);
@@ -64,15 +72,52 @@ void standard_trace_header(const unsigned char* header, unsigned char* out, std:
     }
 }
 
+// Multiversioned functions need external linkage: clang reports internal ones as unused.
+namespace detail {
+
+// Word by word through memcpy, so that the compiler reverses (and converts) several words per
+// instruction.
+template <bool Ieee>
+inline __attribute__((always_inline)) void store_big_endian(const std::uint32_t* __restrict samples,
+                                                            unsigned char* __restrict out,
+                                                            std::uint32_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t value = Ieee ? segy::ibm_to_ieee_bits(samples[i]) : samples[i];
+        const std::uint32_t word = to_big_endian(value);
+        std::memcpy(out + 4 * i, &word, 4);
+    }
+}
+
+__attribute__((target("avx2"))) void big_endian_words(const std::uint32_t* samples,
+                                                      unsigned char* out, std::uint32_t count) {
+    store_big_endian<false>(samples, out, count);
+}
+
+__attribute__((target("default"))) void big_endian_words(const std::uint32_t* samples,
+                                                         unsigned char* out, std::uint32_t count) {
+    store_big_endian<false>(samples, out, count);
+}
+
+__attribute__((target("avx2"))) void big_endian_ieee_words(const std::uint32_t* samples,
+                                                           unsigned char* out,
+                                                           std::uint32_t count) {
+    store_big_endian<true>(samples, out, count);
+}
+
+__attribute__((target("default"))) void big_endian_ieee_words(const std::uint32_t* samples,
+                                                              unsigned char* out,
+                                                              std::uint32_t count) {
+    store_big_endian<true>(samples, out, count);
+}
+
+}  // namespace detail
+
 void standard_samples(const std::uint32_t* samples, unsigned char* out, std::uint32_t count,
                       bool ieee) {
-    if (ieee) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            put_be32(out + 4 * i, segy::ibm_to_ieee_bits(samples[i]));
-    } else {
-        for (std::uint32_t i = 0; i < count; ++i)
-            put_be32(out + 4 * i, samples[i]);
-    }
+    if (ieee)
+        detail::big_endian_ieee_words(samples, out, count);
+    else
+        detail::big_endian_words(samples, out, count);
 }
 
 }  // namespace trimbora::standard

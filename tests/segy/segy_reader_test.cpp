@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,7 @@ TEST_P(ByteOrderTest, FindsIeeeSamplesByTheirFormatCode) {
     EXPECT_EQ(sample_value(trace.samples[0], reader.format_code), 1.0);
 }
 
-// Traces of up to the largest sample count, through several refills of the buffer, the
+// Traces of up to the largest sample count, through many windows over the file, the
 // samples numbering their own position in the file.
 TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
     auto file = start_segy(GetParam(), ibm_format_code, 0);
@@ -95,20 +96,24 @@ TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
             s = next++ * 2654435761u;
         add_trace(file, samples);
     }
-    ASSERT_GT(file.bytes.size(), 4 * reader_buffer_bytes);
     temp_dir dir;
     write_file(dir / "a.sgy", file.bytes);
-    segy_reader reader;
-    open_segy(reader, (dir / "a.sgy").string());
-    segy_trace trace;
-    std::uint32_t expected = 0;
-    for (std::size_t n : lengths) {
-        ASSERT_TRUE(next_trace(reader, trace));
-        ASSERT_EQ(trace.count, n);
-        for (std::size_t k = 0; k < n; ++k, ++expected)
-            ASSERT_EQ(trace.samples[k], expected * 2654435761u) << "trace " << trace.number;
+    // The smallest window (one trace record and a page) and the default one.
+    for (std::size_t window : {std::size_t{0}, segy_reader{}.window_bytes}) {
+        ASSERT_GT(file.bytes.size(), std::max(window, largest_trace_record) + 4096);
+        segy_reader reader;
+        reader.window_bytes = window;
+        open_segy(reader, (dir / "a.sgy").string());
+        segy_trace trace;
+        std::uint32_t expected = 0;
+        for (std::size_t n : lengths) {
+            ASSERT_TRUE(next_trace(reader, trace));
+            ASSERT_EQ(trace.count, n);
+            for (std::size_t k = 0; k < n; ++k, ++expected)
+                ASSERT_EQ(trace.samples[k], expected * 2654435761u) << "trace " << trace.number;
+        }
+        EXPECT_FALSE(next_trace(reader, trace));
     }
-    EXPECT_FALSE(next_trace(reader, trace));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, ByteOrderTest,
