@@ -3,10 +3,11 @@
 #   make example   the programs alone (preset user, warnings not errors), then the example survey
 #   make test      every test (preset release, warnings are errors)
 #   make package   the Debian package trimbora_VERSION_amd64.deb, checked by lintian
-#   make fuzz, make bench, make test-asan
+#   make fuzz, make bench, make test-asan, make test-big-endian, make picture
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 
-.PHONY: programs release debug asan example test test-asan fuzz bench package clean
+.PHONY: programs release debug asan example picture test test-asan test-big-endian fuzz bench \
+	package clean
 
 programs:
 	@tools/install-deps build
@@ -31,11 +32,21 @@ asan:
 example: programs
 	examples/convert-example $(CURDIR)/build/user/trimbora
 
+# The README's picture: the example survey's first shot, drawn by trimbora-look.
+picture: example
+	cp build/example/1001.record-1.png docs/example-shot.png
+	@echo "picture: docs/example-shot.png"
+
 test: release
 	ctest --preset release -j $(JOBS)
 
 test-asan: asan
 	ctest --preset asan -j $(JOBS)
+
+# The suite cross-built for s390x (big-endian) and run under qemu-user.
+test-big-endian:
+	@tools/install-deps big-endian
+	JOBS=$(JOBS) tools/test-big-endian
 
 # Each fuzz target runs FUZZ_SECONDS from its seed corpus; any finding fails.
 FUZZ_SECONDS ?= 60
@@ -46,13 +57,15 @@ fuzz:
 	fuzz/run-fuzzers $(FUZZ_SECONDS)
 
 # Micro-benchmarks of the per-sample loops, then the converter against cat on surveys of over
-# 1 GiB each (generated under build/bench-data and deleted after measuring).
+# 1 GiB each, then trimbora-standard against cat on a 1 GiB output (generated under
+# build/bench-data and deleted after measuring).
 bench:
 	@tools/install-deps bench
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	build/release/hot_loops_bench --benchmark_min_time=0.2
 	bench/run-bench --build build/release
+	bench/standard-bench --build build/release
 
 # The package is made from the user build: the install rules decide what it holds. Lintian's
 # errors fail the target; its warnings and notes are printed.
