@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -114,10 +115,13 @@ void print_report(std::FILE* out, const survey_report& report,
                      ? "; then the rows its first string meets (dictionary line and code), what "
                        "they store, and what of it the output holds"
                      : "");
+    int width = 8;
+    for (const keyword_record& record : report.keywords)
+        width = std::max(width, std::min(34, static_cast<int>(record.name.size())));
     for (const keyword_record& record : report.keywords) {
         std::string counts = plural(record.files, "file", "files");
         if (record.in_trace_blocks) counts += ", " + plural(record.traces, "trace", "traces");
-        std::fprintf(out, "%-24s %-10s %-20s %s\n",
+        std::fprintf(out, "%-*s %-10s %-17s %s\n", width,
                      record.name.empty() ? "(empty keyword)" : printable(record.name).c_str(),
                      where_text(record).c_str(), counts.c_str(), values_text(record).c_str());
         if (report.has_dictionary) print_rows(out, report, record);

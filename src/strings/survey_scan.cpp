@@ -153,6 +153,23 @@ const word_writers* overwriter(const scan_state& scan, const first_store& store)
     return nullptr;
 }
 
+// Whether a later row met by the same string (RECEIVER_LOCATION's second row) changed the value:
+// `record` is the header as the strings left it, before completion.
+template <typename Record>
+void note_same_string_overwrite(const scan_state& scan, first_store& store, const Record& record) {
+    const keywords::stored_value& stored = store.stored;
+    if (store.written_over || stored.form == keywords::value_form::text) return;
+    const std::size_t word = (stored.first_byte + 1u) / 2;
+    const std::uint32_t left = stored.byte_count == 2
+                                   ? static_cast<std::uint16_t>(record.word(word))
+                                   : record.bits32(word);
+    const std::uint32_t own = stored.byte_count == 2 ? static_cast<std::uint16_t>(stored.value)
+                                                     : static_cast<std::uint32_t>(stored.value);
+    if (left == own) return;
+    store.written_over = true;
+    store.written_over_by = writer_of(scan.writers, stored.header, word).last_keyword;
+}
+
 template <typename Record>
 void land(scan_state& scan, first_store& store, const Record& record, std::uint64_t record_offset) {
     const keywords::stored_value& stored = store.stored;
@@ -181,6 +198,7 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
         land(scan, store, on_disk, scan.output_size);
         store.output_trace = scan.report.traces_written;
         store.completion = trace_completion(store.stored, strings_left);
+        note_same_string_overwrite(scan, store, strings_left);
     }
     scan.pending_trace.clear();
 }
@@ -190,6 +208,7 @@ void land_reel_stores(scan_state& scan) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
         land(scan, store, scan.headers.reel, 0);
         store.completion = reel_completion(store.stored);
+        if (store.completion.empty()) note_same_string_overwrite(scan, store, scan.headers.reel);
     }
     scan.pending_reel.clear();
 }
