@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/multiversion.h"
+
 namespace trimbora::seg2 {
 
 namespace {
@@ -34,10 +36,8 @@ void reverse_words(unsigned char* to, const unsigned char* from, std::size_t cou
 
 // Byte shuffles need more than SSE2: the AVX2 build swaps 8 words a step, the default one word by
 // word.
-__attribute__((target_clones("avx2", "default"))) void reverse_each_into(void* destination,
-                                                                         const void* source,
-                                                                         std::size_t count,
-                                                                         std::size_t width) {
+TRIMBORA_CLONES_AVX2 void reverse_each_into(void* destination, const void* source,
+                                            std::size_t count, std::size_t width) {
     auto* to = static_cast<unsigned char*>(destination);
     const auto* from = static_cast<const unsigned char*>(source);
     switch (width) {

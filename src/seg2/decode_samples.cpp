@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/multiversion.h"
 #include "seg2/byte_order.h"
 
 namespace trimbora::seg2 {
@@ -66,9 +67,8 @@ void convert_packed20_group(const unsigned char* group, std::uint32_t* samples) 
 }
 
 // AVX2 shifts each lane by its own count in one instruction.
-__attribute__((target_clones("avx2", "default"))) void convert_packed20(const unsigned char* raw,
-                                                                        std::uint32_t count,
-                                                                        std::uint32_t* samples) {
+TRIMBORA_CLONES_AVX2 void convert_packed20(const unsigned char* raw, std::uint32_t count,
+                                           std::uint32_t* samples) {
     const std::size_t whole_groups = count / 4;
     for (std::size_t g = 0; g < whole_groups; ++g)
         convert_packed20_group(raw + 10 * g, samples + 4 * g);

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "platform/multiversion.h"
 #include "segy/ibm_float.h"
 #include "segy/positions.h"
 
@@ -28,15 +29,17 @@ namespace detail {
 // The usual stack count of 1 (or -1): scaling is one single-precision multiplication (see
 // scale_samples), and the IBM conversion follows in the same pass, with the forms of
 // ieee_to_ibm's two loops, while each sample is still in a register.
-__attribute__((target("avx2"))) void scale_and_convert(std::uint32_t* samples, std::uint32_t count,
-                                                       float factor) {
+#if TRIMBORA_MULTIVERSION
+TRIMBORA_TARGET_AVX2 void scale_and_convert(std::uint32_t* samples, std::uint32_t count,
+                                            float factor) {
     for (std::size_t i = 0; i < count; ++i)
         samples[i] = ieee_to_ibm_bits(
             std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor));
 }
+#endif
 
-__attribute__((target("default"))) void scale_and_convert(std::uint32_t* samples,
-                                                          std::uint32_t count, float factor) {
+TRIMBORA_TARGET_DEFAULT void scale_and_convert(std::uint32_t* samples, std::uint32_t count,
+                                               float factor) {
     for (std::size_t i = 0; i < count; ++i)
         samples[i] = ieee_to_ibm_bits_through_float(
             std::bit_cast<std::uint32_t>(std::bit_cast<float>(samples[i]) * factor));
@@ -45,10 +48,8 @@ __attribute__((target("default"))) void scale_and_convert(std::uint32_t* samples
 }  // namespace detail
 
 // Wider registers where the processor has them; the operations, and so the results, are the same.
-__attribute__((target_clones("avx2", "default"))) void scale_samples(std::uint32_t* samples,
-                                                                     std::uint32_t count,
-                                                                     float scale,
-                                                                     std::int16_t stack) {
+TRIMBORA_CLONES_AVX2 void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale,
+                                        std::int16_t stack) {
     const unsigned magnitude = stack < 0 ? -static_cast<int>(stack) : stack;
     if (magnitude == 1) {
         // The double product of two singles is exact, so rounding it to single is what one

@@ -1,5 +1,7 @@
 #include "segy/ibm_float.h"
 
+#include "platform/multiversion.h"
+
 namespace trimbora::segy {
 
 namespace {
@@ -25,14 +27,15 @@ inline __attribute__((always_inline)) void convert_array(const std::uint32_t* so
 namespace detail {
 
 // One of the two is chosen when the program starts, by what the processor can do.
-__attribute__((target("avx2"))) void convert_all(const std::uint32_t* source,
-                                                 std::uint32_t* destination, std::int32_t count) {
+#if TRIMBORA_MULTIVERSION
+TRIMBORA_TARGET_AVX2 void convert_all(const std::uint32_t* source, std::uint32_t* destination,
+                                      std::int32_t count) {
     convert_array<ieee_to_ibm_bits>(source, destination, count);
 }
+#endif
 
-__attribute__((target("default"))) void convert_all(const std::uint32_t* source,
-                                                    std::uint32_t* destination,
-                                                    std::int32_t count) {
+TRIMBORA_TARGET_DEFAULT void convert_all(const std::uint32_t* source, std::uint32_t* destination,
+                                         std::int32_t count) {
     convert_array<ieee_to_ibm_bits_through_float>(source, destination, count);
 }
 

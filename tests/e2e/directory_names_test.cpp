@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "segy/segy_reader.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
 namespace {
 
-constexpr std::size_t reel_bytes = 3600;
-constexpr std::size_t trace_bytes = 240 + 4 * 2;  // a header and two 4-byte samples
+constexpr std::size_t reel_bytes = segy::reel_header_bytes;
+constexpr std::size_t trace_bytes =
+    segy::trace_header_bytes + 4 * 2;  // a header and two 4-byte samples
 
 seg2_file one_trace_file() {
     seg2_file file;

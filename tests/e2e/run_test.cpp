@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "segy/segy_reader.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
 namespace {
 
-constexpr std::size_t reel_bytes = 3600;
-constexpr std::size_t trace_header_bytes = 240;
+constexpr std::size_t reel_bytes = segy::reel_header_bytes;
+constexpr std::size_t trace_header_bytes = segy::trace_header_bytes;
 
 // Byte offset (0-based) of field `byte` (1-based, as SEG-Y numbers them) of trace header `k`
 // when every trace before it holds `samples` samples.
@@ -91,7 +92,8 @@ TEST_F(RunTest, OutputThatCannotBeOpenedStopsWithStatus3AndTheReason) {
     std::filesystem::create_directory(dir / "1001.sgy");
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.output, "1001.sgy: Is a directory\n**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n");
+    EXPECT_EQ(r.output,
+              "1001.sgy: Is a directory\n**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n");
 }
 
 TEST_F(RunTest, NoFilesToConvertStillNeedsTheDictionaryAndEndsWithStatus8) {

@@ -10,13 +10,14 @@
 
 #include "segy/ibm_float.h"
 #include "support/seg2_writer.h"
+#include "support/segy_file.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
 namespace {
 
-constexpr std::size_t reel_bytes = 3600;
-constexpr std::size_t trace_header_bytes = 240;
+constexpr std::size_t reel_bytes = segy::reel_header_bytes;
+constexpr std::size_t trace_header_bytes = segy::trace_header_bytes;
 
 struct written_trace {
     std::int32_t field_record;         // bytes 9-12
@@ -26,22 +27,11 @@ struct written_trace {
     std::vector<std::uint32_t> samples;
 };
 
-// Walks the traces of a SEG-Y file behind its reel header, each sized by its own word 58.
-std::vector<written_trace> traces_of(const std::vector<unsigned char>& out) {
+// The traces of an output, read through the SEG-Y layer's reader, each by its own word 58.
+std::vector<written_trace> traces_of(const std::filesystem::path& output) {
     std::vector<written_trace> traces;
-    std::size_t at = reel_bytes;
-    while (at < out.size()) {
-        written_trace t{int32_at_byte(out, at + 8),
-                        int32_at_byte(out, at + 16),
-                        word_at_byte(out, at + 114),
-                        word_at_byte(out, at + 116),
-                        {}};
-        at += trace_header_bytes;
-        for (std::int16_t i = 0; i < t.sample_count; ++i, at += 4)
-            t.samples.push_back(bits32_at_byte(out, at));
-        traces.push_back(std::move(t));
-    }
-    EXPECT_EQ(at, out.size()) << "the last trace is not whole";
+    for (const segy_file_trace& t : read_segy_file(output).traces)
+        traces.push_back({t.int32(9), t.int32(17), t.int16(115), t.int16(117), t.samples});
     return traces;
 }
 
@@ -103,7 +93,7 @@ TEST_F(Seg2RunTest, FilesOfEveryFormatInBothByteOrdersGiveTheirTracesInOrder) {
                                {1005, 15, {0.1f, -3}},
                                {1005, 15, {std::bit_cast<float>(0x7F800000u)}},
                                {1006, 16, {1, 0, 32767, -1073709056}}};
-    const auto written = traces_of(output());
+    const auto written = traces_of(dir / "1001.sgy");
     ASSERT_EQ(written.size(), std::size(traces));
     for (std::size_t k = 0; k < written.size(); ++k) {
         EXPECT_EQ(written[k].field_record, traces[k].file) << k;
@@ -126,7 +116,7 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     EXPECT_EQ(word_at_byte(out, 3212), 24);  // the reel header came from the first file
-    const auto written = traces_of(out);
+    const auto written = traces_of(dir / "1001.sgy");
     ASSERT_EQ(written.size(), 4u);
     const int files[] = {1001, 1001, 1002, 1002};
     const int shots[] = {1, 1, 2, 2};  // the broken-off file wrote traces: a shot of its own
@@ -192,7 +182,7 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
                                                     {1002, 2, 3, 250, ibm({3, 3, 3})}};
         expected.insert(expected.end(), of_1002.begin(), of_1002.begin() + c.traces_kept);
         expected.push_back({1003, c.traces_kept > 0 ? 3 : 2, 1, 250, ibm({4})});
-        const auto written = traces_of(output());
+        const auto written = traces_of(dir / "1001.sgy");
         ASSERT_EQ(written.size(), expected.size());
         for (std::size_t k = 0; k < written.size(); ++k) {
             EXPECT_EQ(written[k].field_record, expected[k].field_record) << k;
@@ -257,7 +247,7 @@ TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
     const run_result r = run({"1001", "3"});
     EXPECT_EQ(r.output, c.output);
     EXPECT_EQ(r.status, c.status);
-    const auto written = traces_of(output());
+    const auto written = traces_of(dir / "1001.sgy");
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].samples, ibm({5}));
 }
@@ -322,7 +312,7 @@ TEST_F(Seg2RunTest, ARealRecordingsFileStringsBehindItsLargePointerSubBlockReach
     const auto out = output();
     const std::string text(out.begin(), out.begin() + 3200);
     EXPECT_NE(text.find("CLIENT CLIENT"), std::string::npos);
-    const auto written = traces_of(out);
+    const auto written = traces_of(dir / "1001.sgy");
     ASSERT_EQ(written.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t header = reel_bytes + k * (trace_header_bytes + 4 * 2000);

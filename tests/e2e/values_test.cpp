@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/seg2_writer.h"
+#include "support/segy_file.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
@@ -15,26 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t reel_bytes = 3600;
-
-// Each trace's header fields by 1-based byte, walking the traces by their own sample counts.
-struct trace_fields {
-    std::vector<unsigned char> out;
-    std::vector<std::size_t> starts;
-    explicit trace_fields(std::vector<unsigned char> bytes) : out(std::move(bytes)) {
-        for (std::size_t at = reel_bytes; at + 240 <= out.size();) {
-            starts.push_back(at);
-            const auto samples = static_cast<std::uint16_t>(word_at_byte(out, at + 114));
-            at += 240 + 4 * std::size_t{samples};
-        }
-    }
-    std::int32_t int32(std::size_t trace, std::size_t byte) const {
-        return int32_at_byte(out, starts.at(trace) + byte - 1);
-    }
-    std::uint16_t uword(std::size_t trace, std::size_t byte) const {
-        return static_cast<std::uint16_t>(word_at_byte(out, starts.at(trace) + byte - 1));
-    }
-};
+constexpr std::size_t reel_bytes = segy::reel_header_bytes;
 
 seg2_file file_of_traces(std::size_t traces, std::vector<string_entry> strings = {}) {
     seg2_file file;
@@ -91,10 +73,10 @@ TEST_P(ShotNumberTest, EveryFileThatWroteATraceIsAShotOfItsOwn) {
         }
     }
     ASSERT_NE(run({"1001", std::to_string(c.files.size())}).status, 1);
-    const trace_fields out(read_bytes(dir / "1001.sgy"));
+    const segy_file out = read_segy_file(dir / "1001.sgy");
     std::vector<int> shots;
-    for (std::size_t t = 0; t < out.starts.size(); ++t) {
-        const int shot = out.int32(t, 17);
+    for (const segy_file_trace& trace : out.traces) {
+        const int shot = trace.int32(17);
         if (shots.empty() || shots.back() != shot) shots.push_back(shot);
     }
     EXPECT_EQ(shots, c.shots);
@@ -136,8 +118,8 @@ TEST_F(ValuesTest, FileStringsReachEveryTraceOfTheirFile) {
     write_bytes(dir / "1001.dat", build_seg2(first));
     write_bytes(dir / "1002.dat", build_seg2(file_of_traces(1)));
     ASSERT_EQ(run({"1001", "2"}).status, 0);
-    const trace_fields out(read_bytes(dir / "1001.sgy"));
-    ASSERT_EQ(out.starts.size(), 4u);
+    const segy_file out = read_segy_file(dir / "1001.sgy");
+    ASSERT_EQ(out.traces.size(), 4u);
     struct expected {
         std::int32_t field_record, source_x, group_x, distance, source_elevation;
         std::uint16_t channel, samples;
@@ -152,13 +134,14 @@ TEST_F(ValuesTest, FileStringsReachEveryTraceOfTheirFile) {
     };
     for (std::size_t t = 0; t < 4; ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(out.int32(t, 9), want[t].field_record);
-        EXPECT_EQ(out.int32(t, 73), want[t].source_x);
-        EXPECT_EQ(out.int32(t, 81), want[t].group_x);
-        EXPECT_EQ(out.int32(t, 37), want[t].distance);
-        EXPECT_EQ(out.int32(t, 45), want[t].source_elevation);
-        EXPECT_EQ(out.uword(t, 13), want[t].channel);
-        EXPECT_EQ(out.uword(t, 115), want[t].samples);
+        const segy_file_trace& trace = out.traces[t];
+        EXPECT_EQ(trace.int32(9), want[t].field_record);
+        EXPECT_EQ(trace.int32(73), want[t].source_x);
+        EXPECT_EQ(trace.int32(81), want[t].group_x);
+        EXPECT_EQ(trace.int32(37), want[t].distance);
+        EXPECT_EQ(trace.int32(45), want[t].source_elevation);
+        EXPECT_EQ(trace.uint16(13), want[t].channel);
+        EXPECT_EQ(trace.uint16(115), want[t].samples);
     }
 }
 
@@ -185,15 +168,17 @@ TEST_P(LongRecordTest, TracesOfUpTo65535SamplesAreConverted) {
         EXPECT_EQ(r.output, "I'm sorry. Your data contains more samples than I can handle\n");
         return;
     }
-    const trace_fields out(read_bytes(dir / "1001.sgy"));
-    ASSERT_EQ(out.out.size(), reel_bytes + 2 * (240 + 4 * std::size_t{c.samples}));
-    EXPECT_EQ(static_cast<std::uint16_t>(word_at_byte(out.out, 3220)), c.samples);
-    EXPECT_EQ(static_cast<std::uint16_t>(word_at_byte(out.out, 3222)), c.samples);
-    for (std::size_t t = 0; t < 2; ++t) {
-        EXPECT_EQ(out.uword(t, 115), c.samples);
-        const std::size_t last = out.starts[t] + 240 + 4 * std::size_t{c.samples - 1};
-        // The last sample, (c.samples - 1) % 1000, in IBM form.
-        EXPECT_EQ(bits32_at_byte(out.out, last) != 0, (c.samples - 1) % 1000 != 0);
+    EXPECT_EQ(fs::file_size(dir / "1001.sgy"),
+              reel_bytes + 2 * (segy::trace_header_bytes + 4 * std::size_t{c.samples}));
+    const segy_file out = read_segy_file(dir / "1001.sgy");
+    EXPECT_EQ(out.reel_uint16(3221), c.samples);
+    EXPECT_EQ(out.reel_uint16(3223), c.samples);
+    ASSERT_EQ(out.traces.size(), 2u);
+    for (const segy_file_trace& trace : out.traces) {
+        EXPECT_EQ(trace.uint16(115), c.samples);
+        ASSERT_EQ(trace.samples.size(), c.samples);
+        // The last sample, (c.samples - 1) % 1000, read back through IBM.
+        EXPECT_EQ(segy::sample_value(trace.samples.back(), 1), (c.samples - 1) % 1000);
     }
 }
 

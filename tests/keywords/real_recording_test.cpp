@@ -3,12 +3,13 @@
 
 #include <filesystem>
 
+#include "segy/segy_reader.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
 namespace {
 
-constexpr std::size_t reel_bytes = 3600;
+constexpr std::size_t reel_bytes = segy::reel_header_bytes;
 
 // 0-based offset of trace header word k of the first trace.
 std::size_t trace_word(std::size_t k) {

@@ -56,7 +56,7 @@ TEST(InputFile, MixedReadsViewsAndSeeksDeliverTheFilesBytes) {
             switch (next(4)) {
                 case 0: {  // exact read, from a few bytes to more than the buffer holds
                     const std::uint32_t count = next(2 * static_cast<std::uint32_t>(capacity));
-                    std::vector<unsigned char> got(count);
+                    std::vector<unsigned char> got(count + 1);  // never null, even for 0
                     if (count > left) {
                         EXPECT_THROW(read_exact(in, got.data(), count), cut_short);
                         seek(in, at);  // a failed read leaves no promise about the position

@@ -1,0 +1,62 @@
+// libFuzzer target: trimbora-look's reading of one fuzzed SEG-Y file, then every record it finds
+// drawn on a tiny picture (one pixel per trace, 50 for the time axis) that is not written out.
+// A refused file is a normal return; a sanitizer report, a hang or a crash is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "look/draw_record.h"
+#include "look/read_records.h"
+#include "look/title.h"
+#include "segy/segy_reader.h"
+
+namespace {
+
+// Once per process: a private file name, so parallel fuzzing jobs never share files.
+const std::string& input_name() {
+    static const std::string name = [] {
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "trimbora-look-fuzz-XXXXXX").string();
+        if (!mkdtemp(dir.data())) {
+            std::perror("trimbora-look fuzz directory");
+            std::abort();
+        }
+        return dir + "/input.sgy";
+    }();
+    return name;
+}
+
+}  // namespace
+
+// fontconfig, under cairo's text, keeps what it has loaded for the process and frees it only at
+// its own teardown: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace trimbora;
+    const std::string& name = input_name();
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        std::perror(name.c_str());
+        std::abort();
+    }
+    look::file_records found;
+    try {
+        found = look::read_records(name, {});
+    } catch (const segy::read_error&) {
+        return 0;
+    }
+    look::display_options tiny;
+    tiny.trace_width = 1;
+    tiny.plot_height = 50;
+    for (const look::record& r : found.records)
+        look::draw_record(r, look::record_title("input.sgy", r), tiny);
+    return 0;
+}

@@ -1,0 +1,269 @@
+#include "look/draw_record.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace trimbora::look {
+namespace {
+
+constexpr const char* font = "DejaVu Sans";
+constexpr double title_size = 14, label_size = 10;
+constexpr double left_margin = 64, top_margin = 8, bottom_margin = 34, right_margin = 12;
+constexpr double row = 15;  // height of a label row above the traces
+
+struct colour {
+    double r, g, b;
+};
+constexpr colour ink{0, 0, 0}, timing_line{0.8, 0.8, 0.8}, frame{0.55, 0.55, 0.55};
+constexpr colour dead_shade{1.0, 0.82, 0.82}, dead_ink{0.75, 0, 0};
+
+void use(cairo_t* cr, colour c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+double text_width(cairo_t* cr, const std::string& text, double size) {
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+// Draws `text` with its baseline at y; `align` 0 puts its left end at x, 0.5 its middle, 1 its
+// right end.
+void text_at(cairo_t* cr, const std::string& text, double size, double x, double y, double align) {
+    const double width = text_width(cr, text, size);
+    cairo_move_to(cr, x - align * width, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+int chosen_trace_width(std::size_t traces, int asked) {
+    if (asked > 0) return asked;
+    if (traces == 0) return 40;
+    // cairo's images end at 32767 pixels: a record of thousands of traces gets narrower ones.
+    const std::size_t widest = std::max<std::size_t>(1, 30000 / traces);
+    return static_cast<int>(std::min(std::clamp<std::size_t>(960 / traces, 6, 40), widest));
+}
+
+bool offsets_vary(const record& r) {
+    return std::any_of(r.traces.begin(), r.traces.end(),
+                       [&](const trace& t) { return t.offset != r.traces.front().offset; });
+}
+
+// Time of sample `j` of `t` on the record's axis.
+double sample_time(const trace& t, std::size_t j, bool in_samples) {
+    if (in_samples) return static_cast<double>(j);
+    return t.delay_ms + static_cast<double>(j) * t.interval_us / 1000.0;
+}
+
+// The span of the time axis: from the earliest first sample to the latest end of a trace. A
+// record with a trace that has no sample interval is measured in samples instead.
+void time_axis(const record& r, geometry& g) {
+    g.in_samples = std::any_of(r.traces.begin(), r.traces.end(), [](const trace& t) {
+        return t.interval_us == 0 && !t.samples.empty();
+    });
+    double first = std::numeric_limits<double>::infinity(), last = -first;
+    for (const trace& t : r.traces) {
+        if (t.samples.empty()) continue;
+        first = std::min(first, sample_time(t, 0, g.in_samples));
+        last = std::max(last, sample_time(t, t.samples.size(), g.in_samples));
+    }
+    if (!(first < last)) first = 0, last = 1;
+    g.first = first;
+    g.last = last;
+}
+
+// A step of 1, 2 or 5 times a power of ten that puts timing lines at least 40 pixels apart.
+double tick_step(const geometry& g) {
+    const double least = (g.last - g.first) * 40 / g.plot_height;
+    double step = std::pow(10.0, std::floor(std::log10(least)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0})
+        if (step * factor >= least) return step * factor;
+    return step * 10;
+}
+
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void draw_timing_lines(cairo_t* cr, const geometry& g) {
+    const double step = tick_step(g);
+    cairo_set_line_width(cr, 1);
+    for (double t = std::ceil(g.first / step) * step; t <= g.last + step * 1e-9; t += step) {
+        const double y = std::round(g.y_of_time(t)) + 0.5;
+        use(cr, timing_line);
+        cairo_move_to(cr, g.plot_left, y);
+        cairo_line_to(cr, g.plot_left + g.plot_width, y);
+        cairo_stroke(cr);
+        use(cr, ink);
+        text_at(cr, number_text(std::fabs(t) < step * 1e-9 ? 0 : t), label_size, g.plot_left - 6,
+                y + label_size * 0.35, 1);
+    }
+    // The axis's name runs up its left side, as on a printed section.
+    cairo_save(cr);
+    cairo_translate(cr, 16, g.plot_top + g.plot_height / 2);
+    cairo_rotate(cr, -M_PI / 2);
+    text_at(cr, g.in_samples ? "time in samples" : "time in ms", label_size, 0, 0, 0.5);
+    cairo_restore(cr);
+}
+
+// The wiggle of one live trace, its positive lobes filled: the area between the trace's zero
+// line and the positive part of the curve, with the zero crossings interpolated.
+void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g) {
+    const std::size_t n = t.samples.size();
+    if (n == 0) return;
+    auto deflection = [&](std::size_t j) {
+        const float v = t.samples[j];
+        if (std::isnan(v) || scale == 0) return 0.0;
+        return std::clamp(static_cast<double>(v) / scale, -1.0, 1.0) * g.trace_width;
+    };
+    auto y_of = [&](std::size_t j) { return g.y_of_time(sample_time(t, j, g.in_samples)); };
+
+    use(cr, ink);
+    cairo_move_to(cr, x0, y_of(0));
+    double before = 0, y_before = y_of(0);
+    for (std::size_t j = 0; j < n; ++j) {
+        const double d = deflection(j), y = y_of(j);
+        if ((before > 0 && d < 0) || (before < 0 && d > 0))
+            cairo_line_to(cr, x0, y_before + before / (before - d) * (y - y_before));
+        cairo_line_to(cr, x0 + std::max(d, 0.0), y);
+        before = d;
+        y_before = y;
+    }
+    cairo_line_to(cr, x0, y_before);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+
+    cairo_set_line_width(cr, 0.7);
+    cairo_move_to(cr, x0 + deflection(0), y_of(0));
+    for (std::size_t j = 1; j < n; ++j)
+        cairo_line_to(cr, x0 + deflection(j), y_of(j));
+    cairo_stroke(cr);
+}
+
+void shade_dead(cairo_t* cr, double x0, const geometry& g) {
+    use(cr, dead_shade);
+    cairo_rectangle(cr, x0 - g.trace_width / 2, g.plot_top, g.trace_width, g.plot_height);
+    cairo_fill(cr);
+    use(cr, dead_ink);
+    cairo_set_line_width(cr, 1);
+    const double dashes[] = {4, 3};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_move_to(cr, std::round(x0) + 0.5, g.plot_top);
+    cairo_line_to(cr, std::round(x0) + 0.5, g.plot_top + g.plot_height);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// Channel numbers (and offsets, when they vary) over the traces, on every trace where they fit
+// and on every k-th one where they do not.
+void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool offsets) {
+    double widest = 0;
+    for (const trace& t : r.traces) {
+        widest = std::max(widest, text_width(cr, std::to_string(t.channel), label_size));
+        if (offsets)
+            widest = std::max(widest, text_width(cr, std::to_string(t.offset), label_size));
+    }
+    const auto every = static_cast<std::size_t>(std::ceil((widest + 4) / g.trace_width));
+    const double channel_y = g.plot_top - (offsets ? row : 0) - 8;
+    use(cr, ink);
+    text_at(cr, "channel", label_size, g.plot_left - 6, channel_y, 1);
+    if (offsets) text_at(cr, "offset", label_size, g.plot_left - 6, channel_y + row, 1);
+    for (std::size_t i = 0; i < r.traces.size(); i += every) {
+        const trace& t = r.traces[i];
+        use(cr, is_dead(t) ? dead_ink : ink);
+        text_at(cr, std::to_string(t.channel), label_size, g.x_of_trace(i), channel_y, 0.5);
+        if (offsets)
+            text_at(cr, std::to_string(t.offset), label_size, g.x_of_trace(i), channel_y + row,
+                    0.5);
+    }
+}
+
+std::string gain_text(const record& r, const display_options& options,
+                      const std::vector<float>& levels) {
+    char text[160];
+    const float record_level = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+    if (options.gain == gain_mode::record)
+        std::snprintf(text, sizeof text,
+                      "one gain for the record: full width at %g (%g%% of |amplitude|)",
+                      record_level, options.clip_percent);
+    else
+        std::snprintf(text, sizeof text,
+                      "a gain per trace: full width at the %g%% level of each trace's |amplitude|",
+                      options.clip_percent);
+    const auto dead = std::count_if(r.traces.begin(), r.traces.end(), is_dead);
+    std::string result = text;
+    if (dead > 0) result += "   dead traces shaded: " + std::to_string(dead);
+    return result;
+}
+
+}  // namespace
+
+picture draw_record(const record& r, const std::string& title, const display_options& options) {
+    geometry g;
+    const bool offsets = offsets_vary(r);
+    g.trace_width = chosen_trace_width(r.traces.size(), options.trace_width);
+    g.plot_left = left_margin;
+    g.plot_top = top_margin + title_size + 10 + row * (offsets ? 2 : 1) + 7;
+    g.plot_width = g.trace_width * static_cast<double>(r.traces.size());
+    g.plot_height = std::max(options.plot_height, 16);
+    time_axis(r, g);
+    const std::vector<float> levels = clip_levels(r, options.gain, options.clip_percent);
+    const std::string footer = gain_text(r, options, levels);
+
+    // Text extents need a context; a tiny surface gives one before the size is known.
+    surface_ptr measure(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    cairo_t* m = cairo_create(measure.get());
+    cairo_select_font_face(m, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const double text_needs = std::max(right_margin + text_width(m, title, title_size),
+                                       g.plot_left + text_width(m, footer, label_size)) +
+                              right_margin;
+    cairo_destroy(m);
+    g.width = static_cast<int>(
+        std::ceil(std::max(g.plot_left + g.plot_width + g.trace_width + right_margin, text_needs)));
+    g.height = static_cast<int>(std::ceil(g.plot_top + g.plot_height + bottom_margin));
+
+    picture result{surface_ptr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height)),
+                   g};
+    cairo_t* cr = cairo_create(result.surface.get());
+    cairo_select_font_face(cr, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+
+    for (std::size_t i = 0; i < r.traces.size(); ++i)
+        if (is_dead(r.traces[i])) shade_dead(cr, g.x_of_trace(i), g);
+    draw_timing_lines(cr, g);
+
+    // A clipped lobe of the first trace stops at the frame instead of running into the times.
+    cairo_save(cr);
+    cairo_rectangle(cr, g.plot_left, g.plot_top, g.width - g.plot_left, g.plot_height);
+    cairo_clip(cr);
+    for (std::size_t i = 0; i < r.traces.size(); ++i)
+        if (!is_dead(r.traces[i])) draw_wiggle(cr, r.traces[i], g.x_of_trace(i), levels[i], g);
+    cairo_restore(cr);
+
+    use(cr, frame);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, g.plot_left - 0.5, g.plot_top - 0.5, g.plot_width + 1, g.plot_height + 1);
+    cairo_stroke(cr);
+
+    draw_trace_labels(cr, r, g, offsets);
+    use(cr, ink);
+    text_at(cr, title, title_size, right_margin, top_margin + title_size, 0);
+    text_at(cr, footer, label_size, g.plot_left, g.plot_top + g.plot_height + label_size + 4, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(result.surface.get());
+    return result;
+}
+
+void release_drawing_caches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
+}  // namespace trimbora::look

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "look/gain.h"
+#include "look/gather.h"
+
+namespace trimbora::look {
+
+struct display_options {
+    gain_mode gain = gain_mode::record;
+    double clip_percent = 99;  // the magnitude drawn at full deflection, see clip_level
+    int trace_width = 0;       // pixels per trace; 0 chooses 6 to 40 to fill about 960
+    int plot_height = 720;     // pixels of the time axis
+};
+
+// Where things are in a record's picture, in pixels from its top left corner.
+struct geometry {
+    int width = 0, height = 0;
+    double plot_left = 0, plot_top = 0, plot_width = 0, plot_height = 0;
+    double trace_width = 0;
+    // The time axis runs from first to last, in milliseconds (in samples when `in_samples`).
+    double first = 0, last = 1;
+    bool in_samples = false;
+
+    double x_of_trace(std::size_t index) const {
+        return plot_left + (static_cast<double>(index) + 0.5) * trace_width;
+    }
+    double y_of_time(double time) const {
+        return plot_top + (time - first) / (last - first) * plot_height;
+    }
+};
+
+struct surface_closer {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using surface_ptr = std::unique_ptr<cairo_surface_t, surface_closer>;
+
+struct picture {
+    surface_ptr surface;
+    geometry where;
+};
+
+// The seismic display of `r`: traces left to right, time down, wiggles with their positive lobes
+// filled, dead traces shaded, timing lines with their times, channel numbers along the top (and
+// offsets when they vary), `title` above. The surface's status tells whether cairo managed.
+picture draw_record(const record& r, const std::string& title, const display_options& options);
+
+// Frees what cairo and fontconfig keep for the whole process (fonts, their configuration), for
+// the end of a program, so that a leak checker sees nothing left. No drawing after it.
+void release_drawing_caches();
+
+}  // namespace trimbora::look

@@ -1,0 +1,64 @@
+#include "look/look_run.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "look/messages.h"
+#include "look/read_records.h"
+#include "look/title.h"
+#include "look/write_png.h"
+
+namespace trimbora::look {
+
+std::string picture_name(const std::filesystem::path& file, std::int32_t record) {
+    return file.stem().string() + ".record-" + std::to_string(record) + ".png";
+}
+
+int run_look(const command& c, std::FILE* out, std::FILE* err) {
+    const std::string file = c.file.string();
+    std::vector<std::int32_t> wanted;
+    for (std::int32_t n : c.records)
+        if (std::find(wanted.begin(), wanted.end(), n) == wanted.end()) wanted.push_back(n);
+
+    file_records found;
+    try {
+        found = read_records(file, wanted);
+    } catch (const segy::read_error& e) {
+        return report(err, e, file);
+    }
+    if (found.numbers.empty()) {
+        report_no_traces(err, file);
+        return status_input_refused;
+    }
+    int status = 0;
+    for (std::int32_t n : wanted)
+        if (std::find(found.numbers.begin(), found.numbers.end(), n) == found.numbers.end()) {
+            report_missing(err, file, n, found.numbers);
+            status = status_record_missing;
+        }
+
+    const std::filesystem::path directory =
+        c.directory.empty() ? c.file.parent_path() : c.directory;
+    std::error_code made;
+    if (!directory.empty()) std::filesystem::create_directories(directory, made);
+    for (const record& r : found.records) {
+        const auto [shortest, longest] = std::minmax_element(
+            r.traces.begin(), r.traces.end(),
+            [](const trace& a, const trace& b) { return a.samples.size() < b.samples.size(); });
+        if (shortest->samples.size() != longest->samples.size())
+            report_lengths(err, file, r.number, shortest->samples.size(), longest->samples.size());
+
+        const picture p = draw_record(r, record_title(c.file.filename().string(), r), c.display);
+        const std::filesystem::path path = directory / picture_name(c.file, r.number);
+        const std::string failure = write_png(p.surface.get(), path);
+        if (!failure.empty()) {
+            report_not_written(err, file, r.number, failure);
+            status = status_output_failed;
+            continue;
+        }
+        std::fprintf(out, "%s\n", path.string().c_str());
+    }
+    return status;
+}
+
+}  // namespace trimbora::look

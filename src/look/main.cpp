@@ -1,0 +1,27 @@
+// trimbora-look FILE.sgy [--record N]... [-o DIR] [--gain record|trace] ...: a PNG picture of
+// every shot gather (field record) of a SEG-Y file, for the check people do by eye.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "look/command_line.h"
+#include "look/draw_record.h"
+#include "look/look_run.h"
+#include "look/messages.h"
+
+int main(int argc, char** argv) {
+    using namespace trimbora::look;
+    const parsed_command parsed =
+        parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (parsed.help) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
+        return status_usage;
+    }
+    const int status = run_look(parsed.what, stdout, stderr);
+    release_drawing_caches();
+    return status;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// Loops built twice, for AVX2 and for any processor of the family, one chosen when the program
+// starts. Only x86 has these versions; elsewhere each function is built once, as its default.
+#if defined(__x86_64__) || defined(__i386__)
+#define TRIMBORA_MULTIVERSION 1
+#define TRIMBORA_CLONES_AVX2 __attribute__((target_clones("avx2", "default")))
+#define TRIMBORA_TARGET_AVX2 __attribute__((target("avx2")))
+#define TRIMBORA_TARGET_DEFAULT __attribute__((target("default")))
+#else
+#define TRIMBORA_MULTIVERSION 0
+#define TRIMBORA_CLONES_AVX2
+#define TRIMBORA_TARGET_DEFAULT
+#endif

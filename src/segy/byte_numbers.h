@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+
+// SEG-Y rev 1 positions that the programs read or write, as the standard's 1-based
+// byte numbers: reel header bytes counted from the file's first byte, trace header bytes from the
+// trace header's first byte.
+namespace trimbora::segy::byte {
+
+// Reel header.
+inline constexpr std::size_t binary_header = 3201;
+inline constexpr std::size_t traces_per_record = 3213;
+inline constexpr std::size_t sample_interval = 3217;
+inline constexpr std::size_t field_sample_interval = 3219;
+inline constexpr std::size_t samples_per_trace = 3221;
+inline constexpr std::size_t field_samples_per_trace = 3223;
+inline constexpr std::size_t sample_format_code = 3225;
+inline constexpr std::size_t trace_sorting_code = 3229;
+inline constexpr std::size_t measurement_system = 3255;
+inline constexpr std::size_t revision = 3501;
+inline constexpr std::size_t fixed_length_flag = 3503;
+inline constexpr std::size_t extended_text_headers = 3505;
+
+// Trace header.
+inline constexpr std::size_t sequence_in_line = 1;
+inline constexpr std::size_t sequence_in_file = 5;
+inline constexpr std::size_t field_record = 9;
+inline constexpr std::size_t channel = 13;
+inline constexpr std::size_t energy_source_point = 17;
+inline constexpr std::size_t ensemble = 21;
+inline constexpr std::size_t trace_identification = 29;
+inline constexpr std::size_t vertically_summed_traces = 31;
+inline constexpr std::size_t source_group_distance = 37;
+inline constexpr std::size_t coordinate_scalar = 71;
+inline constexpr std::size_t source_x = 73;
+inline constexpr std::size_t group_x = 81;
+inline constexpr std::size_t delay = 109;
+inline constexpr std::size_t sample_count = 115;
+inline constexpr std::size_t trace_sample_interval = 117;
+inline constexpr std::size_t year = 157;
+inline constexpr std::size_t day_of_year = 159;
+inline constexpr std::size_t hour = 161;
+inline constexpr std::size_t minute = 163;
+inline constexpr std::size_t second = 165;
+inline constexpr std::size_t header_float_1 = 233;
+inline constexpr std::size_t scale_factor = 237;
+
+}  // namespace trimbora::segy::byte

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace trimbora::segy {
+
+// Sizes of the SEG-Y records as trimbora writes them.
+inline constexpr std::size_t text_header_bytes = 3200;
+inline constexpr std::size_t reel_header_bytes = 3600;
+inline constexpr std::size_t trace_header_bytes = 240;
+inline constexpr std::size_t sample_bytes = 4;
+inline constexpr std::size_t largest_trace_record = trace_header_bytes + sample_bytes * 65535;
+
+// Sample format codes at reel bytes 3225-3226.
+inline constexpr std::uint16_t ibm_format_code = 1;
+inline constexpr std::uint16_t ieee_format_code = 5;
+
+// The order of a file's binary fields, found per file from its sample format code.
+enum class byte_order { little, big };
+
+inline constexpr byte_order host_order =
+    std::endian::native == std::endian::little ? byte_order::little : byte_order::big;
+
+// What stops a SEG-Y file from being read.
+enum class read_error_kind {
+    cannot_open,        // the file cannot be opened or its size found
+    read_failed,        // the system could not deliver bytes the file's size promised
+    too_short,          // fewer bytes than the 3600-byte reel header
+    unknown_format,     // reel bytes 3225-3226 are neither 1 nor 5 in either byte order
+    header_cut_short,   // the file ends inside a trace header
+    samples_cut_short,  // a trace's sample count runs past the end of the file
+};
+
+struct read_error {
+    read_error_kind kind;
+    std::uint64_t trace = 0;   // 1-based number of the trace concerned, 0 for the reel header
+    std::uint64_t offset = 0;  // file offset of the record concerned
+    std::uint64_t file_size = 0;
+    std::uint32_t value = 0;  // the sample count of a trace cut short, the bytes 3225-3226
+                              // of an unknown format (first byte high)
+};
+
+// A SEG-Y file read trace after trace through a window of fixed size mapped over the file: the
+// pages come from the system's cache without a copy, and memory stays that of one window
+// whatever the file's size.
+struct segy_reader {
+    int fd = -1;
+    std::string name;
+    std::uint64_t size = 0;
+    byte_order order = byte_order::little;
+    std::uint16_t format_code = 0;                        // 1 IBM, 5 IEEE
+    std::array<unsigned char, reel_header_bytes> reel{};  // in file order
+    std::size_t window_bytes = 16 << 20;  // a test may make it small; at least one trace record
+    unsigned char* window = nullptr;      // private mapping, writable when samples are swapped
+    std::uint64_t window_offset = 0;      // file offset of window[0], a multiple of the page size
+    std::size_t window_length = 0;
+    std::uint64_t next_offset = 0;  // file offset of the next trace
+    std::uint64_t traces = 0;       // traces delivered so far
+
+    segy_reader() = default;
+    segy_reader(const segy_reader&) = delete;
+    segy_reader& operator=(const segy_reader&) = delete;
+    ~segy_reader();
+};
+
+// One trace, valid until the next call on its reader. The header is in the file's byte order;
+// the samples are 32-bit words in the host's order, read-only.
+struct segy_trace {
+    std::uint64_t number = 0;  // 1-based
+    std::uint64_t offset = 0;  // file offset of the trace header
+    byte_order order = byte_order::little;
+    const unsigned char* header = nullptr;  // trace_header_bytes bytes
+    const std::uint32_t* samples = nullptr;
+    std::uint16_t count = 0;
+};
+
+// Opens the file and reads its reel header; throws read_error.
+void open_segy(segy_reader& reader, const std::string& path);
+
+// The next trace, or false after the last one; throws read_error when the file ends inside one.
+bool next_trace(segy_reader& reader, segy_trace& trace);
+
+// Fields of a record by the 1-based byte number they begin at.
+std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order);
+std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, byte_order order);
+inline std::int16_t int16_at(const unsigned char* record, std::size_t byte, byte_order order) {
+    return static_cast<std::int16_t>(uint16_at(record, byte, order));
+}
+inline std::int32_t int32_at(const unsigned char* record, std::size_t byte, byte_order order) {
+    return static_cast<std::int32_t>(uint32_at(record, byte, order));
+}
+
+// Reel header fields are numbered from the file's first byte (3201-3600 for the binary part),
+// trace header fields from the trace header's first byte (1-240).
+inline std::int16_t reel_int16(const segy_reader& r, std::size_t byte) {
+    return int16_at(r.reel.data(), byte, r.order);
+}
+inline std::uint16_t reel_uint16(const segy_reader& r, std::size_t byte) {
+    return uint16_at(r.reel.data(), byte, r.order);
+}
+inline std::int32_t reel_int32(const segy_reader& r, std::size_t byte) {
+    return int32_at(r.reel.data(), byte, r.order);
+}
+inline std::int16_t trace_int16(const segy_trace& t, std::size_t byte) {
+    return int16_at(t.header, byte, t.order);
+}
+inline std::uint16_t trace_uint16(const segy_trace& t, std::size_t byte) {
+    return uint16_at(t.header, byte, t.order);
+}
+inline std::int32_t trace_int32(const segy_trace& t, std::size_t byte) {
+    return int32_at(t.header, byte, t.order);
+}
+inline std::uint32_t trace_uint32(const segy_trace& t, std::size_t byte) {
+    return uint32_at(t.header, byte, t.order);
+}
+
+// A sample word's value under the file's format code (1 IBM, 5 IEEE).
+double sample_value(std::uint32_t word, std::uint16_t format_code);
+
+}  // namespace trimbora::segy

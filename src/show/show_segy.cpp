@@ -1,0 +1,174 @@
+#include "show/show_segy.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "segy/byte_numbers.h"
+#include "segy/ebcdic.h"
+#include "segy/segy_reader.h"
+
+namespace trimbora::show {
+
+namespace {
+
+using segy::byte_order;
+
+void show_reel(std::FILE* out, const segy::segy_reader& r) {
+    const bool ebcdic = segy::looks_like_ebcdic(r.reel.data(), segy::text_header_bytes);
+    std::fprintf(out, "Byte order: %s; text header %s\n",
+                 r.order == byte_order::little ? "little-endian (as trimbora writes it)"
+                                               : "big-endian (standard SEG-Y)",
+                 ebcdic ? "EBCDIC" : "ASCII");
+    std::fprintf(out, "Reel header text cards (80 bytes each, 160 bytes apart):\n");
+    for (std::size_t card = 1; card <= 20; ++card) {
+        const unsigned char* text = r.reel.data() + (card - 1) * 160;
+        std::string line;
+        for (std::size_t i = 0; i < 80 && text[i] != 0; ++i) {
+            const unsigned char c = ebcdic ? segy::ebcdic_to_ascii(text[i]) : text[i];
+            line.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '.');
+        }
+        // A standard copy pads its cards with spaces where trimbora leaves zeros.
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty())
+            std::fprintf(out, "  card %2zu, bytes %4zu-%4zu: %s\n", card, (card - 1) * 160 + 1,
+                         (card - 1) * 160 + 80, line.c_str());
+    }
+    std::fprintf(out, "Reel header binary part:\n");
+    std::fprintf(out, "  bytes 3213-3214 traces per record      %d\n",
+                 segy::reel_int16(r, segy::byte::traces_per_record));
+    std::fprintf(out, "  bytes 3217-3218 sample interval (us)   %d\n",
+                 segy::reel_int16(r, segy::byte::sample_interval));
+    std::fprintf(out, "  bytes 3221-3222 samples per trace      %d\n",
+                 segy::reel_int16(r, segy::byte::samples_per_trace));
+    std::fprintf(out, "  bytes 3225-3226 sample format code     %d (%s)\n", r.format_code,
+                 r.format_code == segy::ibm_format_code ? "IBM float" : "IEEE float");
+    std::fprintf(out, "  bytes 3229-3230 trace sorting code     %d\n",
+                 segy::reel_int16(r, segy::byte::trace_sorting_code));
+    std::fprintf(out, "  bytes 3255-3256 measurement system     %d\n",
+                 segy::reel_int16(r, segy::byte::measurement_system));
+}
+
+struct row {
+    std::uint64_t number;
+    std::int32_t record, channel, esp, cdp, distance, source_x, group_x;
+    int id, scalar, count, interval, delay, year, day, hour, minute, second;
+    double peak;
+};
+
+row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
+    double peak = 0;
+    for (std::size_t i = 0; i < t.count; ++i)
+        peak = std::fmax(peak, std::fabs(segy::sample_value(t.samples[i], format_code)));
+    using namespace segy::byte;
+    return {t.number,
+            segy::trace_int32(t, field_record),
+            segy::trace_int32(t, channel),
+            segy::trace_int32(t, energy_source_point),
+            segy::trace_int32(t, ensemble),
+            segy::trace_int32(t, source_group_distance),
+            segy::trace_int32(t, source_x),
+            segy::trace_int32(t, group_x),
+            segy::trace_int16(t, trace_identification),
+            segy::trace_int16(t, coordinate_scalar),
+            segy::trace_int16(t, sample_count),
+            segy::trace_int16(t, trace_sample_interval),
+            segy::trace_int16(t, delay),
+            segy::trace_int16(t, year),
+            segy::trace_int16(t, day_of_year),
+            segy::trace_int16(t, hour),
+            segy::trace_int16(t, minute),
+            segy::trace_int16(t, second),
+            peak};
+}
+
+void print_row(std::FILE* out, const row& r) {
+    std::fprintf(out,
+                 "%6llu %6ld %5ld %5ld %5ld %4d %4d %8ld %8ld %6ld %5d %6d %5d %4d/%03d "
+                 "%02d:%02d:%02d %10.4f\n",
+                 static_cast<unsigned long long>(r.number), static_cast<long>(r.record),
+                 static_cast<long>(r.channel), static_cast<long>(r.esp), static_cast<long>(r.cdp),
+                 r.id, r.scalar, static_cast<long>(r.source_x), static_cast<long>(r.group_x),
+                 static_cast<long>(r.distance), r.count, r.interval, r.delay, r.year, r.day, r.hour,
+                 r.minute, r.second, r.peak);
+}
+
+void print_table_head(std::FILE* out) {
+    std::fprintf(out, "First and last trace of each shot (byte numbers in brackets):\n");
+    std::fprintf(out, "%6s %6s %5s %5s %5s %4s %4s %8s %8s %6s %5s %6s %5s %8s %8s %10s\n", "trace",
+                 "record", "chan", "esp", "cdp", "id", "scal", "source_x", "group_x", "dist",
+                 "nsamp", "dt_us", "delay", "yr/day", "time", "peak");
+    std::fprintf(out, "%6s %6s %5s %5s %5s %4s %4s %8s %8s %6s %5s %6s %5s %8s %8s %10s\n", "",
+                 "[9]", "[13]", "[17]", "[21]", "[29]", "[71]", "[73]", "[81]", "[37]", "[115]",
+                 "[117]", "[109]", "[157]", "[161]", "");
+}
+
+}  // namespace
+
+int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
+    // A first pass counts the whole traces, a second prints them: the summary line comes first
+    // and memory stays that of one buffer.
+    std::uint64_t whole = 0;
+    bool cut_short = false;
+    {
+        segy::segy_reader reader;
+        segy::segy_trace trace;
+        try {
+            segy::open_segy(reader, path);
+            while (segy::next_trace(reader, trace))
+                whole = trace.number;
+        } catch (const segy::read_error& e) {
+            switch (e.kind) {
+                case segy::read_error_kind::too_short:
+                    std::fprintf(out, "%s: %llu bytes, no reel header (no trace was written)\n",
+                                 path.c_str(), static_cast<unsigned long long>(e.file_size));
+                    return 0;
+                case segy::read_error_kind::header_cut_short:
+                case segy::read_error_kind::samples_cut_short:
+                    cut_short = true;
+                    break;
+                case segy::read_error_kind::cannot_open:
+                case segy::read_error_kind::read_failed:
+                    std::fprintf(err, "trimbora-show: cannot read %s\n", path.c_str());
+                    return 1;
+                case segy::read_error_kind::unknown_format:
+                    std::fprintf(err,
+                                 "trimbora-show: %s: sample format code (bytes 3225-3226) is "
+                                 "neither 1 nor 5 in either byte order: not SEG-Y\n",
+                                 path.c_str());
+                    return 1;
+            }
+        }
+    }
+
+    segy::segy_reader reader;
+    segy::segy_trace trace;
+    try {
+        segy::open_segy(reader, path);
+        show_reel(out, reader);
+        std::fprintf(out, "Traces: %llu, %llu bytes in all%s\n",
+                     static_cast<unsigned long long>(whole),
+                     static_cast<unsigned long long>(reader.size),
+                     cut_short ? " (the last bytes hold no whole trace)" : "");
+        print_table_head(out);
+        std::optional<row> previous;
+        bool previous_printed = false;
+        while (trace.number < whole && segy::next_trace(reader, trace)) {
+            const row current = row_of(trace, reader.format_code);
+            const bool first = !previous || previous->esp != current.esp;
+            if (previous && first && !previous_printed) print_row(out, *previous);
+            if (first) print_row(out, current);
+            previous = current;
+            previous_printed = first;
+        }
+        if (previous && !previous_printed) print_row(out, *previous);
+    } catch (const segy::read_error&) {
+        std::fprintf(err, "trimbora-show: cannot read %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace trimbora::show

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "segy/byte_numbers.h"
+#include "segy/segy_reader.h"
+#include "support/segy_builder.h"
+#include "support/test_files.h"
+
+namespace trimbora::standard {
+namespace {
+
+using testing::temp_dir;
+
+struct program_result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+program_result run_standard(const temp_dir& dir, const std::string& args) {
+    const std::string command = "cd '" + dir.path.string() +
+                                "' && '" TRIMBORA_STANDARD_BINARY "' " + args +
+                                " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    program_result r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = file_text(dir / "stdout.txt");
+    r.err = file_text(dir / "stderr.txt");
+    return r;
+}
+
+struct run_case {
+    const char* name;
+    std::vector<unsigned char> input;
+    std::string args;
+    int status;
+    std::string err;
+};
+
+std::vector<run_case> run_cases() {
+    auto valid = testing::start_segy(segy::byte_order::little, segy::ibm_format_code, 2);
+    testing::add_trace(valid, {0x41100000, 0xC276A000});
+    auto samples_cut = valid.bytes;
+    testing::add_trace(valid, {1, 2});
+    samples_cut.resize(samples_cut.size() + 240 + 4);
+    samples_cut[samples_cut.size() - 240 - 4 + 114] = 9;  // 9 samples, 1 present
+    auto header_cut = valid.bytes;
+    header_cut.resize(header_cut.size() + 17);
+    auto big = testing::start_segy(segy::byte_order::big, segy::ibm_format_code, 2);
+    auto ieee = testing::start_segy(segy::byte_order::little, segy::ieee_format_code, 2);
+    auto format_8 = testing::start_segy(segy::byte_order::little, 8, 2);
+    const std::string p = "trimbora-standard: ";
+    return {
+        {"copies", valid.bytes, "in.sgy out.sgy", 0, ""},
+        {"copies with options", valid.bytes, "--ieee --ascii in.sgy out.sgy", 0, ""},
+        {"too short", std::vector<unsigned char>(100, 0), "in.sgy out.sgy", 1,
+         p + "in.sgy: 100 bytes, too short for a SEG-Y reel header (3600 bytes)\n"},
+        {"format code", format_8.bytes, "in.sgy out.sgy", 1,
+         p + "in.sgy: sample format code (bytes 3225-3226: 08 00) is not 1 in either byte "
+             "order: not a SEG-Y file as trimbora writes it\n"},
+        {"IEEE input", ieee.bytes, "in.sgy out.sgy", 1,
+         p + "in.sgy: sample format code 5 (IEEE), not 1 (IBM): not a SEG-Y file as trimbora "
+             "writes it\n"},
+        {"big-endian", big.bytes, "in.sgy out.sgy", 1,
+         p + "in.sgy: already big-endian (standard) SEG-Y; no copy made\n"},
+        {"samples past the end", samples_cut, "in.sgy out.sgy", 1,
+         p + "in.sgy: trace 2 at byte offset 3848: its 9 samples run past the end of the file "
+             "(4092 bytes)\n"},
+        {"header cut short", header_cut, "in.sgy out.sgy", 1,
+         p + "in.sgy: trace 3 at byte offset 4096: the file ends inside its 240-byte header (17 "
+             "bytes left)\n"},
+        {"same file", valid.bytes, "in.sgy ./in.sgy", 2,
+         p + "in.sgy and ./in.sgy are the same file; the input is never overwritten\n"},
+        {"missing input", {}, "none.sgy out.sgy", 1, p + "cannot open none.sgy\n"},
+        {"one name", valid.bytes, "in.sgy", 2,
+         "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n"},
+        {"unknown option", valid.bytes, "--swap in.sgy out.sgy", 2,
+         p + "unknown option --swap\nusage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n"},
+    };
+}
+
+TEST(StandardRun, SaysWhyOnStandardErrorWithItsStatus) {
+    for (const run_case& c : run_cases()) {
+        temp_dir dir;
+        testing::write_file(dir / "in.sgy", c.input);
+        const program_result r = run_standard(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(std::filesystem::exists(dir / "out.sgy"), c.status == 0) << c.name;
+        if (c.status == 0) {
+            segy::segy_reader copy;
+            segy::open_segy(copy, (dir / "out.sgy").string());
+            EXPECT_EQ(copy.order, segy::byte_order::big) << c.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace trimbora::standard

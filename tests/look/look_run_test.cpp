@@ -1,0 +1,238 @@
+// Whole runs of trimbora-look in process, on SEG-Y files built byte by byte: which pictures it
+// writes, what they show, and what it says about bad input.
+#include "look/look_run.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "look/draw_record.h"
+#include "look/messages.h"
+#include "look/png_view.h"
+#include "look/segy_of_records.h"
+#include "look/synthetic_records.h"
+#include "look/title.h"
+#include "look/write_png.h"
+#include "support/test_files.h"
+
+namespace trimbora::testing {
+namespace {
+
+struct run_outcome {
+    int status;
+    std::string out, err;
+};
+
+class LookRunTest : public ::testing::Test {
+  protected:
+    temp_dir dir;
+
+    std::filesystem::path file(const std::vector<look::record>& records,
+                               segy::byte_order order = segy::byte_order::little,
+                               std::uint16_t format = segy::ibm_format_code,
+                               const std::string& name = "1001.sgy") {
+        write_file(dir / name, segy_of_records(records, order, format));
+        return dir / name;
+    }
+    run_outcome run(look::command c) {
+        captured_console out, err;
+        const int status = look::run_look(c, out.stream, err.stream);
+        return {status, out.text(), err.text()};
+    }
+    run_outcome run(const std::filesystem::path& path, std::vector<std::int32_t> records = {},
+                    std::filesystem::path directory = {}) {
+        look::command c;
+        c.file = path;
+        c.records = std::move(records);
+        c.directory = std::move(directory);
+        return run(c);
+    }
+    // Every file in `where` (default the test's directory) ending in `suffix`.
+    std::set<std::string> files_ending(const std::string& suffix,
+                                       std::filesystem::path where = {}) {
+        std::set<std::string> names;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(where.empty() ? dir.path : where)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.insert(name);
+        }
+        return names;
+    }
+};
+
+std::vector<look::record> three_shots() {
+    std::vector<look::record> records;
+    for (std::int32_t n : {1001, 1002, 1003}) {
+        look::record r = noise_record(8, 400, 1000, 1.0f / 128, n);
+        add_spike(r, static_cast<std::size_t>(n - 1000), 100 * static_cast<std::size_t>(n - 1000));
+        r.traces[0].year = 2013, r.traces[0].day = 7, r.traces[0].hour = 10;
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// The picture of `r` drawn straight from memory, read back as a PNG.
+png_view picture_from_memory(const look::record& r, const std::string& file_name,
+                             const look::display_options& options = {}) {
+    temp_dir scratch;
+    const look::picture p = look::draw_record(r, look::record_title(file_name, r), options);
+    EXPECT_EQ(look::write_png(p.surface.get(), scratch / "memory.png"), "");
+    return png_view(scratch / "memory.png");
+}
+
+struct file_kind {
+    segy::byte_order order;
+    std::uint16_t format;
+};
+
+class FileKindTest : public LookRunTest, public ::testing::WithParamInterface<file_kind> {};
+
+// trimbora's own output and the standard copy in both of its sample formats: one picture per
+// record beside the file, each the same, pixel for pixel, as that record drawn from memory.
+TEST_P(FileKindTest, DrawsEveryRecordAsItWasWritten) {
+    const auto records = three_shots();
+    const auto path = file(records, GetParam().order, GetParam().format);
+    const run_outcome o = run(path);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, (dir / "1001.record-1001.png").string() + "\n" +
+                         (dir / "1001.record-1002.png").string() + "\n" +
+                         (dir / "1001.record-1003.png").string() + "\n");
+    for (const look::record& r : records) {
+        const png_view drawn(dir / look::picture_name(path, r.number));
+        const png_view expected = picture_from_memory(r, "1001.sgy");
+        ASSERT_EQ(drawn.width, expected.width);
+        ASSERT_EQ(drawn.height, expected.height);
+        EXPECT_TRUE(drawn.pixels == expected.pixels) << "record " << r.number;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputAndStandardCopy, FileKindTest,
+    ::testing::Values(file_kind{segy::byte_order::little, segy::ibm_format_code},
+                      file_kind{segy::byte_order::big, segy::ibm_format_code},
+                      file_kind{segy::byte_order::big, segy::ieee_format_code}));
+
+TEST_F(LookRunTest, WritesExactlyTheRecordsAskedForIntoTheDirectoryAskedFor) {
+    const auto path = file(three_shots());
+    const run_outcome o = run(path, {1003, 1001, 1003}, dir / "pictures");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, (dir / "pictures" / "1001.record-1001.png").string() + "\n" +
+                         (dir / "pictures" / "1001.record-1003.png").string() + "\n");
+    EXPECT_EQ(files_ending(".png"),
+              (std::set<std::string>{"1001.record-1001.png", "1001.record-1003.png"}));
+    EXPECT_EQ(files_ending(".png", dir / "pictures").size(), 2u);
+}
+
+TEST_F(LookRunTest, NamesAMissingRecordDrawsTheOthersAndFails) {
+    const auto path = file(three_shots());
+    const run_outcome o = run(path, {1009, 1002});
+    EXPECT_EQ(o.status, look::status_record_missing);
+    EXPECT_EQ(o.err, "trimbora-look: " + path.string() +
+                         ": no record 1009 (bytes 9-12); the file holds 1001, 1002, 1003\n");
+    EXPECT_EQ(o.out, (dir / "1001.record-1002.png").string() + "\n");
+    EXPECT_EQ(files_ending(".png"), std::set<std::string>{"1001.record-1002.png"});
+}
+
+// A record whose traces differ in length is drawn, each trace to its own end, and said so.
+TEST_F(LookRunTest, DrawsTracesOfDifferentLengthsEachToItsEnd) {
+    look::record r = noise_record(4, 600, 1000, 0);
+    r.traces[1].samples.assign(300, 1.0f);
+    r.traces[2].samples.assign(600, 1.0f);
+    const auto path = file({r});
+    const run_outcome o = run(path);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "trimbora-look: " + path.string() +
+                         ": record 1001: traces of different lengths, 300 to 600 samples; each "
+                         "is drawn at its own length\n");
+    const png_view v(dir / "1001.record-1001.png");
+    const look::geometry g = look::draw_record(r, look::record_title("1001.sgy", r), {}).where;
+    // A constant positive trace is one filled band, from its first sample to its last.
+    auto filled_rows = [&](std::size_t index) {
+        const int x = static_cast<int>(g.x_of_trace(index) + g.trace_width / 2);
+        int first = -1, last = -1;
+        for (int y = int(g.plot_top); y < int(g.plot_top + g.plot_height); ++y)
+            if (v.ink(x, y)) {
+                if (first < 0) first = y;
+                last = y;
+            }
+        return std::pair{first, last};
+    };
+    const auto [short_top, short_bottom] = filled_rows(1);
+    const auto [long_top, long_bottom] = filled_rows(2);
+    EXPECT_NEAR(short_top, g.y_of_time(0), 2);
+    EXPECT_NEAR(long_top, g.y_of_time(0), 2);
+    EXPECT_NEAR(short_bottom, g.y_of_time(299), 2);
+    EXPECT_NEAR(long_bottom, g.y_of_time(599), 2);
+}
+
+struct bad_file_case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* said;  // what the line says after the file's name
+};
+
+std::vector<unsigned char> cut(std::vector<unsigned char> bytes, std::size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+class BadFileTest : public LookRunTest, public ::testing::WithParamInterface<bad_file_case> {};
+
+TEST_P(BadFileTest, SaysWhatIsWrongAndDrawsNothing) {
+    write_file(dir / "bad.sgy", GetParam().bytes);
+    const run_outcome o = run(dir / "bad.sgy");
+    EXPECT_EQ(o.status, look::status_input_refused);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err,
+              "trimbora-look: " + (dir / "bad.sgy").string() + ": " + GetParam().said + "\n");
+    EXPECT_TRUE(files_ending(".png").empty());
+    EXPECT_TRUE(files_ending(".part").empty());
+}
+
+const std::vector<unsigned char> one_shot =
+    segy_of_records({noise_record(2, 10)}, segy::byte_order::little, segy::ibm_format_code);
+
+std::vector<unsigned char> with_format(std::uint16_t code) {
+    auto bytes = one_shot;
+    bytes[3224] = static_cast<unsigned char>(code);
+    bytes[3225] = static_cast<unsigned char>(code >> 8);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, BadFileTest,
+    ::testing::Values(
+        bad_file_case{"text", std::vector<unsigned char>(100, 'x'),
+                      "100 bytes, too short for a SEG-Y reel header (3600 bytes)"},
+        bad_file_case{"format_8", with_format(8),
+                      "sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
+                      "(IEEE) in either byte order: not a SEG-Y file as trimbora or "
+                      "trimbora-standard write it"},
+        bad_file_case{"header_cut", cut(one_shot, 3600 + 280 + 100),
+                      "trace 2 at byte offset 3880: the file ends inside its 240-byte header "
+                      "(100 bytes left)"},
+        bad_file_case{"samples_cut", cut(one_shot, 3600 + 250),
+                      "trace 1 at byte offset 3600: its 10 samples run past the end of the file "
+                      "(3850 bytes)"},
+        bad_file_case{"no_trace", cut(one_shot, 3600),
+                      "no trace behind the reel header, nothing to draw"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that cannot be written leaves nothing behind under its name or the temporary one.
+TEST_F(LookRunTest, APictureThatCannotBeWrittenLeavesNothing) {
+    const auto path = file(three_shots());
+    write_text(dir / "not-a-directory", "");
+    const run_outcome o = run(path, {1001}, dir / "not-a-directory");
+    EXPECT_EQ(o.status, look::status_output_failed);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("record 1001 not drawn: cannot write"), std::string::npos) << o.err;
+    EXPECT_TRUE(files_ending(".png").empty());
+    EXPECT_TRUE(files_ending(".part").empty());
+}
+
+}  // namespace
+}  // namespace trimbora::testing

@@ -1,0 +1,204 @@
+#include "segy/segy_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "segy/byte_numbers.h"
+#include "support/segy_builder.h"
+#include "support/test_files.h"
+
+namespace trimbora::segy {
+namespace {
+
+using testing::add_trace;
+using testing::put16;
+using testing::put32;
+using testing::start_segy;
+using testing::temp_dir;
+using testing::write_file;
+
+class ByteOrderTest : public ::testing::TestWithParam<byte_order> {};
+
+TEST_P(ByteOrderTest, ReadsMixedTraceLengthsWithTheirFields) {
+    const std::vector<std::vector<std::uint32_t>> traces = {
+        {0x41100000, 0xC276A000, 0x00000001}, {}, {1, 2, 3, 4, 0x80000000}};
+    auto file = start_segy(GetParam(), ibm_format_code, 3);
+    put16(file, 0, byte::traces_per_record, 0xFFFE);
+    put32(file, 0, 3205, 0x01020304);
+    file.bytes[0] = 'C';
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < traces.size(); ++i)
+        offsets.push_back(add_trace(
+            file, traces[i], {{byte::field_record, 1000 + i}, {byte::source_x, 0xFFFFFF00u}}));
+    temp_dir dir;
+    write_file(dir / "a.sgy", file.bytes);
+
+    segy_reader reader;
+    open_segy(reader, (dir / "a.sgy").string());
+    EXPECT_EQ(reader.order, GetParam());
+    EXPECT_EQ(reader.format_code, ibm_format_code);
+    EXPECT_EQ(reader.size, file.bytes.size());
+    EXPECT_EQ(reader.reel[0], 'C');
+    EXPECT_EQ(reel_int16(reader, byte::traces_per_record), -2);
+    EXPECT_EQ(reel_uint16(reader, byte::traces_per_record), 0xFFFE);
+    EXPECT_EQ(reel_int32(reader, 3205), 0x01020304);
+    EXPECT_EQ(reel_uint16(reader, byte::samples_per_trace), 3);
+
+    segy_trace trace;
+    for (std::size_t i = 0; i < traces.size(); ++i) {
+        ASSERT_TRUE(next_trace(reader, trace)) << i;
+        EXPECT_EQ(trace.number, i + 1);
+        EXPECT_EQ(trace.offset, offsets[i]);
+        EXPECT_EQ(trace.count, traces[i].size());
+        EXPECT_EQ(trace_int32(trace, byte::field_record), static_cast<std::int32_t>(1000 + i));
+        EXPECT_EQ(trace_int32(trace, byte::source_x), -256);
+        EXPECT_EQ(trace_uint32(trace, byte::source_x), 0xFFFFFF00u);
+        EXPECT_EQ(trace_uint16(trace, byte::sample_count), traces[i].size());
+        EXPECT_EQ(std::vector<std::uint32_t>(trace.samples, trace.samples + trace.count),
+                  traces[i]);
+        // The header stays in file order.
+        EXPECT_EQ(trace.header[114], GetParam() == byte_order::little ? traces[i].size() : 0);
+    }
+    EXPECT_FALSE(next_trace(reader, trace));
+    EXPECT_FALSE(next_trace(reader, trace));
+}
+
+TEST_P(ByteOrderTest, FindsIeeeSamplesByTheirFormatCode) {
+    auto file = start_segy(GetParam(), ieee_format_code, 1);
+    add_trace(file, {0x3F800000});
+    temp_dir dir;
+    write_file(dir / "a.sgy", file.bytes);
+    segy_reader reader;
+    open_segy(reader, (dir / "a.sgy").string());
+    EXPECT_EQ(reader.order, GetParam());
+    EXPECT_EQ(reader.format_code, ieee_format_code);
+    segy_trace trace;
+    ASSERT_TRUE(next_trace(reader, trace));
+    EXPECT_EQ(sample_value(trace.samples[0], reader.format_code), 1.0);
+}
+
+// Traces of up to the largest sample count, through many windows over the file, the
+// samples numbering their own position in the file.
+TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
+    auto file = start_segy(GetParam(), ibm_format_code, 0);
+    // Mostly long traces, with short and empty ones between, so refills fall at every kind of
+    // place within a trace.
+    std::vector<std::size_t> lengths;
+    for (std::size_t i = 0; i < 90; ++i)
+        lengths.push_back(i % 5 == 0 ? i % 3 : 65535 - 13 * i);
+    std::uint32_t next = 0;
+    for (std::size_t n : lengths) {
+        std::vector<std::uint32_t> samples(n);
+        for (auto& s : samples)
+            s = next++ * 2654435761u;
+        add_trace(file, samples);
+    }
+    temp_dir dir;
+    write_file(dir / "a.sgy", file.bytes);
+    // The smallest window (one trace record and a page) and the default one.
+    for (std::size_t window : {std::size_t{0}, segy_reader{}.window_bytes}) {
+        ASSERT_GT(file.bytes.size(), std::max(window, largest_trace_record) + 4096);
+        segy_reader reader;
+        reader.window_bytes = window;
+        open_segy(reader, (dir / "a.sgy").string());
+        segy_trace trace;
+        std::uint32_t expected = 0;
+        for (std::size_t n : lengths) {
+            ASSERT_TRUE(next_trace(reader, trace));
+            ASSERT_EQ(trace.count, n);
+            for (std::size_t k = 0; k < n; ++k, ++expected)
+                ASSERT_EQ(trace.samples[k], expected * 2654435761u) << "trace " << trace.number;
+        }
+        EXPECT_FALSE(next_trace(reader, trace));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, ByteOrderTest,
+                         ::testing::Values(byte_order::little, byte_order::big));
+
+struct refusal_case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    read_error_kind kind;
+    std::uint64_t trace;
+    std::uint64_t offset;
+    std::uint32_t value;
+};
+
+std::vector<unsigned char> with_format(unsigned char first, unsigned char second) {
+    std::vector<unsigned char> bytes(reel_header_bytes, 0);
+    bytes[3224] = first;
+    bytes[3225] = second;
+    return bytes;
+}
+
+std::vector<refusal_case> refusal_cases() {
+    std::vector<refusal_case> cases;
+    cases.push_back({"empty", {}, read_error_kind::too_short, 0, 0, 0});
+    cases.push_back({"reel cut short", std::vector<unsigned char>(3599, 0),
+                     read_error_kind::too_short, 0, 0, 0});
+    cases.push_back({"format zero", with_format(0, 0), read_error_kind::unknown_format, 0, 0, 0});
+    cases.push_back({"format 2", with_format(2, 0), read_error_kind::unknown_format, 0, 0, 0x0200});
+    cases.push_back(
+        {"format 0x0101", with_format(1, 1), read_error_kind::unknown_format, 0, 0, 0x0101});
+    for (auto order : {byte_order::little, byte_order::big}) {
+        auto file = start_segy(order, ibm_format_code, 2);
+        add_trace(file, {1, 2});
+        auto header_cut = file;
+        header_cut.bytes.resize(header_cut.bytes.size() + 239);
+        cases.push_back(
+            {"header cut short", header_cut.bytes, read_error_kind::header_cut_short, 2, 3848, 0});
+        auto samples_cut = file;
+        add_trace(samples_cut, {1, 2, 3});
+        samples_cut.bytes.pop_back();
+        cases.push_back({"samples cut short", samples_cut.bytes, read_error_kind::samples_cut_short,
+                         2, 3848, 3});
+    }
+    return cases;
+}
+
+TEST(SegyReaderRefusals, ReportTheirKindAndWhere) {
+    for (const refusal_case& c : refusal_cases()) {
+        temp_dir dir;
+        write_file(dir / "a.sgy", c.bytes);
+        segy_reader reader;
+        segy_trace trace;
+        try {
+            open_segy(reader, (dir / "a.sgy").string());
+            while (next_trace(reader, trace)) {
+            }
+            ADD_FAILURE() << c.name << ": read without an error";
+        } catch (const read_error& e) {
+            EXPECT_EQ(e.kind, c.kind) << c.name;
+            EXPECT_EQ(e.trace, c.trace) << c.name;
+            EXPECT_EQ(e.offset, c.offset) << c.name;
+            EXPECT_EQ(e.file_size, c.bytes.size()) << c.name;
+            EXPECT_EQ(e.value, c.value) << c.name;
+        }
+    }
+}
+
+TEST(SegyReaderRefusals, ReportsAFileThatCannotBeOpened) {
+    temp_dir dir;
+    segy_reader reader;
+    try {
+        open_segy(reader, (dir / "none.sgy").string());
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const read_error& e) {
+        EXPECT_EQ(e.kind, read_error_kind::cannot_open);
+    }
+}
+
+TEST(SampleValue, DecodesIbmAndIeeeWords) {
+    EXPECT_EQ(sample_value(0x41100000, ibm_format_code), 1.0);
+    EXPECT_EQ(sample_value(0xC276A000, ibm_format_code), -118.625);
+    EXPECT_EQ(sample_value(0x42010000, ibm_format_code), 1.0);  // not normalized
+    EXPECT_EQ(sample_value(0x3F800000, ieee_format_code), 1.0);
+    EXPECT_EQ(sample_value(0xC2ED4000, ieee_format_code), -118.625);
+}
+
+}  // namespace
+}  // namespace trimbora::segy
