@@ -3,6 +3,8 @@
 // few damaged files), and dictionaries with strings for every keyword function.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,16 +135,45 @@ void write_keyword_seeds(const fs::path& dir) {
     std::printf("%d keyword seeds in %s\n", count, dir.c_str());
 }
 
+// The report's input: a dictionary, a zero byte, then a SEG-2 file: every conversion seed behind
+// the fixed dictionary, and the prefix trap behind a dictionary with lines that mean nothing.
+void write_strings_seeds(const fs::path& conversion_dir, const fs::path& dir) {
+    int count = 0;
+    const auto put = [&](const std::string& dictionary, const std::vector<unsigned char>& seg2) {
+        std::vector<unsigned char> bytes(dictionary.begin(), dictionary.end());
+        bytes.push_back(0);
+        bytes.insert(bytes.end(), seg2.begin(), seg2.end());
+        write_bytes(dir / ("strings-" + std::to_string(++count)), bytes);
+    };
+    for (const auto& entry : fs::directory_iterator(conversion_dir)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        put(trimbora::fuzzing::fixed_dictionary,
+            {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+    }
+    seg2_file trap = two_trace_file(2, byte_order::little);
+    trap.strings = {"ACQUISITION_TIME 10:30:41", "ACQUISITION_TIME_MICROSECONDS 0",
+                    "ACQUISITION_TIME_UTC 09:30:41", "ACQUISITION_TIME_MICROSECONDS_UTC 0",
+                    "NOTE \n two \n lines"};
+    put("ACQUISITION_TIME 5 0 1 81 82 83\nSAMPLE_INTERVL 1 59 1000000\nDELAY l 5x 0\n"
+        "CLIENT 3 22\nSOURCE_LOCATION 5 7 0 37 500 \n  *NOTE 3 1\n",
+        build_seg2(trap));
+    std::printf("%d strings seeds in %s\n", count, dir.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_seeds conversion_dir keywords_dir\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make_seeds conversion_dir keywords_dir [strings_dir]\n");
         return 2;
     }
     fs::create_directories(argv[1]);
     fs::create_directories(argv[2]);
     write_conversion_seeds(argv[1]);
     write_keyword_seeds(argv[2]);
+    if (argc == 4) {
+        fs::create_directories(argv[3]);
+        write_strings_seeds(argv[1], argv[3]);
+    }
     return 0;
 }

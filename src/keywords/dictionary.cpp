@@ -63,9 +63,9 @@ bool holds_only_separators(std::string_view line) {
 
 }  // namespace
 
-keyword_table parse_keyword_table(std::string_view raw_text) {
+std::vector<dictionary_line> split_dictionary_lines(std::string_view raw_text) {
     const std::string text = without_carriage_returns(raw_text);
-    std::vector<keyword_entry> rows;
+    std::vector<dictionary_line> lines;
     std::size_t at = 0;
     std::size_t line_number = 1;
     std::string field;
@@ -77,27 +77,37 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
         line = line.substr(0, line.find('\0'));
         if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_separators(line))
             continue;
-
+        dictionary_line entry{this_line, {}};
         field_splitter fields{line};
+        while (fields.next(field))
+            entry.fields.push_back(field);
+        lines.push_back(std::move(entry));
+    }
+    return lines;
+}
+
+keyword_table parse_keyword_table(std::string_view raw_text) {
+    std::vector<keyword_entry> rows;
+    for (const dictionary_line& line : split_dictionary_lines(raw_text)) {
+        const std::vector<std::string>& fields = line.fields;
         keyword_entry entry;
-        entry.line_number = this_line;
-        fields.next(entry.name);
-        if (fields.next(field))
-            entry.function_code = static_cast<std::int16_t>(lenient_int(field.c_str()));
-        if (fields.next(field)) entry.index = static_cast<std::int16_t>(lenient_int(field.c_str()));
-        int count = 0;
-        while (fields.next(field)) {
-            if (count == max_parameters)
-                throw dictionary_error{dictionary_fault::too_many_parameters, entry.name,
-                                       max_parameters};
-            entry.parameters[count++] = lenient_real(field.c_str());
-        }
+        entry.line_number = line.line_number;
+        entry.name = fields[0];
+        if (fields.size() > 1)
+            entry.function_code = static_cast<std::int16_t>(lenient_int(fields[1].c_str()));
+        if (fields.size() > 2)
+            entry.index = static_cast<std::int16_t>(lenient_int(fields[2].c_str()));
+        if (fields.size() > 3 + max_parameters)
+            throw dictionary_error{dictionary_fault::too_many_parameters, entry.name,
+                                   max_parameters};
+        for (std::size_t p = 3; p < fields.size(); ++p)
+            entry.parameters[p - 3] = lenient_real(fields[p].c_str());
         rows.push_back(std::move(entry));
     }
     return make_keyword_table(std::move(rows));
 }
 
-keyword_table load_keyword_table(const std::string& path) {
+std::string read_dictionary_text(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
                                                          &std::fclose);
     if (!file) throw dictionary_error{dictionary_fault::missing, {}, 0};
@@ -107,7 +117,11 @@ keyword_table load_keyword_table(const std::string& path) {
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         text.append(chunk, got);
     // A read error ends the reading like the end of the file: the lines read so far stand.
-    return parse_keyword_table(text);
+    return text;
+}
+
+keyword_table load_keyword_table(const std::string& path) {
+    return parse_keyword_table(read_dictionary_text(path));
 }
 
 }  // namespace trimbora::keywords

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keywords/keyword_table.h"
 
@@ -16,5 +17,17 @@ keyword_table load_keyword_table(const std::string& path = dictionary_file_name)
 // Parses the dictionary's text as the file loader does: whole lines of any length, "*" lines,
 // empty lines and lines of only spaces and tabs skipped, fields split at spaces and tabs.
 keyword_table parse_keyword_table(std::string_view text);
+
+// The dictionary file's whole text. Throws dictionary_error when it cannot be opened.
+std::string read_dictionary_text(const std::string& path);
+
+// One entry line as written, split into fields as the loader splits it: the first is the
+// keyword, and the line's newline still ends the last field. For programs that look at what a
+// line says before it becomes numbers.
+struct dictionary_line {
+    std::size_t line_number = 0;
+    std::vector<std::string> fields;
+};
+std::vector<dictionary_line> split_dictionary_lines(std::string_view text);
 
 }  // namespace trimbora::keywords

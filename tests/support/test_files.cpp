@@ -67,6 +67,11 @@ std::string read_all(int descriptor) {
 
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options) {
+    return run_program(TRIMBORA_BINARY, dir, args, options);
+}
+
+run_result run_program(const std::string& program_path, const std::filesystem::path& dir,
+                       const std::vector<std::string>& args, const run_options& options) {
     int out_pipe[2];
     int error_ends[2];  // [0] read by the test, [1] the child's standard error
     if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -90,7 +95,7 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         }
         std::vector<char*> argv;
-        std::string program = TRIMBORA_BINARY;
+        std::string program = program_path;
         argv.push_back(program.data());
         std::vector<std::string> copies(args);
         for (std::string& arg : copies)

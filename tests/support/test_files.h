@@ -48,6 +48,9 @@ struct run_options {
 };
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});
+// Any built program, the same way.
+run_result run_program(const std::string& program, const std::filesystem::path& dir,
+                       const std::vector<std::string>& args, const run_options& options = {});
 
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);

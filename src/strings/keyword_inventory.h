@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "strings/survey_report.h"
+
+namespace trimbora::strings {
+
+// The keyword of a SEG-2 string: its text up to the first space, tab or line break.
+std::string_view keyword_of(std::string_view text);
+
+// The value after the keyword as one line: each line of a multi-line value (NOTE) trimmed, empty
+// ones dropped, the rest joined with " | "; control characters shown as "?".
+std::string display_value(std::string_view text);
+
+// Text safe to print on one line: control characters as "?".
+std::string printable(std::string_view text);
+
+// The id of the keyword's record, added on first sight; unlisted_keyword past the cap.
+std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword);
+
+// Counts one string of the keyword, read in `where` of the file and trace with these serials.
+void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+                      std::uint64_t trace_serial, std::string_view text, const std::string& place);
+
+// The keyword's name for messages, also for an unlisted one.
+std::string keyword_name(const survey_report& report, std::uint16_t id);
+
+}  // namespace trimbora::strings

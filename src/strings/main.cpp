@@ -1,0 +1,140 @@
+// trimbora-strings: every string of a SEG-2 survey, and what the converter's dictionary does with
+// it, read with the converter's own reader, sequence rules and matcher. Writes no file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "keywords/dictionary.h"
+#include "keywords/dictionary_error.h"
+#include "seg2/file_sequence.h"
+#include "strings/default_dictionary.h"
+#include "strings/options.h"
+#include "strings/report.h"
+#include "strings/suggest.h"
+#include "strings/survey_scan.h"
+#include "strings/warnings.h"
+
+#ifndef TRIMBORA_VERSION
+#error "TRIMBORA_VERSION must be defined"
+#endif
+
+namespace trimbora::strings {
+namespace {
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "trimbora-strings: %s\n", message.c_str());
+    return status;
+}
+
+// Loads the dictionary into the report. False only when a dictionary named on the command line
+// cannot be read; without --dictionary a missing segykeyw.ord means an inventory.
+bool load_dictionary(const options& opts, survey_report& report,
+                     std::vector<keywords::dictionary_line>& lines) {
+    report.dictionary_name =
+        opts.dictionary_given ? opts.dictionary : keywords::dictionary_file_name;
+    std::string text;
+    try {
+        text = keywords::read_dictionary_text(report.dictionary_name);
+    } catch (const keywords::dictionary_error&) {
+        if (opts.dictionary_given) return false;
+        report.dictionary_name = "no " + report.dictionary_name + " in the current directory";
+        return true;
+    }
+    lines = keywords::split_dictionary_lines(text);
+    try {
+        report.table = keywords::parse_keyword_table(text);
+        report.has_dictionary = true;
+    } catch (const keywords::dictionary_error& error) {
+        report.dictionary_notes.push_back(
+            "The converter refuses " + report.dictionary_name + ": the " + error.keyword +
+            " line holds more than " + std::to_string(error.allowed) +
+            " parameters (\"Too many parameters in " + error.keyword +
+            " keyword\", status 9). This report is an inventory only.");
+        report.dictionary_name += " (refused)";
+    }
+    return true;
+}
+
+int run(int argc, const char* const* argv) {
+    options opts;
+    std::string error;
+    if (!parse_options(argc, argv, opts, error))
+        return fail(status::usage, error + "\n" + usage_text);
+    if (opts.help) {
+        std::printf("%s\n%s", usage_text,
+                    "Lists every string of the SEG-2 files a conversion would read, and what the\n"
+                    "dictionary (segykeyw.ord here, or --dictionary FILE) does with each; writes "
+                    "no file.\n"
+                    "  --csv         the same report as comma-separated records\n"
+                    "  --suggest     print a starting dictionary for this survey\n"
+                    "See trimbora-strings(1).\n");
+        return status::reported;
+    }
+    if (opts.version) {
+        std::printf("trimbora-strings %s\n", TRIMBORA_VERSION);
+        return status::reported;
+    }
+
+    seg2::sequence_names names;
+    seg2::file_sequence sequence;
+    try {
+        names = seg2::split_first_name(opts.first_seg2file);
+        sequence = seg2::derive_file_sequence(names.first_number, opts.number_of_files);
+    } catch (const seg2::sequence_error& refused) {
+        if (refused.fault == seg2::sequence_fault::invalid_name)
+            return fail(status::usage, "the first name " + refused.name +
+                                           " does not fit the converter's pattern (digits "
+                                           "before the first \".\")");
+        return fail(status::usage, "the sequence would end at file number " +
+                                       std::to_string(refused.last_file_number) + ", past 32767");
+    }
+
+    survey_report report;
+    report.first_name = names.first_file_name;
+    report.first_number = sequence.first_number;
+    report.last_number = sequence.last_file_number;
+    std::vector<keywords::dictionary_line> lines;
+    if (!load_dictionary(opts, report, lines))
+        return fail(status::dictionary, "cannot read the dictionary " + opts.dictionary);
+
+    scan_buffers buffers;
+    if (!allocate_scan_buffers(buffers)) return fail(status::no_memory, "not enough memory");
+
+    std::FILE* out = stdout;
+    const output_kind kind = opts.output;
+    if (kind == output_kind::report) {
+        std::printf("trimbora-strings: %s, %s file(s) from number %d\n",
+                    names.first_file_name.c_str(), opts.number_of_files,
+                    static_cast<int>(sequence.first_number));
+    }
+    scan_survey(report, names, sequence, buffers, [&](const file_problem& problem) {
+        if (kind == output_kind::report) print_file_problem(out, problem);
+        if (kind == output_kind::csv) print_file_problem_csv(out, problem);
+        if (kind == output_kind::suggest) print_file_problem(stderr, problem);
+    });
+    if (report.files_read == 0) {
+        std::fflush(out);
+        return fail(status::no_input, report.files_asked == 0
+                                          ? "no file asked for: number_of_files is below 1"
+                                          : "no file of the sequence could be read");
+    }
+    if (kind == output_kind::suggest) {
+        print_suggestion(out, report, default_dictionary_text);
+    } else {
+        const std::vector<warning> warnings = survey_warnings(report, lines);
+        if (kind == output_kind::csv)
+            print_report_csv(out, report, warnings);
+        else
+            print_report(out, report, warnings);
+    }
+    if (std::fflush(out) != 0 || std::ferror(out))
+        return fail(status::no_input, "cannot write the report");
+    return status::reported;
+}
+
+}  // namespace
+}  // namespace trimbora::strings
+
+int main(int argc, char** argv) {
+    return trimbora::strings::run(argc, argv);
+}

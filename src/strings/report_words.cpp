@@ -1,0 +1,74 @@
+#include <string>
+
+#include "strings/report.h"
+
+namespace trimbora::strings {
+
+const char* conversion_outcome(file_fault fault) {
+    switch (fault) {
+        case file_fault::missing:
+        case file_fault::cut_short:
+        case file_fault::data_format:
+            return fault == file_fault::missing ? "skips the file" : "skips the rest of the file";
+        case file_fault::not_seg2:
+        case file_fault::too_many_traces:
+        case file_fault::negative_trace_count:
+            return "stops with status 1";
+        case file_fault::bad_trace_block_id:
+            return "stops with status 4";
+        case file_fault::too_many_samples:
+            return "stops with status 5";
+    }
+    return "stops";
+}
+
+const char* fault_name(file_fault fault) {
+    switch (fault) {
+        case file_fault::missing:
+            return "missing";
+        case file_fault::cut_short:
+            return "cut_short";
+        case file_fault::data_format:
+            return "data_format";
+        case file_fault::not_seg2:
+            return "not_seg2";
+        case file_fault::too_many_traces:
+            return "too_many_traces";
+        case file_fault::negative_trace_count:
+            return "negative_trace_count";
+        case file_fault::bad_trace_block_id:
+            return "bad_trace_block_id";
+        case file_fault::too_many_samples:
+            return "too_many_samples";
+    }
+    return "fault";
+}
+
+std::string fault_words(const file_problem& problem) {
+    const std::string where = problem.trace == 0 ? std::string("in the file descriptor block")
+                                                 : "in trace " + std::to_string(problem.trace);
+    const std::string detail = std::to_string(problem.detail);
+    switch (problem.fault) {
+        case file_fault::missing:
+            return "missing or unreadable";
+        case file_fault::cut_short:
+            return "cut short or damaged " + where +
+                   " (it ends inside a block, or holds "
+                   "impossible lengths)";
+        case file_fault::data_format:
+            return "data format code " + detail + " " + where + " is not 1 to 5";
+        case file_fault::not_seg2:
+            return "not SEG-2 data (no file descriptor block id)";
+        case file_fault::too_many_traces:
+            return "more traces than its " + detail + " trace pointers";
+        case file_fault::negative_trace_count:
+            return "a negative trace count (" + detail + ")";
+        case file_fault::bad_trace_block_id:
+            return "no trace descriptor block id " + where;
+        case file_fault::too_many_samples:
+            return std::to_string(problem.detail) + " samples " + where + ", more than 65535";
+    }
+    return "damaged";
+}
+
+}  // namespace trimbora::strings

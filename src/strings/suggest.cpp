@@ -1,0 +1,218 @@
+#include "strings/suggest.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "keywords/dictionary.h"
+#include "strings/keyword_inventory.h"
+
+namespace trimbora::strings {
+
+namespace {
+
+// A row of the default dictionary as written, with the comment lines right above it.
+struct default_row {
+    std::string name;
+    std::string rest;  // the fields after the name, as written
+    bool stores = false;
+    std::vector<std::string> comments;
+};
+
+std::vector<default_row> default_rows(std::string_view text) {
+    std::vector<default_row> rows;
+    std::vector<std::string> comments;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.empty() || line == "*" || line.starts_with("* ----")) {
+            comments.clear();
+        } else if (line[0] == '*') {
+            comments.emplace_back(line);
+        } else {
+            const std::size_t space = line.find_first_of(" \t");
+            default_row row;
+            row.name = line.substr(0, space);
+            if (space != std::string_view::npos) row.rest = line.substr(space);
+            const std::vector<keywords::dictionary_line> fields =
+                keywords::split_dictionary_lines(line);
+            row.stores =
+                !fields.empty() && fields[0].fields.size() > 1 && fields[0].fields[1] != "0";
+            row.comments = std::move(comments);
+            comments.clear();
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+struct suggestion {
+    std::FILE* out;
+    const survey_report& report;
+    std::vector<default_row> defaults;
+    std::vector<std::string> written;  // row names already out
+
+    bool holds(std::string_view keyword) const {
+        return std::any_of(report.keywords.begin(), report.keywords.end(),
+                           [&](const keyword_record& k) { return k.name == keyword; });
+    }
+    const keyword_record* record_of(std::string_view keyword) const {
+        for (const keyword_record& k : report.keywords)
+            if (k.name == keyword) return &k;
+        return nullptr;
+    }
+    std::vector<const default_row*> rows_named(std::string_view name) const {
+        std::vector<const default_row*> found;
+        for (const default_row& row : defaults)
+            if (row.name == name) found.push_back(&row);
+        return found;
+    }
+    bool stores(const std::vector<const default_row*>& rows) const {
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const default_row* r) { return r->stores; });
+    }
+    bool was_written(std::string_view name) const {
+        return std::find(written.begin(), written.end(), name) != written.end();
+    }
+    // The survey's longer keywords a row named `name` would also meet.
+    std::vector<std::string> longer_keywords(std::string_view name) const {
+        std::vector<std::string> found;
+        for (const keyword_record& k : report.keywords)
+            if (k.name.size() > name.size() && k.name.starts_with(name)) found.push_back(k.name);
+        return found;
+    }
+
+    // Wrapped at spaces to lines of at most 99 characters.
+    void comment(const std::string& text) {
+        constexpr std::size_t width = 97;
+        std::size_t at = 0;
+        while (text.size() - at > width) {
+            std::size_t cut = text.rfind(' ', at + width);
+            if (cut == std::string::npos || cut <= at) cut = at + width;
+            std::fprintf(out, "* %.*s\n", static_cast<int>(cut - at), text.c_str() + at);
+            at = cut < text.size() && text[cut] == ' ' ? cut + 1 : cut;
+        }
+        std::fprintf(out, "* %s\n", text.c_str() + at);
+    }
+
+    void row_line(std::string_view name, std::string_view rest) {
+        // A name beginning with "*" is a row only behind a space.
+        std::fprintf(out, "%s%.*s%.*s\n", name.starts_with('*') ? " " : "",
+                     static_cast<int>(name.size()), name.data(), static_cast<int>(rest.size()),
+                     rest.data());
+        written.emplace_back(name);
+    }
+
+    void pass_silently(const keyword_record& k) {
+        if (was_written(k.name)) return;
+        comment(printable(k.name) + " " + (k.first_value.empty() ? "(no value)" : k.first_value));
+        row_line(k.name, " 0 0");
+    }
+
+    // The rows with their comments; rows given another keyword keep only the comment's first
+    // line, which names the bytes, as the other lines speak of the keyword they were written for.
+    void defaults_for(const std::vector<const default_row*>& rows, std::string_view as_name) {
+        for (const default_row* row : rows) {
+            for (const std::string& c : row->comments) {
+                if (as_name == row->name) {
+                    std::fprintf(out, "%s\n", c.c_str());
+                    continue;
+                }
+                const std::string old_name = "* " + row->name;
+                if (c.starts_with(old_name))
+                    std::fprintf(out, "* %.*s%s\n", static_cast<int>(as_name.size()),
+                                 as_name.data(), c.c_str() + old_name.size());
+                break;
+            }
+            row_line(as_name, row->rest);
+        }
+    }
+
+    void one(const keyword_record& k) {
+        if (k.name.empty()) {
+            comment("A string without a keyword (it begins with a space): no row meets it alone.");
+            return;
+        }
+        if (was_written(k.name)) return;
+        const std::string shown = printable(k.name);
+        // The _UTC form of a standard keyword takes the standard keyword's rows.
+        if (k.name.ends_with("_UTC")) {
+            const std::string local = k.name.substr(0, k.name.size() - 4);
+            const auto rows = rows_named(local);
+            if (stores(rows)) {
+                comment(shown + " " + k.first_value + ": the row of " + local +
+                        " for its UTC form, which meets only " + shown + ": the output holds UTC.");
+                defaults_for(rows, k.name);
+                return;
+            }
+        }
+        const auto rows = rows_named(k.name);
+        if (rows.empty()) {
+            pass_silently(k);
+            return;
+        }
+        const std::vector<std::string> longer = longer_keywords(k.name);
+        if (stores(rows) && holds(k.name + "_UTC")) {
+            comment(shown + " " + k.first_value + " is local time. A row storing " + shown +
+                    " would also meet every longer keyword below (" + shown +
+                    "_UTC among them), and the last string would win; the row of " + shown +
+                    "_UTC stores the UTC form instead. Code 0 passes them silently.");
+            row_line(k.name, " 0 0");
+            return;
+        }
+        defaults_for(rows, k.name);
+        if (!stores(rows) || longer.empty()) return;
+        std::string list;
+        for (const std::string& l : longer) {
+            const keyword_record* r = record_of(l);
+            list += (list.empty() ? "" : ", ") + printable(l) + " (" +
+                    (r && !r->first_value.empty() ? r->first_value : "no value") + ")";
+        }
+        comment("Prefix trap: the row above also meets " + list +
+                ", written after it or before it; the string read last fills the bytes. If " +
+                shown +
+                "'s own value must reach the output, remove the row above (or make it "
+                "code 0) and fill the field after conversion.");
+    }
+
+    void section(block where, const char* title) {
+        std::fprintf(out, "*\n* ---- %s ----\n", title);
+        for (const keyword_record& k : report.keywords) {
+            const bool in =
+                where == block::file ? k.in_file_block : k.in_trace_blocks && !k.in_file_block;
+            if (in) one(k);
+        }
+    }
+};
+
+}  // namespace
+
+void print_suggestion(std::FILE* out, const survey_report& report, std::string_view default_text) {
+    suggestion s{out, report, default_rows(default_text), {}};
+    std::fprintf(out,
+                 "* segykeyw.ord for %s (%llu file(s) read), suggested by trimbora-strings.\n"
+                 "* Rows of the default dictionary for the standard keywords the survey holds, a "
+                 "code-0 row\n"
+                 "* for each other keyword (its first value in the comment above it), and notes "
+                 "where a row\n"
+                 "* would also meet a longer keyword. Check it: trimbora-strings --dictionary "
+                 "FILE ...\n",
+                 report.first_name.c_str(), static_cast<unsigned long long>(report.files_read));
+    s.section(block::file, "Strings of the file descriptor block");
+    s.section(block::trace, "Strings of the trace descriptor blocks");
+    if (!s.holds("SAMPLE_INTERVAL")) {
+        std::fprintf(out, "*\n");
+        s.comment(
+            "No string of this survey is SAMPLE_INTERVAL: trace 117-118 stays 0 and "
+            "readers will see 0.");
+    }
+    if (report.unlisted_keywords > 0)
+        s.comment(std::to_string(report.unlisted_keywords) +
+                  " more keyword(s) past the first 1000 are not listed here.");
+}
+
+}  // namespace trimbora::strings

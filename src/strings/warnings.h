@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "keywords/dictionary.h"
+#include "strings/survey_report.h"
+
+namespace trimbora::strings {
+
+enum class warning_kind : std::uint8_t {
+    no_match,            // a keyword's strings meet no row
+    prefix_trap,         // a storing row meets a longer keyword
+    overlap,             // strings of several keywords write the same bytes
+    dictionary,          // a line that cannot mean what it seems
+    unmet_row,           // a row no string meets
+    no_sample_interval,  // traces whose trace 117-118 ends as 0
+};
+
+// What will go wrong, naming the keyword and the dictionary line (0 when none).
+struct warning {
+    warning_kind kind;
+    std::string keyword;
+    std::size_t line = 0;
+    std::uint64_t count = 0;  // strings, traces or rows it concerns; 0 when that says nothing
+    std::string message;
+};
+
+const char* kind_name(warning_kind kind);
+
+// The dictionary lines on their own: codes and indexes that are not numbers, undefined codes,
+// targets outside the headers, factors of 0, code-5 modes outside 0-3, positions never filled.
+// `rows` (per table row, may be empty) says what the survey's strings did with them.
+std::vector<warning> check_dictionary(const std::vector<keywords::dictionary_line>& lines,
+                                      const keywords::keyword_table& table,
+                                      const std::vector<row_record>& rows);
+
+// Everything the survey shows: the dictionary's lines, strings no row meets, prefix traps, bytes
+// several keywords write, rows no string meets, and a sample interval never set.
+std::vector<warning> survey_warnings(const survey_report& report,
+                                     const std::vector<keywords::dictionary_line>& lines);
+
+}  // namespace trimbora::strings

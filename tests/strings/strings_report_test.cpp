@@ -1,0 +1,419 @@
+// trimbora-strings run on surveys built by the fixture writer: its predictions against a real
+// conversion, each warning on the smallest survey that shows it, and bad input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "strings_runs.h"
+
+#ifndef TRIMBORA_DEFAULT_DICTIONARY
+#error "TRIMBORA_DEFAULT_DICTIONARY must name examples/segykeyw.ord"
+#endif
+
+namespace trimbora::testing {
+namespace {
+
+// CSV columns of a "store" record.
+enum store_column {
+    s_keyword = 1,
+    s_line = 2,
+    s_header = 5,
+    s_first_byte = 6,
+    s_last_byte = 7,
+    s_form = 8,
+    s_output_trace = 10,
+    s_output_offset = 11,
+    s_output_bits = 12,
+    s_output = 13,
+    s_note = 14,
+};
+// CSV columns of a "warning" record.
+enum warning_column { w_kind = 1, w_keyword = 2, w_line = 3, w_count = 4, w_message = 5 };
+
+void write_survey_file(const temp_dir& dir, int number, const seg2_file& file) {
+    write_bytes(dir / (std::to_string(number) + ".dat"), build_seg2(file));
+}
+
+const std::vector<string_entry> dmt_times = {
+    "ACQUISITION_TIME 10:30:41", "ACQUISITION_TIME_MICROSECONDS 0", "ACQUISITION_TIME_UTC 09:30:41",
+    "ACQUISITION_TIME_MICROSECONDS_UTC 0"};
+
+TEST(StringsReport, ConversionHoldsEveryPredictedValueAndEveryNoMatch) {
+    temp_dir dir;
+    std::filesystem::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    std::vector<string_entry> first_strings = dmt_times;
+    for (const char* s : {"ACQUISITION_DATE 12/MAR/1996", "CLIENT Field Geophysics Ltd",
+                          "UNITS FEET", "TRACE_SORT CDP_GATHER", "NOTE \n LINE 7 \n SHOT 3 ",
+                          "DEVICE_NAME VIPA 15", "LOW_CUT_FILTER 10 12"})
+        first_strings.emplace_back(s);
+    std::vector<std::vector<string_entry>> traces;
+    for (int t = 1; t <= 3; ++t)
+        traces.push_back({"CHANNEL_NUMBER " + std::to_string(t), "SAMPLE_INTERVAL 0.00025",
+                          "DESCALING_FACTOR 2.17378e-05", "SOURCE_LOCATION 12.5 -3.25 7",
+                          "RECEIVER_LOCATION " + std::to_string(10 * t) + ".29 4 2",
+                          "SHOT_SEQUENCE_NUMBER 0", "TRACE_TYPE DEAD", "STACK 0",
+                          "ALIAS_FILTER 250 24", "SENSOR_FC 4.5", "LINE_ID 00-00"});
+    write_survey_file(dir, 1001, survey_file(first_strings, traces));
+    write_survey_file(dir, 1002,
+                      survey_file({"NOTE second file", "COMPANY Other"},
+                                  {{"DELAY -0.010", "SAMPLE_INTERVAL 0.0005", "CDP_NUMBER 40"},
+                                   {"SENSOR_FC 2", "CDP_NUMBER 41", "FIXED_GAIN 24"}}));
+
+    const run_result report = run_strings(dir.path, {"--csv", "1001", "2"});
+    ASSERT_EQ(report.status, 0) << report.errors;
+    const run_result conversion = run_trimbora(dir.path, {"1001", "2"});
+    ASSERT_EQ(conversion.status, 0) << conversion.output;
+    const auto output = read_bytes(dir / "1001.sgy");
+
+    const auto records = csv_records(report.output);
+    std::size_t landed = 0;
+    for (const auto& store : records_of(records, "store")) {
+        ASSERT_EQ(store.size(), 15u) << report.output;
+        if (store[s_output_offset].empty()) continue;
+        ++landed;
+        const std::size_t offset = std::stoul(store[s_output_offset]);
+        const std::string where = store[s_keyword] + " line " + store[s_line] + " at " +
+                                  store[s_header] + " byte " + store[s_first_byte];
+        if (store[s_form] == "text") {
+            // The card up to its first zero, control characters shown as "?".
+            const char* card = reinterpret_cast<const char*>(output.data() + offset);
+            std::string shown(card, strnlen(card, 80));
+            for (char& c : shown)
+                if (static_cast<unsigned char>(c) < 0x20) c = '?';
+            EXPECT_EQ(shown, store[s_output]) << where;
+            continue;
+        }
+        const std::size_t width =
+            std::stoul(store[s_last_byte]) - std::stoul(store[s_first_byte]) + 1;
+        const std::uint32_t expected =
+            static_cast<std::uint32_t>(std::stoul(store[s_output_bits], nullptr, 16));
+        const std::uint32_t held = width == 2
+                                       ? static_cast<std::uint16_t>(word_at_byte(output, offset))
+                                       : bits32_at_byte(output, offset);
+        EXPECT_EQ(held, expected) << where;
+    }
+    // Every kind of landing was met: cards, trace words of the file and of the traces, written
+    // over, completed and IBM fields.
+    EXPECT_GE(landed, 25u);
+    const std::string& text = report.output;
+    for (const char* seen :
+         {"written over by ACQUISITION_TIME_MICROSECONDS_UTC", "converted to its IBM form",
+          "0 is filled with 1 (one trace summed)", "0 is filled with the input file number",
+          "float32_ibm", "not in the output: the reel header went out with the first trace"})
+        EXPECT_NE(text.find(seen), std::string::npos) << seen;
+
+    // "No match found" lines, per keyword, against the no-match warnings.
+    std::map<std::string, std::uint64_t> printed;
+    std::istringstream lines(conversion.output);
+    std::string line;
+    const std::string prefix = "No match found for ";
+    while (std::getline(lines, line)) {
+        if (!line.starts_with(prefix)) continue;
+        const std::string string = line.substr(prefix.size());
+        ++printed[string.substr(0, string.find_first_of(" \t\r\n\f\v"))];
+    }
+    std::map<std::string, std::uint64_t> warned;
+    for (const auto& w : records_of(records, "warning"))
+        if (w[w_kind] == "no_match") warned[w[w_keyword]] = std::stoull(w[w_count]);
+    EXPECT_FALSE(printed.empty());
+    EXPECT_EQ(printed, warned);
+}
+
+struct warning_case {
+    const char* name;
+    const char* dictionary;
+    std::vector<string_entry> file_strings;
+    std::vector<string_entry> trace_strings;
+    const char* kind;
+    const char* keyword;
+    int line;  // 0: none
+    const char* message_part;
+};
+
+class StringsWarning : public ::testing::TestWithParam<warning_case> {};
+
+TEST_P(StringsWarning, IsReportedWithItsKeywordAndLine) {
+    const warning_case& c = GetParam();
+    temp_dir dir;
+    write_text(dir / "segykeyw.ord", c.dictionary);
+    write_survey_file(dir, 1001, survey_file(c.file_strings, {c.trace_strings, c.trace_strings}));
+    const run_result r = run_strings(dir.path, {"--csv", "1001", "1"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    bool found = false;
+    for (const auto& w : records_of(csv_records(r.output), "warning")) {
+        if (w[w_kind] != c.kind || w[w_keyword] != c.keyword) continue;
+        if (c.line != 0 && w[w_line] != std::to_string(c.line)) continue;
+        if (w[w_message].find(c.message_part) == std::string::npos) continue;
+        found = true;
+    }
+    EXPECT_TRUE(found) << r.output;
+    // The text report says the same.
+    const run_result text = run_strings(dir.path, {"1001", "1"});
+    EXPECT_NE(text.output.find(std::string(c.kind) + ": "), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find(c.message_part), std::string::npos) << text.output;
+}
+
+const std::vector<string_entry> good_interval = {"SAMPLE_INTERVAL 0.00025"};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWarning, StringsWarning,
+    ::testing::Values(
+        warning_case{"NoMatch",
+                     "SAMPLE_INTERVAL 1 59 1000000\n",
+                     {"DEVICE_NAME VIPA 15"},
+                     good_interval,
+                     "no_match",
+                     "DEVICE_NAME",
+                     0,
+                     "the conversion prints \"No match found for DEVICE_NAME VIPA 15\""},
+        warning_case{"PrefixTrap",
+                     "SAMPLE_INTERVAL 1 59 1000000\nACQUISITION_TIME 5 0 1 81 82 83\n", dmt_times,
+                     good_interval, "prefix_trap", "ACQUISITION_TIME_UTC", 2,
+                     "also meets ACQUISITION_TIME_UTC"},
+        warning_case{"PrefixTrapWinner",
+                     "SAMPLE_INTERVAL 1 59 1000000\nACQUISITION_TIME 5 0 1 81 82 83\n", dmt_times,
+                     good_interval, "overlap", "ACQUISITION_TIME_MICROSECONDS_UTC", 0,
+                     "trace 161-162 is written by ACQUISITION_TIME, ACQUISITION_TIME_MICROSECONDS, "
+                     "ACQUISITION_TIME_UTC and ACQUISITION_TIME_MICROSECONDS_UTC within one trace; "
+                     "ACQUISITION_TIME_MICROSECONDS_UTC wins, in 2 trace(s)"},
+        warning_case{"SameBytesTwoKeywords",
+                     "SAMPLE_INTERVAL 1 59 1000000\nDELAY 1 55 1000\nFIXED_GAIN 1 55 1\n",
+                     {},
+                     {"SAMPLE_INTERVAL 0.00025", "DELAY 0.01", "FIXED_GAIN 24"},
+                     "overlap",
+                     "FIXED_GAIN",
+                     0,
+                     "trace 109-110 is written by DELAY and FIXED_GAIN"},
+        warning_case{"MisspeltRowMeetsNothing",
+                     "SAMPLE_INTERVL 1 59 1000000\n",
+                     {},
+                     good_interval,
+                     "unmet_row",
+                     "SAMPLE_INTERVL",
+                     1,
+                     "no string of the survey meets it (the survey has SAMPLE_INTERVAL)"},
+        warning_case{"MisspeltRowLeavesNoInterval",
+                     "SAMPLE_INTERVL 1 59 1000000\n",
+                     {},
+                     good_interval,
+                     "no_sample_interval",
+                     "SAMPLE_INTERVAL",
+                     0,
+                     "2 of 2 trace(s) have no sample interval"},
+        warning_case{"CodeNotANumber",
+                     "SAMPLE_INTERVAL l 59 1000000\n",
+                     {},
+                     good_interval,
+                     "dictionary",
+                     "SAMPLE_INTERVAL",
+                     1,
+                     "code \"l\" is not a whole number: read as 0"},
+        warning_case{"CodeNotANumberLeavesNoInterval",
+                     "SAMPLE_INTERVAL l 59 1000000\n",
+                     {},
+                     good_interval,
+                     "no_sample_interval",
+                     "SAMPLE_INTERVAL",
+                     0,
+                     "trace 117-118 is 0, and so is reel 3217-3220"},
+        warning_case{"IndexNotANumber",
+                     "SAMPLE_INTERVAL 1 5x 1000000\n",
+                     {},
+                     good_interval,
+                     "dictionary",
+                     "SAMPLE_INTERVAL",
+                     1,
+                     "index \"5x\" is not a whole number: read as 5"},
+        warning_case{"CodeUndefined",
+                     "SAMPLE_INTERVAL 1 59 1000000\nDELAY 7 55 1000\n",
+                     {},
+                     {"SAMPLE_INTERVAL 0.00025", "DELAY 0.01"},
+                     "dictionary",
+                     "DELAY",
+                     2,
+                     "code 7 is not defined"},
+        warning_case{"TargetOutsideTraceHeader",
+                     "SAMPLE_INTERVAL 1 121 1000000\n",
+                     {},
+                     good_interval,
+                     "dictionary",
+                     "SAMPLE_INTERVAL",
+                     1,
+                     "target word 121 lies outside the trace header"},
+        warning_case{"CardOutsideReelHeader",
+                     "SAMPLE_INTERVAL 1 59 1000000\nCLIENT 3 24\n",
+                     {"CLIENT X"},
+                     good_interval,
+                     "dictionary",
+                     "CLIENT",
+                     2,
+                     "card 24 lies outside the reel header"},
+        warning_case{"FactorZero",
+                     "SAMPLE_INTERVAL 1 59 0\n",
+                     {},
+                     good_interval,
+                     "dictionary",
+                     "SAMPLE_INTERVAL",
+                     1,
+                     "factor 0: every value is stored as 0"},
+        warning_case{"ModeOutside",
+                     "SAMPLE_INTERVAL 1 59 1000000\nSOURCE_LOCATION 5 4 100 37 39\n",
+                     {},
+                     {"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 1 2"},
+                     "dictionary",
+                     "SOURCE_LOCATION",
+                     2,
+                     "mode 4 of code 5 is not 0 to 3"},
+        warning_case{"PositionsNeverFilled",
+                     "SAMPLE_INTERVAL 1 59 1000000\nSOURCE_LOCATION 5 2 100 37 39 23\n",
+                     {},
+                     {"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12.5 -3.25"},
+                     "dictionary",
+                     "SOURCE_LOCATION",
+                     2,
+                     "positions 3 to 3 are never filled: the strings it meets hold at most 2"},
+        warning_case{"PositionOutside",
+                     "SAMPLE_INTERVAL 1 59 1000000\nCDP_NUMBER 5 1 1 121\n",
+                     {},
+                     {"SAMPLE_INTERVAL 0.00025", "CDP_NUMBER 4"},
+                     "dictionary",
+                     "CDP_NUMBER",
+                     2,
+                     "position 1 (\"121\") lies outside the trace header"},
+        warning_case{"IndentedStarIsARow",
+                     "SAMPLE_INTERVAL 1 59 1000000\n  *SKEW 0 0\n",
+                     {},
+                     good_interval,
+                     "dictionary",
+                     "*SKEW",
+                     2,
+                     "it is a row, not a comment"}),
+    [](const ::testing::TestParamInfo<warning_case>& info) { return info.param.name; });
+
+TEST(StringsReport, ACorrectRowDrawsNoWarning) {
+    temp_dir dir;
+    write_text(dir / "segykeyw.ord",
+               "SAMPLE_INTERVAL 1 59 1000000\nSOURCE_LOCATION 5 2 100 37 39\n");
+    write_survey_file(dir, 1001,
+                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12.5 -3.25"}}));
+    const run_result r = run_strings(dir.path, {"--csv", "1001", "1"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(records_of(csv_records(r.output), "warning").empty()) << r.output;
+}
+
+TEST(StringsReport, CountsFilesTracesAndDistinctValuesUpToTheCap) {
+    temp_dir dir;
+    std::vector<std::vector<string_entry>> traces;
+    for (int t = 1; t <= 25; ++t)
+        traces.push_back({"CHANNEL_NUMBER " + std::to_string(t), "SCALE_UNIT mm/s"});
+    write_survey_file(dir, 1001,
+                      survey_file({"NOTE \r\n first line \r\n\r\n second line "}, traces));
+    write_survey_file(dir, 1002, survey_file({}, {{"CHANNEL_NUMBER 99"}}));
+    const run_result r = run_strings(dir.path, {"--csv", "1001", "2"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::map<std::string, std::vector<std::string>> keywords;
+    for (const auto& k : records_of(csv_records(r.output), "keyword"))
+        keywords[k[1]] = k;
+    // keyword, name, where, files, traces, strings, distinct, first value, place, min, max
+    EXPECT_EQ(keywords["CHANNEL_NUMBER"],
+              (std::vector<std::string>{"keyword", "CHANNEL_NUMBER", "trace", "2", "26", "26",
+                                        "more than 20", "1", "1001.dat trace 1", "1", "99"}));
+    EXPECT_EQ(keywords["SCALE_UNIT"],
+              (std::vector<std::string>{"keyword", "SCALE_UNIT", "trace", "1", "25", "25", "1",
+                                        "mm/s", "1001.dat trace 1", "", ""}));
+    EXPECT_EQ(keywords["NOTE"],
+              (std::vector<std::string>{"keyword", "NOTE", "file", "1", "0", "1", "1",
+                                        "first line | second line", "1001.dat", "", ""}));
+}
+
+TEST(StringsReport, BadInputIsNamedAndTheRestIsRead) {
+    temp_dir dir;
+    write_text(dir / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\n");
+    write_survey_file(dir, 1001, survey_file({}, {{"SAMPLE_INTERVAL 0.00025"}}));
+    // 1002 is missing.
+    seg2_layout layout;
+    auto cut = build_seg2(survey_file({}, {{"SAMPLE_INTERVAL 0.0005"}, {"CUT_KEYWORD 1"}}), layout);
+    cut.resize(layout.traces[1].strings + 3);
+    write_bytes(dir / "1003.dat", cut);
+    write_text(dir / "1004.dat", "plain text, no SEG-2 here");
+    write_survey_file(dir, 1005, survey_file({}, {{"SAMPLE_INTERVAL 0.001", "LAST_FILE 1"}}));
+
+    const run_result r = run_strings(dir.path, {"1001", "5"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const char* said :
+         {"1002.dat: missing or unreadable; a conversion skips the file",
+          "1003.dat: cut short or damaged in trace 2", "a conversion skips the rest of the file",
+          "1004.dat: not SEG-2 data (no file descriptor block id); a conversion stops with status "
+          "1",
+          "A conversion would stop at 1004.dat with status 1", "3 files of 5 read", "LAST_FILE "})
+        EXPECT_NE(r.output.find(said), std::string::npos) << said << "\n" << r.output;
+
+    const run_result csv = run_strings(dir.path, {"--csv", "1001", "5"});
+    const auto files = records_of(csv_records(csv.output), "file");
+    ASSERT_EQ(files.size(), 3u) << csv.output;
+    EXPECT_EQ(files[0], (std::vector<std::string>{"file", "1002.dat", "missing", "0", "0",
+                                                  "skips the file"}));
+    EXPECT_EQ(files[1][2], "cut_short");
+    EXPECT_EQ(files[2], (std::vector<std::string>{"file", "1004.dat", "not_seg2", "0", "0",
+                                                  "stops with status 1"}));
+}
+
+struct status_case {
+    const char* name;
+    std::vector<std::string> args;
+    bool with_file;
+    int status;
+    const char* said;  // on standard error, or standard output for status 0
+};
+
+class StringsStatus : public ::testing::TestWithParam<status_case> {};
+
+TEST_P(StringsStatus, EndsWithItsStatusAndOneClearLine) {
+    const status_case& c = GetParam();
+    temp_dir dir;
+    if (c.with_file) write_survey_file(dir, 1001, survey_file({"UNITS METERS"}, {{}}));
+    const run_result r = run_strings(dir.path, c.args);
+    EXPECT_EQ(r.status, c.status);
+    const std::string& where = c.status == 0 ? r.output : r.errors;
+    EXPECT_NE(where.find(c.said), std::string::npos) << r.output << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, StringsStatus,
+    ::testing::Values(
+        status_case{"InventoryWithoutDictionary",
+                    {"1001", "1"},
+                    true,
+                    0,
+                    "No dictionary (no segykeyw.ord in the current directory): an inventory"},
+        status_case{"NoInputRead",
+                    {"1001", "3"},
+                    false,
+                    3,
+                    "trimbora-strings: no file of the sequence could be read"},
+        status_case{"DictionaryUnreadable",
+                    {"--dictionary", "absent.ord", "1001", "1"},
+                    true,
+                    2,
+                    "trimbora-strings: cannot read the dictionary absent.ord"},
+        status_case{
+            "NameRefused", {"survey", "1"}, true, 1, "does not fit the converter's pattern"},
+        status_case{"CountMissing", {"1001"}, true, 1, "Usage: trimbora-strings"}),
+    [](const ::testing::TestParamInfo<status_case>& info) { return info.param.name; });
+
+TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
+    temp_dir dir;
+    write_text(dir / "segykeyw.ord", "SOURCE_LOCATION 5 2 1 2 3 4 5 6 7 8 9 10 11\n");
+    write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+    const run_result r = run_strings(dir.path, {"1001", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("Too many parameters in SOURCE_LOCATION keyword\", status 9"),
+              std::string::npos)
+        << r.output;
+}
+
+}  // namespace
+}  // namespace trimbora::testing
