@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/multiversion.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/ibm_to_ieee.h"
@@ -88,25 +89,13 @@ inline __attribute__((always_inline)) void store_big_endian(const std::uint32_t*
     }
 }
 
-__attribute__((target("avx2"))) void big_endian_words(const std::uint32_t* samples,
-                                                      unsigned char* out, std::uint32_t count) {
+TRIMBORA_CLONES_AVX2 void big_endian_words(const std::uint32_t* samples, unsigned char* out,
+                                           std::uint32_t count) {
     store_big_endian<false>(samples, out, count);
 }
 
-__attribute__((target("default"))) void big_endian_words(const std::uint32_t* samples,
-                                                         unsigned char* out, std::uint32_t count) {
-    store_big_endian<false>(samples, out, count);
-}
-
-__attribute__((target("avx2"))) void big_endian_ieee_words(const std::uint32_t* samples,
-                                                           unsigned char* out,
-                                                           std::uint32_t count) {
-    store_big_endian<true>(samples, out, count);
-}
-
-__attribute__((target("default"))) void big_endian_ieee_words(const std::uint32_t* samples,
-                                                              unsigned char* out,
-                                                              std::uint32_t count) {
+TRIMBORA_CLONES_AVX2 void big_endian_ieee_words(const std::uint32_t* samples, unsigned char* out,
+                                                std::uint32_t count) {
     store_big_endian<true>(samples, out, count);
 }
 
