@@ -89,25 +89,13 @@ inline __attribute__((always_inline)) void store_big_endian(const std::uint32_t*
     }
 }
 
-#if TRIMBORA_MULTIVERSION
-TRIMBORA_TARGET_AVX2 void big_endian_words(const std::uint32_t* samples, unsigned char* out,
+TRIMBORA_CLONES_AVX2 void big_endian_words(const std::uint32_t* samples, unsigned char* out,
                                            std::uint32_t count) {
     store_big_endian<false>(samples, out, count);
 }
 
-TRIMBORA_TARGET_AVX2 void big_endian_ieee_words(const std::uint32_t* samples, unsigned char* out,
+TRIMBORA_CLONES_AVX2 void big_endian_ieee_words(const std::uint32_t* samples, unsigned char* out,
                                                 std::uint32_t count) {
-    store_big_endian<true>(samples, out, count);
-}
-#endif
-
-TRIMBORA_TARGET_DEFAULT void big_endian_words(const std::uint32_t* samples, unsigned char* out,
-                                              std::uint32_t count) {
-    store_big_endian<false>(samples, out, count);
-}
-
-TRIMBORA_TARGET_DEFAULT void big_endian_ieee_words(const std::uint32_t* samples, unsigned char* out,
-                                                   std::uint32_t count) {
     store_big_endian<true>(samples, out, count);
 }
 
