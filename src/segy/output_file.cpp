@@ -81,9 +81,11 @@ void flush_output(output_file& out) {
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {
-    // Only a regular file has old bytes to drop; a device or a pipe is written as it is.
+    // Only a regular file holding bytes has old bytes to drop; a device or a pipe is written as
+    // it is. An empty file is left alone: truncating one marks it on ext4 for a flush of all
+    // that is written to it at close, which the converter would then wait for.
     struct stat file {};
-    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) &&
+    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0 &&
         (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0))
         throw write_error{record_kind::reel_header, 0, errno};
     append(out, reel.bytes.data(), reel.bytes.size(), record_kind::reel_header);
