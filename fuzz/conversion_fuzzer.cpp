@@ -14,6 +14,7 @@
 #include "fixed_dictionary.h"
 #include "run/conversion_run.h"
 #include "run/work_buffers.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ void write_file(const char* name, const void* data, std::size_t size) {
 harness& set_up() {
     static harness h = [] {
         harness made;
-        std::string dir =
-            (std::filesystem::temp_directory_path() / "trimbora-fuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) {
-            std::perror("trimbora fuzz directory");
-            std::abort();
-        }
-        made.dir = dir;
+        made.dir = trimbora::fuzzing::make_scratch_directory("trimbora-fuzz", true);
         const std::string dictionary = trimbora::fuzzing::fixed_dictionary;
         write_file("segykeyw.ord", dictionary.data(), dictionary.size());
         made.allocated = trimbora::run::allocate_work_buffers(made.buffers);
@@ -51,14 +46,6 @@ harness& set_up() {
         if (!made.console) std::abort();
         return made;
     }();
-    static const bool cleanup_registered = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(h.dir, ignored);
-        });
-        return true;
-    }();
-    (void)cleanup_registered;
     return h;
 }
 

@@ -13,21 +13,16 @@
 #include "look/draw_record.h"
 #include "look/read_records.h"
 #include "look/title.h"
+#include "scratch_directory.h"
 #include "segy/segy_reader.h"
 
 namespace {
 
 // Once per process: a private file name, so parallel fuzzing jobs never share files.
 const std::string& input_name() {
-    static const std::string name = [] {
-        std::string dir =
-            (std::filesystem::temp_directory_path() / "trimbora-look-fuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) {
-            std::perror("trimbora-look fuzz directory");
-            std::abort();
-        }
-        return dir + "/input.sgy";
-    }();
+    static const std::string name =
+        (trimbora::fuzzing::make_scratch_directory("trimbora-look-fuzz", false) / "input.sgy")
+            .string();
     return name;
 }
 

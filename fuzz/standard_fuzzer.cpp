@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "scratch_directory.h"
 #include "segy/segy_reader.h"
 #include "standard/standard_copy.h"
 
@@ -25,25 +26,11 @@ struct harness {
 harness& set_up() {
     static harness h = [] {
         harness made;
-        std::string dir =
-            (std::filesystem::temp_directory_path() / "trimbora-standard-fuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data())) {
-            std::perror("trimbora-standard fuzz directory");
-            std::abort();
-        }
-        made.dir = dir;
+        made.dir = trimbora::fuzzing::make_scratch_directory("trimbora-standard-fuzz", false);
         made.in = (made.dir / "in.sgy").string();
         made.out = (made.dir / "out.sgy").string();
         return made;
     }();
-    static const bool cleanup_registered = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(h.dir, ignored);
-        });
-        return true;
-    }();
-    (void)cleanup_registered;
     return h;
 }
 

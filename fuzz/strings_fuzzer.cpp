@@ -14,6 +14,7 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
+#include "scratch_directory.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/report.h"
@@ -35,25 +36,11 @@ struct harness {
 harness& set_up() {
     static harness h = [] {
         harness made;
-        std::string dir =
-            (std::filesystem::temp_directory_path() / "trimbora-strings-fuzz-XXXXXX").string();
-        if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) {
-            std::perror("trimbora-strings fuzz directory");
-            std::abort();
-        }
-        made.dir = dir;
+        made.dir = trimbora::fuzzing::make_scratch_directory("trimbora-strings-fuzz", true);
         made.sink = std::fopen("/dev/null", "w");
         if (!made.sink || !strings::allocate_scan_buffers(made.buffers)) std::abort();
         return made;
     }();
-    static const bool cleanup_registered = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(h.dir, ignored);
-        });
-        return true;
-    }();
-    (void)cleanup_registered;
     return h;
 }
 
