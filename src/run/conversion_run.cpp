@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -43,8 +41,7 @@ struct run_state {
     segy::headers headers;
     segy::output_file output;
     seg2::seg2_reader reader;
-    // Trace bytes 1-140 as the file's strings left them: where every trace of the file starts.
-    std::array<unsigned char, 2 * segy::pos::last_per_trace_word> file_trace_start{};
+    segy::file_trace_start file_start;
     std::int16_t file_number = 0;
     std::int16_t shot_number = 1;
     bool reel_written = false;
@@ -60,8 +57,7 @@ void apply_string(run_state& run, std::string_view text) {
 bool convert_traces(run_state& run) {
     const auto on_string = [&](std::string_view text) { apply_string(run, text); };
     for (;;) {
-        std::copy(run.file_trace_start.begin(), run.file_trace_start.end(),
-                  run.headers.trace.bytes.begin());
+        segy::start_trace(run.headers.trace, run.file_start);
         const seg2::trace_step step = seg2::read_next_trace_descriptor(run.reader);
         if (step == seg2::trace_step::no_more_traces) return true;
         // An unusable data format code ends this file; what it wrote so far stays.
@@ -111,7 +107,7 @@ struct file_account {
 };
 
 void convert_file(run_state& run) {
-    run.headers.trace.clear_words(1, segy::trace_header::word_count);
+    segy::start_file(run.headers.trace);
     const std::string input_name = build_input_name(run.names, run.file_number);
     if (!seg2::open_seg2_file(run.reader, input_name)) {
         ++run.report.files_missing;
@@ -121,8 +117,7 @@ void convert_file(run_state& run) {
     file_account account{run};
     try {
         seg2::read_file_block(run.reader, [&](std::string_view text) { apply_string(run, text); });
-        std::copy_n(run.headers.trace.bytes.begin(), run.file_trace_start.size(),
-                    run.file_trace_start.begin());
+        segy::keep_file_start(run.file_start, run.headers.trace);
         account.whole = convert_traces(run);
     } catch (const seg2::cut_short&) {
         report_cut_short(run.console, input_name.c_str());

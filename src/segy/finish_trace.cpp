@@ -1,5 +1,6 @@
 #include "segy/finish_trace.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "platform/multiversion.h"
@@ -70,6 +71,18 @@ TRIMBORA_CLONES_AVX2 void scale_samples(std::uint32_t* samples, std::uint32_t co
     } else {
         scale_each(samples, count, [=](double x) { return x * factor / divisor; });
     }
+}
+
+void start_file(trace_header& trace) {
+    trace.clear_words(1, trace_header::word_count);
+}
+
+void keep_file_start(file_trace_start& start, const trace_header& trace) {
+    std::copy_n(trace.bytes.begin(), start.bytes.size(), start.bytes.begin());
+}
+
+void start_trace(trace_header& trace, const file_trace_start& start) {
+    std::copy(start.bytes.begin(), start.bytes.end(), trace.bytes.begin());
 }
 
 void set_sample_count(trace_header& trace, std::uint32_t sample_count) {

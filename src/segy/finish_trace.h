@@ -1,14 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "segy/header_record.h"
+#include "segy/positions.h"
 
 namespace trimbora::segy {
 
 // Every sample becomes (sample x scale) / stack, evaluated in double precision and rounded once
 // to single. Samples are IEEE single bit patterns.
 void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std::int16_t stack);
+
+// Where each trace of a file starts: trace bytes 1-140 as the file's strings left them (zero
+// where they stored nothing); bytes 141-240 carry over from trace to trace within the file.
+struct file_trace_start {
+    std::array<unsigned char, 2 * pos::last_per_trace_word> bytes{};
+};
+
+// Before a file's strings: every trace word cleared.
+void start_file(trace_header& trace);
+// Right after the file's strings: what every trace of the file starts from.
+void keep_file_start(file_trace_start& start, const trace_header& trace);
+// Before each trace: bytes 1-140 back to the file's start.
+void start_trace(trace_header& trace, const file_trace_start& start);
 
 // Trace bytes 115-116: the trace's own sample count, its low 16 bits. Stored when the trace's
 // descriptor has been read, before its strings, so that a string mapped there replaces it.

@@ -45,7 +45,7 @@ struct scan_state {
     seg2::seg2_reader reader;
     segy::headers headers;
     header_writers writers;
-    std::array<unsigned char, 2 * segy::pos::last_per_trace_word> file_trace_start{};
+    segy::file_trace_start file_start;
     std::string file_name;
     std::int16_t file_number = 0;
     std::int16_t shot_number = 1;
@@ -246,8 +246,7 @@ void write_trace(scan_state& scan, std::uint32_t* samples, std::uint32_t sample_
 
 void read_traces(scan_state& scan, std::uint32_t* samples) {
     for (;;) {
-        std::copy(scan.file_trace_start.begin(), scan.file_trace_start.end(),
-                  scan.headers.trace.bytes.begin());
+        segy::start_trace(scan.headers.trace, scan.file_start);
         start_trace(scan.writers);
         const seg2::trace_step step = seg2::read_next_trace_descriptor(scan.reader);
         if (step == seg2::trace_step::no_more_traces) return;
@@ -290,7 +289,7 @@ void read_file(scan_state& scan, std::uint32_t* samples) {
     scan.trace_in_file = 0;
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");
-    scan.headers.trace.clear_words(1, segy::trace_header::word_count);
+    segy::start_file(scan.headers.trace);
     start_file(scan.writers);
     if (!seg2::open_seg2_file(scan.reader, scan.file_name)) {
         ++report.files_missing;
@@ -302,8 +301,7 @@ void read_file(scan_state& scan, std::uint32_t* samples) {
     try {
         seg2::read_file_block(scan.reader,
                               [&](std::string_view text) { on_string(scan, block::file, text); });
-        std::copy_n(scan.headers.trace.bytes.begin(), scan.file_trace_start.size(),
-                    scan.file_trace_start.begin());
+        segy::keep_file_start(scan.file_start, scan.headers.trace);
         keep_file_start(scan.writers);
         read_traces(scan, samples);
     } catch (const seg2::cut_short&) {
