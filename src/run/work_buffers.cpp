@@ -8,12 +8,10 @@
 
 namespace trimbora::run {
 
-// Not cleared: every buffer is filled before it is read, and pages never touched stay out of the
-// process's memory (the raw buffer is used only by files in reversed byte order).
 bool allocate_work_buffers(work_buffers& buffers) {
-    buffers.trace_pointer_table.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]);
-    buffers.sample_buffer.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]);
-    buffers.raw_buffer.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]);
+    buffers.trace_pointer_table.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
+    buffers.sample_buffer.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]());
+    buffers.raw_buffer.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]());
     buffers.input_buffer.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
     buffers.output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
     buffers.output_marks.reset(new (std::nothrow)
