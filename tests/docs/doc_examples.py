@@ -149,7 +149,21 @@ def setup_recording(folder, programs, root, name, realdata):
     return folder
 
 
-SETUPS = {"example": setup_example, "recorder": setup_recorder, "survey": setup_survey}
+def setup_lines(folder, programs, root):
+    """The survey office's lines.txt and its three line folders, each with its shots and the
+    default dictionary."""
+    lines = [("L07", 1001, 24), ("L08", 2001, 30), ("L09", 3001, 24)]
+    for name, first, count in lines:
+        run_quietly([str(programs / "make_survey"), "--dir", str(folder / name), "--first",
+                     str(first), "--files", str(count), "--traces", "4", "--samples", "100"],
+                    folder)
+        shutil.copy(root / "examples" / "segykeyw.ord", folder / name / "segykeyw.ord")
+    (folder / "lines.txt").write_text("".join("%s %d %d\n" % line for line in lines))
+    return folder
+
+
+SETUPS = {"example": setup_example, "recorder": setup_recorder, "survey": setup_survey,
+          "lines": setup_lines}
 
 
 def transcript_pattern(expected):
