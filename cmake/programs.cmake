@@ -13,9 +13,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Manual pages are installed gzipped (as Debian wants them, without a time stamp: gzip -n), with
-# the project's version in the fourth field of their .TH line, so it is set in one place.
+# the project's version in the fourth field of their .TH line, so it is set in one place. The
+# page's extension is its section: docs/NAME.1 goes to man1, docs/segykeyw.ord.5 to man5.
 function(trimbora_man_page page)
   get_filename_component(name ${page} NAME)
+  string(REGEX MATCH "[0-9]$" section ${name})
   set(source ${PROJECT_SOURCE_DIR}/${page})
   set(stamped ${PROJECT_BINARY_DIR}/man/${name})
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
@@ -29,7 +31,7 @@ function(trimbora_man_page page)
     VERBATIM)
   add_custom_target(man_${name} ALL DEPENDS ${stamped}.gz)
   add_dependencies(programs man_${name})
-  install(FILES ${stamped}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${stamped}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
 # A text file of the source tree installed as FILE.gz into DESTINATION (the package's changelog).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of this build, made as `make package` makes it, holds what a user needs
-# (every installed program with its gzipped manual page, the default dictionary, the copyright
-# and changelog) and lintian reports no error in it. Fails, never skips, without lintian.
+# (every installed program with its gzipped manual page, the default dictionary with its page, the
+# copyright and changelog) and lintian reports no error in it. Fails, never skips, without lintian.
 #   lintian_accepts_package.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -18,6 +18,7 @@ need() {
   grep -qx "$1" "$work/contents" || { echo "the package lacks $1"; cat "$work/contents"; exit 1; }
 }
 need /usr/share/trimbora/segykeyw.ord
+need /usr/share/man/man5/segykeyw.ord.5.gz
 need /usr/share/doc/trimbora/copyright
 need /usr/share/doc/trimbora/changelog.gz
 need /usr/bin/trimbora
