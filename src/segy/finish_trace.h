@@ -15,7 +15,7 @@ void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std
 // Where each trace of a file starts: trace bytes 1-140 as the file's strings left them (zero
 // where they stored nothing); bytes 141-240 carry over from trace to trace within the file.
 struct file_trace_start {
-    std::array<unsigned char, 2 * pos::last_per_trace_word> bytes{};
+    std::array<unsigned char, 2 * pos::trace::last_per_trace_word> bytes{};
 };
 
 // Before a file's strings: every trace word cleared.

@@ -1,9 +1,10 @@
 #include "strings/field_names.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdio>
 
+#include "segy/byte_numbers.h"
+#include "segy/ibm_to_ieee.h"
 #include "segy/positions.h"
 
 namespace trimbora::strings {
@@ -14,6 +15,9 @@ using keywords::value_form;
 
 namespace {
 
+namespace trace_byte = segy::byte::trace;
+namespace reel_byte = segy::byte::reel;
+
 struct completed_field {
     unsigned first_byte;
     unsigned last_byte;
@@ -21,22 +25,34 @@ struct completed_field {
     const char* what;
 };
 
-// The trace fields finish_trace sets, by their byte numbers.
-constexpr completed_field trace_fields[] = {
-    {9, 12, true, "0 is filled with the input file number"},
-    {17, 20, false, "replaced by the run's shot number (energy source point)"},
-    {29, 30, true, "0 is filled with 1 (seismic data)"},
-    {31, 32, true, "0 is filled with 1 (one trace summed)"},
-    {37, 40, false, "replaced by (group X - source X) / 100 (source to group distance)"},
-    {71, 72, false, "replaced by the coordinate scalar -100"},
-    {233, 240, false, "converted to its IBM form"},
-};
+constexpr completed_field field(std::size_t first_byte, std::size_t byte_count, bool only_when_zero,
+                                const char* what) {
+    return {static_cast<unsigned>(first_byte), static_cast<unsigned>(first_byte + byte_count - 1),
+            only_when_zero, what};
+}
 
+// The trace fields finish_trace sets.
+constexpr completed_field trace_fields[] = {
+    field(trace_byte::field_record, 4, true, "0 is filled with the input file number"),
+    field(trace_byte::energy_source_point, 4, false,
+          "replaced by the run's shot number (energy source point)"),
+    field(trace_byte::trace_identification, 2, true, "0 is filled with 1 (seismic data)"),
+    field(trace_byte::vertically_summed_traces, 2, true, "0 is filled with 1 (one trace summed)"),
+    field(trace_byte::source_group_distance, 4, false,
+          "replaced by (group X - source X) / 100 (source to group distance)"),
+    field(trace_byte::coordinate_scalar, 2, false, "replaced by the coordinate scalar -100"),
+    // Both floats, the header float and the scale factor.
+    field(trace_byte::header_float_1, 8, false, "converted to its IBM form"),
+};
+constexpr const completed_field& ibm_fields = trace_fields[6];
+
+// The reel fields set_reel_fixed_fields sets; each interval and count twice, reel and field.
 constexpr completed_field reel_fields[] = {
-    {3213, 3214, false, "replaced by the first file's trace count"},
-    {3217, 3220, false, "replaced by the first trace's sample interval"},
-    {3221, 3224, false, "replaced by the first trace's sample count"},
-    {3225, 3226, false, "replaced by the sample format code 1 (IBM float)"},
+    field(reel_byte::traces_per_record, 2, false, "replaced by the first file's trace count"),
+    field(reel_byte::sample_interval, 4, false, "replaced by the first trace's sample interval"),
+    field(reel_byte::samples_per_trace, 4, false, "replaced by the first trace's sample count"),
+    field(reel_byte::sample_format_code, 2, false,
+          "replaced by the sample format code 1 (IBM float)"),
 };
 
 bool overlaps(const stored_value& stored, const completed_field& field) {
@@ -77,7 +93,7 @@ std::string stored_text(const stored_value& stored, const std::string& card_text
 }
 
 std::string output_text(const stored_value& stored, std::uint32_t bits, bool ibm) {
-    if (ibm && stored.byte_count == 4) return number(ibm_value(bits)) + " (IBM float)";
+    if (ibm && stored.byte_count == 4) return number(segy::ibm_to_double(bits)) + " (IBM float)";
     return in_form(stored.form, bits, stored.byte_count);
 }
 
@@ -105,14 +121,7 @@ std::string reel_completion(const stored_value& stored) {
 }
 
 bool becomes_ibm(const stored_value& stored) {
-    return stored.header == header_part::trace && overlaps(stored, trace_fields[6]);
-}
-
-double ibm_value(std::uint32_t bits) {
-    const double sign = (bits & 0x80000000u) ? -1.0 : 1.0;
-    const int exponent = static_cast<int>((bits >> 24) & 0x7F) - 64;
-    const double fraction = static_cast<double>(bits & 0x00FFFFFFu) / 16777216.0;
-    return sign * fraction * std::pow(16.0, exponent);
+    return stored.header == header_part::trace && overlaps(stored, ibm_fields);
 }
 
 }  // namespace trimbora::strings

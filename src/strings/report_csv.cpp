@@ -106,7 +106,8 @@ void print_report_csv(std::FILE* out, const survey_report& report,
                  report.has_dictionary ? report.dictionary_name : "",
                  report.has_dictionary ? std::to_string(report.table.entries.size()) : "",
                  report.first_stopping_file,
-                 report.stopping_status ? std::to_string(report.stopping_status) : ""});
+                 report.stopping_status ? std::to_string(report.stopping_status) : "",
+                 std::to_string(report.conversion_status)});
     for (const keyword_record& k : report.keywords) {
         const bool range = k.numeric && k.strings > 0;
         const std::string distinct = k.more_distinct

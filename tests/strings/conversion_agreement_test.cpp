@@ -145,14 +145,10 @@ prediction predict(const run_result& strings) {
     const auto survey = records_of(records, "survey");
     if (survey.empty()) return said;
     EXPECT_EQ(survey.size(), 1u);
+    EXPECT_EQ(survey[0].size(), 14u) << strings.output;
     said.reported = true;
     said.traces_written = std::stoull(survey[0].at(6));
-    if (survey[0].size() > 13)
-        said.status = std::stoi(survey[0].at(13));
-    else if (!survey[0].at(12).empty())
-        said.status = std::stoi(survey[0].at(12));
-    else
-        said.status = said.traces_written == 0 ? 8 : 0;
+    said.status = std::stoi(survey[0].at(13));
     return said;
 }
 
