@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "segy/byte_numbers.h"
+#include "segy/finish_trace.h"
 #include "segy/ibm_to_ieee.h"
 #include "segy/positions.h"
 
@@ -15,49 +16,45 @@ using keywords::value_form;
 
 namespace {
 
-namespace trace_byte = segy::byte::trace;
-namespace reel_byte = segy::byte::reel;
+using segy::completed_field;
+using segy::completion;
 
-struct completed_field {
-    unsigned first_byte;
-    unsigned last_byte;
-    bool only_when_zero;  // a default that completion fills in when the strings left 0
-    const char* what;
-};
-
-constexpr completed_field field(std::size_t first_byte, std::size_t byte_count, bool only_when_zero,
-                                const char* what) {
-    return {static_cast<unsigned>(first_byte), static_cast<unsigned>(first_byte + byte_count - 1),
-            only_when_zero, what};
+// What completion does to each field of segy's lists, in the report's words.
+const char* trace_completion_words(const completed_field& field) {
+    switch (field.first_byte) {
+        case segy::byte::trace::field_record:
+            return "0 is filled with the input file number";
+        case segy::byte::trace::energy_source_point:
+            return "replaced by the run's shot number (energy source point)";
+        case segy::byte::trace::trace_identification:
+            return "0 is filled with 1 (seismic data)";
+        case segy::byte::trace::vertically_summed_traces:
+            return "0 is filled with 1 (one trace summed)";
+        case segy::byte::trace::source_group_distance:
+            return "replaced by (group X - source X) / 100 (source to group distance)";
+        case segy::byte::trace::coordinate_scalar:
+            return "replaced by the coordinate scalar -100";
+    }
+    return field.how == completion::ibm_form ? "converted to its IBM form" : "set by completion";
 }
 
-// The trace fields finish_trace sets.
-constexpr completed_field trace_fields[] = {
-    field(trace_byte::field_record, 4, true, "0 is filled with the input file number"),
-    field(trace_byte::energy_source_point, 4, false,
-          "replaced by the run's shot number (energy source point)"),
-    field(trace_byte::trace_identification, 2, true, "0 is filled with 1 (seismic data)"),
-    field(trace_byte::vertically_summed_traces, 2, true, "0 is filled with 1 (one trace summed)"),
-    field(trace_byte::source_group_distance, 4, false,
-          "replaced by (group X - source X) / 100 (source to group distance)"),
-    field(trace_byte::coordinate_scalar, 2, false, "replaced by the coordinate scalar -100"),
-    // Both floats, the header float and the scale factor.
-    field(trace_byte::header_float_1, 8, false, "converted to its IBM form"),
-};
-constexpr const completed_field& ibm_fields = trace_fields[6];
-
-// The reel fields set_reel_fixed_fields sets; each interval and count twice, reel and field.
-constexpr completed_field reel_fields[] = {
-    field(reel_byte::traces_per_record, 2, false, "replaced by the first file's trace count"),
-    field(reel_byte::sample_interval, 4, false, "replaced by the first trace's sample interval"),
-    field(reel_byte::samples_per_trace, 4, false, "replaced by the first trace's sample count"),
-    field(reel_byte::sample_format_code, 2, false,
-          "replaced by the sample format code 1 (IBM float)"),
-};
+const char* reel_completion_words(const completed_field& field) {
+    switch (field.first_byte) {
+        case segy::byte::reel::traces_per_record:
+            return "replaced by the first file's trace count";
+        case segy::byte::reel::sample_interval:
+            return "replaced by the first trace's sample interval";
+        case segy::byte::reel::samples_per_trace:
+            return "replaced by the first trace's sample count";
+        case segy::byte::reel::sample_format_code:
+            return "replaced by the sample format code 1 (IBM float)";
+    }
+    return "set from the first trace";
+}
 
 bool overlaps(const stored_value& stored, const completed_field& field) {
     const unsigned last = stored.first_byte + stored.byte_count - 1u;
-    return stored.first_byte <= field.last_byte && last >= field.first_byte;
+    return stored.first_byte < field.first_byte + field.byte_count && last >= field.first_byte;
 }
 
 std::string number(double value) {
@@ -99,29 +96,31 @@ std::string output_text(const stored_value& stored, std::uint32_t bits, bool ibm
 
 std::string trace_completion(const stored_value& stored, const segy::trace_header& strings_left) {
     if (stored.header != header_part::trace) return {};
-    for (const completed_field& field : trace_fields) {
+    for (const completed_field& field : segy::completed_trace_fields) {
         if (!overlaps(stored, field)) continue;
-        if (field.only_when_zero) {
+        if (field.how == completion::default_for_zero) {
             const std::size_t word = segy::pos::word_at(field.first_byte);
-            const bool zero = field.last_byte - field.first_byte == 3
-                                  ? strings_left.int32(word) == 0
-                                  : strings_left.word(word) == 0;
+            const bool zero = field.byte_count == 4 ? strings_left.int32(word) == 0
+                                                    : strings_left.word(word) == 0;
             if (!zero) continue;
         }
-        return field.what;
+        return trace_completion_words(field);
     }
     return {};
 }
 
 std::string reel_completion(const stored_value& stored) {
     if (stored.header != header_part::reel) return {};
-    for (const completed_field& field : reel_fields)
-        if (overlaps(stored, field)) return field.what;
+    for (const completed_field& field : segy::fixed_reel_fields)
+        if (overlaps(stored, field)) return reel_completion_words(field);
     return {};
 }
 
 bool becomes_ibm(const stored_value& stored) {
-    return stored.header == header_part::trace && overlaps(stored, ibm_fields);
+    if (stored.header != header_part::trace) return false;
+    for (const completed_field& field : segy::completed_trace_fields)
+        if (field.how == completion::ibm_form && overlaps(stored, field)) return true;
+    return false;
 }
 
 }  // namespace trimbora::strings
