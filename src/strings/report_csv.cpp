@@ -56,11 +56,6 @@ void record(std::FILE* out, std::initializer_list<std::string> fields) {
     std::fputc('\n', out);
 }
 
-std::string where_text(const keyword_record& k) {
-    if (k.in_file_block && k.in_trace_blocks) return "file+trace";
-    return k.in_file_block ? "file" : "trace";
-}
-
 void print_store(std::FILE* out, const survey_report& report, const keyword_record& k,
                  const first_store& s) {
     const keywords::keyword_entry& row = report.table.entries[s.row_index];

@@ -14,11 +14,6 @@ std::string plural(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string where_text(const keyword_record& record) {
-    if (record.in_file_block && record.in_trace_blocks) return "file+trace";
-    return record.in_file_block ? "file" : "trace";
-}
-
 std::string values_text(const keyword_record& record) {
     std::string text = record.first_value.empty() ? "(no value)" : record.first_value;
     const std::size_t distinct = record.distinct.size();

@@ -32,6 +32,11 @@ std::string conversion_outcome(file_fault fault) {
     return "stops";
 }
 
+std::string where_text(const keyword_record& record) {
+    if (record.in_file_block && record.in_trace_blocks) return "file+trace";
+    return record.in_file_block ? "file" : "trace";
+}
+
 const char* fault_name(file_fault fault) {
     switch (fault) {
         case file_fault::missing:
