@@ -130,10 +130,9 @@ bool walk_traces(walk_state& walk, Observer& observer) {
         }
         seg2::read_trace_samples(reader, samples);
 
-        const segy::trace_header written =
-            segy::finish_trace(walk.headers.trace, samples,
-                               walk.plan.convert_samples ? sample_count : 0, walk.file_number,
-                               walk.shot_number);
+        const segy::trace_header written = segy::finish_trace(
+            walk.headers.trace, samples, walk.plan.convert_samples ? sample_count : 0,
+            walk.file_number, walk.shot_number);
         if (by_conversion && !walk.reel_written) {
             segy::set_reel_fixed_fields(walk.headers.reel, written, reader.file.trace_count,
                                         sample_count);
@@ -178,8 +177,8 @@ bool walk_file(walk_state& walk, Observer& observer) {
         observer.file_cut_short(cut_short_file{walk.file_name, walk.file_number, walk.trace,
                                                walk.part, cut.needed_offset, reader.in.size});
     } catch (const seg2::format_error& error) {
-        const run_stop stop{walk.file_name, walk.file_number, walk.trace,   walk.part,
-                            error,          end_of(error.fault), !walk.stopped};
+        const run_stop stop{walk.file_name, walk.file_number, walk.trace,          walk.part,
+                            error,          reader.in.size,   end_of(error.fault), !walk.stopped};
         if (!walk.stopped) {
             walk.result.end = stop.end;
             walk.result.stop = error;
@@ -207,8 +206,8 @@ bool walk_file(walk_state& walk, Observer& observer) {
 template <typename Observer>
 walk_result walk_survey(const survey_plan& plan, const walk_buffers& buffers, Observer& observer) {
     walk_state walk(plan, buffers);
-    for (std::int32_t number = plan.sequence.first_number;
-         number <= plan.sequence.last_file_number; ++number) {
+    for (std::int32_t number = plan.sequence.first_number; number <= plan.sequence.last_file_number;
+         ++number) {
         walk.file_number = static_cast<std::int16_t>(number);
         if (!walk_file(walk, observer)) break;
     }

@@ -92,7 +92,8 @@ struct run_stop {
     std::int16_t file_number;
     std::int32_t trace;  // 0: in the file descriptor block
     survey::block block;
-    seg2::format_error error;
+    seg2::format_error error;  // with the trace count, or a non-SEG-2 file's first bytes
+    std::uint64_t file_size;
     run_end end;
     bool by_conversion;  // false: a later fault, met while reading on after the first
 };

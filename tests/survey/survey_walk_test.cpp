@@ -3,6 +3,7 @@
 // reading on after a stop.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,8 @@ struct recorder {
     std::vector<int> missing_errors;
     std::vector<heard_trace> traces;
     std::vector<heard_cut> cuts;
-    std::vector<run_stop> stops_kept;
+    std::vector<seg2::format_error> stop_errors;
+    std::vector<std::uint64_t> stop_sizes;
     std::vector<int> stop_traces;
     std::vector<block> stop_blocks;
     std::vector<bool> stops_by_conversion;
@@ -86,6 +88,8 @@ struct recorder {
         stop_traces.push_back(stop.trace);
         stop_blocks.push_back(stop.block);
         stops_by_conversion.push_back(stop.by_conversion);
+        stop_errors.push_back(stop.error);
+        stop_sizes.push_back(stop.file_size);
         return read_on;
     }
     void file_ended(const file_end& end) {
@@ -221,6 +225,36 @@ TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
     EXPECT_EQ(heard.stop_blocks,
               (std::vector<block>{block::file_descriptor, block::file_descriptor}));
     EXPECT_EQ(exit_status(result.end), 1);
+}
+
+TEST(SurveyWalk, StopsCarryTheFirstBytesTheCountsAndTheFileSize) {
+    temp_dir dir;
+    testing::write_text(dir / "1001.dat", "root:x:0:0");
+    testing::write_text(dir / "1002.dat", "r");
+    testing::write_text(dir / "1003.dat", "");
+    seg2_file crowded = three_traces();
+    crowded.pointer_block_size = 8;  // two pointers for three traces
+    const std::vector<unsigned char> crowded_bytes = build_seg2(crowded);
+    testing::write_bytes(dir / "1004.dat", crowded_bytes);
+    recorder heard;
+    heard.read_on = true;
+    walk(dir, 4, heard);
+    ASSERT_EQ(heard.stop_errors.size(), 4u);
+    const seg2::format_error& text = heard.stop_errors[0];
+    EXPECT_EQ(text.fault, seg2::format_fault::not_seg2);
+    EXPECT_EQ(text.first_byte_count, 2);
+    EXPECT_EQ(text.first_bytes, (std::array<unsigned char, 2>{'r', 'o'}));
+    EXPECT_EQ(heard.stop_sizes[0], 10u);
+    EXPECT_EQ(heard.stop_errors[1].first_byte_count, 1);
+    EXPECT_EQ(heard.stop_errors[1].first_bytes[0], 'r');
+    EXPECT_EQ(heard.stop_sizes[1], 1u);
+    EXPECT_EQ(heard.stop_errors[2].first_byte_count, 0);
+    EXPECT_EQ(heard.stop_sizes[2], 0u);
+    const seg2::format_error& counts = heard.stop_errors[3];
+    EXPECT_EQ(counts.fault, seg2::format_fault::too_many_traces);
+    EXPECT_EQ(counts.detail, 2);
+    EXPECT_EQ(counts.trace_count, 3);
+    EXPECT_EQ(heard.stop_sizes[3], crowded_bytes.size());
 }
 
 TEST(SurveyWalk, EveryFileThatWroteATraceIsAShotOfItsOwn) {
