@@ -29,15 +29,15 @@ segy_builder seed(segy::byte_order order, std::uint16_t format) {
             if (channel == 3) samples.resize(record == 1001 ? 3 : 0);
             const std::size_t at =
                 testing::add_trace(b, samples,
-                                   {{segy::byte::field_record, record},
-                                    {segy::byte::channel, channel},
-                                    {segy::byte::energy_source_point, record - 1000},
-                                    {segy::byte::source_group_distance, 5 * channel}});
-            testing::put16(b, at, segy::byte::trace_identification, channel == 2 ? 2 : 1);
-            testing::put16(b, at, segy::byte::trace_sample_interval, record == 1001 ? 250 : 0);
-            testing::put16(b, at, segy::byte::delay, static_cast<std::uint16_t>(-10));
-            testing::put16(b, at, segy::byte::year, 1996);
-            testing::put16(b, at, segy::byte::day_of_year, 72);
+                                   {{segy::byte::trace::field_record, record},
+                                    {segy::byte::trace::channel, channel},
+                                    {segy::byte::trace::energy_source_point, record - 1000},
+                                    {segy::byte::trace::source_group_distance, 5 * channel}});
+            testing::put16(b, at, segy::byte::trace::trace_identification, channel == 2 ? 2 : 1);
+            testing::put16(b, at, segy::byte::trace::sample_interval, record == 1001 ? 250 : 0);
+            testing::put16(b, at, segy::byte::trace::delay, static_cast<std::uint16_t>(-10));
+            testing::put16(b, at, segy::byte::trace::year, 1996);
+            testing::put16(b, at, segy::byte::trace::day_of_year, 72);
         }
     return b;
 }

@@ -83,14 +83,6 @@ constexpr month_offset month_offsets[] = {
     {"JUN", "06", 151}, {"JUL", "07", 181}, {"AUG", "08", 212}, {"SEP", "09", 243},
     {"OCT", "10", 273}, {"NOV", "11", 304}, {"DEC", "12", 334}};
 
-// The first word a value-list position p points at, truncate(p - offset) + 1; 0 when the
-// position is not a number a record could hold.
-long long position_word(double p, double offset) {
-    const double whole = std::trunc(p - offset);
-    if (!(whole > -1e6 && whole < 1e6)) return 0;
-    return static_cast<long long>(whole) + 1;
-}
-
 void record(row_effect& effect, header_part header, value_form form, std::size_t word,
             std::uint16_t byte_count, std::int64_t value) {
     effect.stored[effect.count++] =
@@ -112,6 +104,13 @@ void put_bits32(segy::trace_header& trace, std::size_t word, std::uint32_t bits,
 }
 
 }  // namespace
+
+long long value_list_word(double p, int mode) {
+    // Mode 1 counts its positions one word further on: p names the second word.
+    const double whole = std::trunc(p - (mode == 1 ? 2.0 : 1.0));
+    if (!(whole > -1e6 && whole < 1e6)) return 0;
+    return static_cast<long long>(whole) + 1;
+}
 
 void store_scaled_value(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
                         row_effect& effect) {
@@ -179,21 +178,20 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
         const double p = row.parameters[n];
         switch (mode) {
             case 0: {
-                const long long word = position_word(p, 1.0);
+                const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word)) break;
                 put_word(trace, word, low16(truncate_to_int64(token_int(token) * factor)), effect);
                 break;
             }
             case 1: {
-                // Mode 1 counts its positions one word further on: p names the second word.
-                const long long word = position_word(p, 2.0);
+                const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
                 put_bits32(trace, word, low32(truncate_to_int64(token_int(token) * factor)),
                            value_form::int32, effect);
                 break;
             }
             case 2: {
-                const long long word = position_word(p, 1.0);
+                const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
                 const token_text number(token);
                 const auto exact =
@@ -204,7 +202,7 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
                 break;
             }
             case 3: {
-                const long long word = position_word(p, 1.0);
+                const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
                 const float value = static_cast<float>(token_real(token) * factor);
                 put_bits32(trace, word, std::bit_cast<std::uint32_t>(value), value_form::float32,

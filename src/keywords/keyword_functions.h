@@ -24,6 +24,9 @@ void store_text_card(const keyword_entry& row, std::string_view text, segy::reel
 void store_trace_kind(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
                       row_effect& effect);
 // Code 5: up to nine values, in the form that mode `index` (0 to 3) gives them.
+// The first trace word the value at position p fills in mode `mode`: truncate(p - 1) + 1, and one
+// word further on in mode 1; 0 when p is not a number a record could hold.
+long long value_list_word(double p, int mode);
 void store_value_list(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
                       row_effect& effect);
 // Code 6: dd/mmm/yyyy into trace words `index` (year) and `index` + 1 (day of the year).

@@ -29,7 +29,7 @@ file_records read_records(const std::string& path, const std::vector<std::int32_
     std::vector<trace> traces;
     segy::segy_trace in;
     while (segy::next_trace(reader, in)) {
-        const std::int32_t number = segy::trace_int32(in, byte::field_record);
+        const std::int32_t number = segy::trace_int32(in, byte::trace::field_record);
         if (result.numbers.empty() || result.numbers.back() != number) {
             if (std::find(result.numbers.begin(), result.numbers.end(), number) ==
                 result.numbers.end())
@@ -39,17 +39,17 @@ file_records read_records(const std::string& path, const std::vector<std::int32_
             continue;
         trace t;
         t.record = number;
-        t.channel = segy::trace_int32(in, byte::channel);
-        t.source_point = segy::trace_int32(in, byte::energy_source_point);
-        t.offset = segy::trace_int32(in, byte::source_group_distance);
-        t.identification = segy::trace_int16(in, byte::trace_identification);
-        t.delay_ms = segy::trace_int16(in, byte::delay);
-        t.interval_us = segy::trace_uint16(in, byte::trace_sample_interval);
-        t.year = segy::trace_int16(in, byte::year);
-        t.day = segy::trace_int16(in, byte::day_of_year);
-        t.hour = segy::trace_int16(in, byte::hour);
-        t.minute = segy::trace_int16(in, byte::minute);
-        t.second = segy::trace_int16(in, byte::second);
+        t.channel = segy::trace_int32(in, byte::trace::channel);
+        t.source_point = segy::trace_int32(in, byte::trace::energy_source_point);
+        t.offset = segy::trace_int32(in, byte::trace::source_group_distance);
+        t.identification = segy::trace_int16(in, byte::trace::trace_identification);
+        t.delay_ms = segy::trace_int16(in, byte::trace::delay);
+        t.interval_us = segy::trace_uint16(in, byte::trace::sample_interval);
+        t.year = segy::trace_int16(in, byte::trace::year);
+        t.day = segy::trace_int16(in, byte::trace::day_of_year);
+        t.hour = segy::trace_int16(in, byte::trace::hour);
+        t.minute = segy::trace_int16(in, byte::trace::minute);
+        t.second = segy::trace_int16(in, byte::trace::second);
         t.samples.resize(in.count);
         for (std::size_t j = 0; j < in.count; ++j)
             t.samples[j] = as_float(segy::sample_value(in.samples[j], reader.format_code));

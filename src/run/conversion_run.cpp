@@ -4,172 +4,121 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
 
-#include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 #include "run/run_report.h"
-#include "seg2/seg2_reader.h"
-#include "segy/finish_trace.h"
 #include "segy/output_file.h"
-#include "segy/positions.h"
+#include "survey/survey_walk.h"
 
 namespace trimbora::run {
 
 namespace {
 
-// Everything that lives from one file or trace to the next.
-struct run_state {
-    run_state(work_buffers& work, std::FILE* out, run_report& account, sequence_names first)
-        : buffers(work), console(out), report(account), names(std::move(first)) {
-        reader.in.buffer = work.input_buffer.get();
-        reader.in.capacity = seg2::input_buffer_size;
-        reader.trace_pointers = work.trace_pointer_table.get();
-        reader.raw = work.raw_buffer.get();
-        output.buffer = work.output_buffer.get();
-        output.capacity = segy::output_buffer_size;
-        output.marks = work.output_marks.get();
-    }
+// The converter's side of the walk: it writes what the walk completes and says what it meets.
+struct conversion_observer {
+    conversion_observer(work_buffers& work, std::FILE* out, run_report& account)
+        : console(out),
+          report(account),
+          output(work.output_buffer.get(), segy::output_buffer_size, work.output_marks.get()) {}
 
-    work_buffers& buffers;
     std::FILE* console;
     run_report& report;
-    sequence_names names;
-    keywords::keyword_table dictionary;
-    segy::headers headers;
     segy::output_file output;
-    seg2::seg2_reader reader;
-    segy::file_trace_start file_start;
-    std::int16_t file_number = 0;
-    std::int16_t shot_number = 1;
-    bool reel_written = false;
-};
 
-void apply_string(run_state& run, std::string_view text) {
-    keywords::apply_keyword_string(
-        run.dictionary, text, run.headers,
-        [&](const keywords::keyword_event& event) { report_keyword_event(run.console, event); });
-}
-
-// True when every trace of the file was converted.
-bool convert_traces(run_state& run) {
-    const auto on_string = [&](std::string_view text) { apply_string(run, text); };
-    for (;;) {
-        segy::start_trace(run.headers.trace, run.file_start);
-        const seg2::trace_step step = seg2::read_next_trace_descriptor(run.reader);
-        if (step == seg2::trace_step::no_more_traces) return true;
-        // An unusable data format code ends this file; what it wrote so far stays.
-        if (step == seg2::trace_step::unknown_data_format) {
-            report_invalid_data_format(run.console, run.reader.trace.data_format_code);
-            return false;
-        }
-        const std::uint32_t sample_count = run.reader.trace.sample_count;
-        segy::set_sample_count(run.headers.trace, sample_count);
-        seg2::read_trace_strings(run.reader, on_string);
-
-        // Once the reel header is out, a trace is decoded where the output buffer will hold it
-        // behind its header, which spares copying every sample once more.
-        std::uint32_t* samples = run.buffers.sample_buffer.get();
-        if (run.reel_written) {
-            if (std::uint32_t* slot = segy::samples_slot(run.output, sample_count)) samples = slot;
-        }
-        seg2::read_trace_samples(run.reader, samples);
-
-        const segy::trace_header on_disk = segy::finish_trace(
-            run.headers.trace, samples, sample_count, run.file_number, run.shot_number);
-        if (!run.reel_written) {
-            segy::set_reel_fixed_fields(run.headers.reel, on_disk, run.reader.file.trace_count,
-                                        sample_count);
-            segy::write_reel_header(run.output, run.headers.reel);
-            run.reel_written = true;
-        }
-        segy::write_trace(run.output, on_disk, samples, sample_count);
-        ++run.report.traces_written;
+    void file_begins(const survey::file_place&) {}
+    void file_missing(const survey::missing_file& missing) {
+        ++report.files_missing;
+        report_input_open_failure(console, missing.name.c_str());
     }
-}
-
-// Counts the file by what came of it, however its reading ended.
-struct file_account {
-    run_state& run;
-    std::uint64_t traces_before = run.report.traces_written;
-    bool whole = false;
-    ~file_account() {
-        const bool wrote = run.report.traces_written > traces_before;
-        if (!wrote)
-            ++run.report.files_skipped;
-        else if (whole)
-            ++run.report.files_converted;
+    void string_read(const survey::string_read&) {}
+    void keyword_applied(const keywords::keyword_event& event) {
+        report_keyword_event(console, event);
+    }
+    void file_start_kept() {}
+    void trace_begins() {}
+    void trace_described(const survey::described_trace&) {}
+    // Once the reel header is out, a trace is decoded where the output buffer will hold it behind
+    // its header, which spares copying every sample once more.
+    std::uint32_t* samples_place(std::uint32_t sample_count) {
+        return segy::samples_slot(output, sample_count);
+    }
+    void reel_header_ready(const survey::reel_ready& ready) {
+        segy::write_reel_header(output, ready.reel);
+    }
+    void trace_finished(const survey::finished_trace& trace) {
+        segy::write_trace(output, trace.written, trace.samples, trace.sample_count);
+        ++report.traces_written;
+    }
+    void file_cut_short(const survey::cut_short_file& cut) {
+        report_cut_short(console, cut.name.c_str());
+    }
+    // An unusable data format code ends this file; what it wrote so far stays.
+    void data_format_unknown(const survey::unknown_data_format& unknown) {
+        report_invalid_data_format(console, unknown.code);
+    }
+    bool run_stopped(const survey::run_stop&) { return false; }
+    // Counts the file by what came of it, however its reading ended.
+    void file_ended(const survey::file_end& end) {
+        if (end.traces_written == 0)
+            ++report.files_skipped;
+        else if (end.whole)
+            ++report.files_converted;
         else
-            ++run.report.files_cut_short;
+            ++report.files_cut_short;
     }
 };
-
-void convert_file(run_state& run) {
-    segy::start_file(run.headers.trace);
-    const std::string input_name = build_input_name(run.names, run.file_number);
-    if (!seg2::open_seg2_file(run.reader, input_name)) {
-        ++run.report.files_missing;
-        report_input_open_failure(run.console, input_name.c_str());
-        return;
-    }
-    file_account account{run};
-    try {
-        seg2::read_file_block(run.reader, [&](std::string_view text) { apply_string(run, text); });
-        segy::keep_file_start(run.file_start, run.headers.trace);
-        account.whole = convert_traces(run);
-    } catch (const seg2::cut_short&) {
-        report_cut_short(run.console, input_name.c_str());
-    }
-    seg2::close_seg2_file(run.reader);
-    // Every file that wrote a trace is a shot of its own, however its reading ended.
-    if (run.report.traces_written > account.traces_before)
-        run.shot_number = static_cast<std::int16_t>(run.shot_number + 1);
-}
 
 // An output that is one of the inputs would be emptied before it is read: refused when its name
 // is an input's name, or when it exists and is the same file as an input that exists.
-void refuse_output_among_inputs(const run_state& run, const file_sequence& sequence) {
-    const std::string& output = run.names.output_name;
+void refuse_output_among_inputs(const sequence_names& names, const file_sequence& sequence,
+                                std::FILE* console) {
+    const std::string& output = names.output_name;
     struct stat output_file {};
     const bool output_exists = ::stat(output.c_str(), &output_file) == 0;
     for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
          ++number) {
-        const std::string input = build_input_name(run.names, number);
+        const std::string input = build_input_name(names, number);
         struct stat input_file {};
         if (input == output ||
             (output_exists && ::stat(input.c_str(), &input_file) == 0 &&
              input_file.st_dev == output_file.st_dev && input_file.st_ino == output_file.st_ino))
-            fail_output_is_input(run.console, output);
+            fail_output_is_input(console, output);
     }
 }
 
 int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
             run_report& report) {
-    run_state run(buffers, console, report, split_first_name(argv[1], console));
-    report.output_name = run.names.output_name;
-    const file_sequence sequence = derive_file_sequence(run.names.first_number, argv[2], console);
-    run.shot_number = derive_shot_number(argc == 4 ? argv[3] : nullptr);
+    survey::survey_plan plan;
+    plan.names = split_first_name(argv[1], console);
+    report.output_name = plan.names.output_name;
+    plan.sequence = derive_file_sequence(plan.names.first_number, argv[2], console);
+    plan.first_shot_number = derive_shot_number(argc == 4 ? argv[3] : nullptr);
 
-    refuse_output_among_inputs(run, sequence);
+    refuse_output_among_inputs(plan.names, plan.sequence, console);
     // The dictionary first: a run it stops leaves an existing output as it was.
-    run.dictionary = keywords::load_keyword_table();
-    if (!segy::open_output(run.output, run.names.output_name))
-        fail_output_open(console, run.names.output_name, run.output.error_number);
+    const keywords::keyword_table dictionary = keywords::load_keyword_table();
+    plan.dictionary = &dictionary;
+    conversion_observer observer(buffers, console, report);
+    if (!segy::open_output(observer.output, plan.names.output_name))
+        fail_output_open(console, plan.names.output_name, observer.output.error_number);
     report.output_opened = true;
 
-    for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
-         ++number) {
-        run.file_number = static_cast<std::int16_t>(number);
-        convert_file(run);
-    }
+    const survey::walk_result walked =
+        survey::walk_survey(plan,
+                            {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
+                             buffers.raw_buffer.get(), buffers.sample_buffer.get()},
+                            observer);
+    // A stopping fault keeps what was written, as far as the file takes it.
+    if (walked.stop) return report_fatal(console, *walked.stop);
     try {
-        if (!segy::close_output(run.output)) return status::close_failed;
+        if (!segy::close_output(observer.output)) return status::close_failed;
     } catch (const segy::write_error& error) {
-        return report_fatal(console, error, run.names.output_name);
+        return report_fatal(console, error, plan.names.output_name);
     }
-    if (report.traces_written == 0) return report_nothing_converted(console, run.names.output_name);
+    if (walked.end == survey::run_end::nothing_converted)
+        return report_nothing_converted(console, plan.names.output_name);
     return status::completed;
 }
 
@@ -180,8 +129,6 @@ int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, 
     } catch (const fatal_error& fatal) {
         return fatal.status;
     } catch (const keywords::dictionary_error& error) {
-        return report_fatal(console, error);
-    } catch (const seg2::format_error& error) {
         return report_fatal(console, error);
     } catch (const segy::write_error& error) {
         return report_fatal(console, error, report.output_name);

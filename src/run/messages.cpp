@@ -81,26 +81,26 @@ int report_fatal(std::FILE* console, const seg2::format_error& error) {
     switch (error.fault) {
         case seg2::format_fault::not_seg2:
             std::fputs("Not SEG-2 data can not continue\n", console);
-            return status::not_seg2;
+            break;
         case seg2::format_fault::too_many_traces:
             std::fputs("Number of traces greater than number of trace pointers.\n", console);
             std::fprintf(console, "Number of pointers = %d\n", static_cast<int>(error.detail));
             std::fputs("Due to this inconsistency processing must stop\n", console);
-            return status::too_many_traces;
+            break;
         case seg2::format_fault::negative_trace_count:
             std::fprintf(console, "Number of traces %d is negative. Processing must stop\n",
                          static_cast<int>(error.detail));
-            return status::negative_trace_count;
+            break;
         case seg2::format_fault::bad_trace_block_id:
             // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
             std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
                          static_cast<unsigned>(static_cast<std::int32_t>(error.detail)));
-            return status::bad_trace_block_id;
+            break;
         case seg2::format_fault::too_many_samples:
             std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
-            return status::too_many_samples;
+            break;
     }
-    return status::not_seg2;
+    return survey::exit_status(survey::end_of(error.fault));
 }
 
 int report_fatal(std::FILE* console, const segy::write_error& error,

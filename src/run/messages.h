@@ -9,28 +9,27 @@
 #include "keywords/keyword_effect.h"
 #include "seg2/format_error.h"
 #include "segy/write_error.h"
+#include "survey/exit_status.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
 // output; a fatal message is followed by the end of the run with its status.
 namespace trimbora::run {
 
+// The statuses, from the walk's one table of how a run ends.
 namespace status {
-inline constexpr int completed = 0;
-inline constexpr int close_failed = -1;
-inline constexpr int out_of_memory = -1;
-inline constexpr int usage = 1;
-inline constexpr int not_seg2 = 1;
-inline constexpr int too_many_traces = 1;
-inline constexpr int negative_trace_count = 1;
-inline constexpr int sequence_too_long = 1;
-inline constexpr int invalid_name = 2;
-inline constexpr int output_open_failed = 3;
-inline constexpr int bad_trace_block_id = 4;
-inline constexpr int too_many_samples = 5;
-inline constexpr int write_failed = 6;
-inline constexpr int dictionary_missing = 7;
-inline constexpr int nothing_converted = 8;
-inline constexpr int too_many_parameters = 9;
+using survey::exit_status;
+using survey::run_end;
+inline constexpr int completed = exit_status(run_end::completed);
+inline constexpr int close_failed = exit_status(run_end::close_failed);
+inline constexpr int out_of_memory = exit_status(run_end::out_of_memory);
+inline constexpr int usage = exit_status(run_end::usage);
+inline constexpr int sequence_too_long = exit_status(run_end::sequence_too_long);
+inline constexpr int invalid_name = exit_status(run_end::invalid_name);
+inline constexpr int output_open_failed = exit_status(run_end::output_open_failed);
+inline constexpr int write_failed = exit_status(run_end::write_failed);
+inline constexpr int dictionary_missing = exit_status(run_end::dictionary_missing);
+inline constexpr int nothing_converted = exit_status(run_end::nothing_converted);
+inline constexpr int too_many_parameters = exit_status(run_end::too_many_parameters);
 }  // namespace status
 
 // Thrown after a fatal message has been printed; caught once, where the run returns its status.

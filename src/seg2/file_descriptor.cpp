@@ -1,5 +1,7 @@
 #include "seg2/file_descriptor.h"
 
+#include <algorithm>
+
 #include "seg2/byte_order.h"
 #include "seg2/format_error.h"
 
@@ -21,10 +23,14 @@ std::int16_t field16(const unsigned char* bytes, bool reversed) {
 
 void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers) {
     unsigned char block[descriptor_size];
-    if (read_available(in, block, 2) != 2) throw format_error{format_fault::not_seg2};
-    const std::uint16_t id = load_le16(block);
-    if (id != file_block_id && id != file_block_id_reversed)
-        throw format_error{format_fault::not_seg2};
+    const std::size_t got = read_available(in, block, 2);
+    const std::uint16_t id = got == 2 ? load_le16(block) : 0;
+    if (got != 2 || (id != file_block_id && id != file_block_id_reversed)) {
+        format_error not_seg2{format_fault::not_seg2};
+        std::copy_n(block, got, not_seg2.first_bytes.begin());
+        not_seg2.first_byte_count = static_cast<std::uint8_t>(got);
+        throw not_seg2;
+    }
     file.byte_order_reversed = id == file_block_id_reversed;
 
     // Revision number, M, N, the terminator bytes and the reserved bytes.
@@ -34,7 +40,7 @@ void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace
 
     const int pointer_count = file.pointer_block_size / 4;
     if (file.trace_count > pointer_count)
-        throw format_error{format_fault::too_many_traces, pointer_count};
+        throw format_error{format_fault::too_many_traces, pointer_count, file.trace_count};
     // A count with its top bit set passes the check above but counts nothing.
     if (file.trace_count < 0)
         throw format_error{format_fault::negative_trace_count, file.trace_count};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace trimbora::seg2 {
@@ -17,6 +18,10 @@ enum class format_fault {
 struct format_error {
     format_fault fault;
     std::int64_t detail = 0;
+    std::int64_t trace_count = 0;                // too_many_traces: the trace count as read
+    std::array<unsigned char, 2> first_bytes{};  // not_seg2: the file's first bytes, as many as
+                                                 // it holds (0, 1 or 2: see first_byte_count)
+    std::uint8_t first_byte_count = 0;
 };
 
 }  // namespace trimbora::seg2

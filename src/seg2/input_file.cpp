@@ -68,7 +68,8 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
 }
 
 const unsigned char* read_view(input_file& in, std::size_t count) {
-    if (count > in.capacity) throw cut_short{};  // never asked for: blocks this long are copied
+    // Never asked for: blocks this long are copied.
+    if (count > in.capacity) throw cut_short{position(in) + count};
     if (in.filled - in.cursor < count) {
         // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.
         const std::size_t kept = in.filled - in.cursor;
@@ -79,7 +80,7 @@ const unsigned char* read_view(input_file& in, std::size_t count) {
         while (in.filled < count) {
             const std::size_t got =
                 std::fread(in.buffer + in.filled, 1, in.capacity - in.filled, in.stream);
-            if (got == 0) throw cut_short{};
+            if (got == 0) throw cut_short{in.buffer_offset + count};
             in.filled += got;
         }
     }
@@ -89,12 +90,12 @@ const unsigned char* read_view(input_file& in, std::size_t count) {
 }
 
 void seek(input_file& in, std::uint64_t offset) {
-    if (offset > in.size) throw cut_short{};
+    if (offset > in.size) throw cut_short{offset};
     if (offset >= in.buffer_offset && offset <= in.buffer_offset + in.filled) {
         in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
         return;
     }
-    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{};
+    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{offset};
     in.buffer_offset = offset;
     in.cursor = in.filled = 0;
 }

@@ -10,7 +10,9 @@ namespace trimbora::seg2 {
 
 // Thrown by a read or a positioning that the file cannot satisfy: the file ends too early, or it
 // is damaged in a way that leaves no byte count to go on. The run skips the rest of such a file.
-struct cut_short {};
+struct cut_short {
+    std::uint64_t needed_offset = 0;  // the offset the read had to reach; 0: an impossible length
+};
 
 // A SEG-2 input read through one buffer that lives for the whole run, the caller's, of `capacity`
 // bytes. Every read either delivers all the bytes asked for or throws cut_short.
@@ -18,13 +20,13 @@ struct input_file {
     std::FILE* stream = nullptr;
     std::string name;
     std::uint64_t size = 0;
-    unsigned char* buffer = nullptr;
-    std::size_t capacity = 0;
+    unsigned char* buffer;
+    std::size_t capacity;
     std::uint64_t buffer_offset = 0;  // file offset of buffer[0]
     std::size_t cursor = 0;           // next byte to deliver
     std::size_t filled = 0;           // bytes of the buffer that hold file data
 
-    input_file() = default;
+    input_file(unsigned char* reusable, std::size_t bytes) : buffer(reusable), capacity(bytes) {}
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
     ~input_file();
@@ -35,6 +37,10 @@ inline constexpr std::size_t input_buffer_size = 256 * 1024;
 // Opens for binary reading through `in.buffer`; false when the file cannot be opened.
 bool open_input(input_file& in, const std::string& name);
 void close_input(input_file& in);
+
+inline std::uint64_t position(const input_file& in) {
+    return in.buffer_offset + in.cursor;
+}
 
 // Reads up to `count` bytes and says how many it got.
 std::size_t read_available(input_file& in, void* destination, std::size_t count);
@@ -47,7 +53,8 @@ inline void read_exact(input_file& in, void* destination, std::size_t count) {
         in.cursor += count;
         return;
     }
-    if (read_available(in, destination, count) != count) throw cut_short{};
+    const std::uint64_t end = position(in) + count;
+    if (read_available(in, destination, count) != count) throw cut_short{end};
 }
 // Delivers the next `count` bytes (at most the capacity) as one contiguous piece of the
 // buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the
@@ -56,9 +63,5 @@ const unsigned char* read_view(input_file& in, std::size_t count);
 // Positions at `offset` from the start of the file; beyond the end of the file is cut short.
 void seek(input_file& in, std::uint64_t offset);
 void skip(input_file& in, std::uint64_t count);
-
-inline std::uint64_t position(const input_file& in) {
-    return in.buffer_offset + in.cursor;
-}
 
 }  // namespace trimbora::seg2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,12 +15,16 @@ namespace trimbora::seg2 {
 
 // Reads one SEG-2 file in the order its blocks must be taken: the file descriptor and the file's
 // strings, then per trace its descriptor, its strings and its samples. The buffers are the
-// caller's, kept from file to file: `trace_pointers` has room for max_traces, `raw` holds
-// raw_buffer_size bytes.
+// caller's, kept from file to file: `input` of `input_capacity` bytes, `trace_pointers` with room
+// for max_traces, `raw` of raw_buffer_size bytes.
 struct seg2_reader {
+    seg2_reader(unsigned char* input, std::size_t input_capacity, std::uint32_t* pointers,
+                unsigned char* raw_block)
+        : in(input, input_capacity), trace_pointers(pointers), raw(raw_block) {}
+
     input_file in;
-    std::uint32_t* trace_pointers = nullptr;
-    unsigned char* raw = nullptr;
+    std::uint32_t* trace_pointers;
+    unsigned char* raw;
     file_state file;
     trace_state trace;
     string_buffer text{};
@@ -33,13 +38,25 @@ void close_seg2_file(seg2_reader& reader);
 // The reads below throw cut_short where the file ends too early or holds impossible lengths, and
 // format_error where it is not SEG-2 data the converter can go on with.
 
-// The file descriptor, then each of the file's strings handed to `on_string` in file order.
-template <typename OnString>
-void read_file_block(seg2_reader& reader, OnString&& on_string) {
+// The file descriptor block with its trace pointers.
+inline void read_file_descriptor_block(seg2_reader& reader) {
     read_file_descriptor(reader.in, reader.file, reader.trace_pointers);
     reader.trace_index = -1;
+}
+
+// Each of the file's strings, right after its descriptor block, handed to `on_string` in file
+// order.
+template <typename OnString>
+void read_file_strings(seg2_reader& reader, OnString&& on_string) {
     read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
                      [&](const char* text) { on_string(std::string_view(text)); });
+}
+
+// The file descriptor, then the file's strings.
+template <typename OnString>
+void read_file_block(seg2_reader& reader, OnString&& on_string) {
+    read_file_descriptor_block(reader);
+    read_file_strings(reader, on_string);
 }
 
 enum class trace_step {

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-// SEG-Y rev 1 positions that the programs read or write, as the standard's 1-based
-// byte numbers: reel header bytes counted from the file's first byte, trace header bytes from the
-// trace header's first byte.
+// SEG-Y rev 1 positions that the programs read or write, as the standard's 1-based byte numbers,
+// one namespace per record so that no name stands for a byte of both: reel header bytes counted
+// from the file's first byte, trace header bytes from the trace header's first byte.
 namespace trimbora::segy::byte {
 
-// Reel header.
+namespace reel {
 inline constexpr std::size_t binary_header = 3201;
 inline constexpr std::size_t traces_per_record = 3213;
 inline constexpr std::size_t sample_interval = 3217;
@@ -20,8 +20,9 @@ inline constexpr std::size_t measurement_system = 3255;
 inline constexpr std::size_t revision = 3501;
 inline constexpr std::size_t fixed_length_flag = 3503;
 inline constexpr std::size_t extended_text_headers = 3505;
+}  // namespace reel
 
-// Trace header.
+namespace trace {
 inline constexpr std::size_t sequence_in_line = 1;
 inline constexpr std::size_t sequence_in_file = 5;
 inline constexpr std::size_t field_record = 9;
@@ -36,7 +37,7 @@ inline constexpr std::size_t source_x = 73;
 inline constexpr std::size_t group_x = 81;
 inline constexpr std::size_t delay = 109;
 inline constexpr std::size_t sample_count = 115;
-inline constexpr std::size_t trace_sample_interval = 117;
+inline constexpr std::size_t sample_interval = 117;
 inline constexpr std::size_t year = 157;
 inline constexpr std::size_t day_of_year = 159;
 inline constexpr std::size_t hour = 161;
@@ -44,5 +45,6 @@ inline constexpr std::size_t minute = 163;
 inline constexpr std::size_t second = 165;
 inline constexpr std::size_t header_float_1 = 233;
 inline constexpr std::size_t scale_factor = 237;
+}  // namespace trace
 
 }  // namespace trimbora::segy::byte

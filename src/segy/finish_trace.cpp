@@ -86,18 +86,18 @@ void start_trace(trace_header& trace, const file_trace_start& start) {
 }
 
 void set_sample_count(trace_header& trace, std::uint32_t sample_count) {
-    trace.set_word(pos::sample_count, static_cast<std::int16_t>(sample_count));
+    trace.set_word(pos::trace::sample_count, static_cast<std::int16_t>(sample_count));
 }
 
 trace_header finish_trace(const trace_header& strings_left, std::uint32_t* samples,
                           std::uint32_t sample_count, std::int16_t file_number,
                           std::int16_t shot_number) {
     trace_header trace = strings_left;
-    if (trace.word(pos::vertically_summed_traces) == 0)
-        trace.set_word(pos::vertically_summed_traces, 1);
-    const std::int16_t stack = trace.word(pos::vertically_summed_traces);
+    if (trace.word(pos::trace::vertically_summed_traces) == 0)
+        trace.set_word(pos::trace::vertically_summed_traces, 1);
+    const std::int16_t stack = trace.word(pos::trace::vertically_summed_traces);
 
-    const float stored_scale = trace.float32(pos::scale_factor);
+    const float stored_scale = trace.float32(pos::trace::scale_factor);
     const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
 
     if (stack == 1 || stack == -1) {
@@ -106,33 +106,36 @@ trace_header finish_trace(const trace_header& strings_left, std::uint32_t* sampl
         scale_samples(samples, sample_count, scale, stack);
         ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
     }
-    trace.set_bits32(pos::header_float_1, ieee_to_ibm_bits(trace.bits32(pos::header_float_1)));
-    trace.set_bits32(pos::scale_factor, ieee_to_ibm_bits(trace.bits32(pos::scale_factor)));
+    trace.set_bits32(pos::trace::header_float_1,
+                     ieee_to_ibm_bits(trace.bits32(pos::trace::header_float_1)));
+    trace.set_bits32(pos::trace::scale_factor,
+                     ieee_to_ibm_bits(trace.bits32(pos::trace::scale_factor)));
 
-    if (trace.int32(pos::field_record_number) == 0)
-        trace.set_int32(pos::field_record_number, file_number);
-    if (trace.word(pos::trace_identification) == 0) trace.set_word(pos::trace_identification, 1);
-    trace.set_int32(pos::energy_source_point, shot_number);
-    trace.set_word(pos::coordinate_scalar, -100);
+    if (trace.int32(pos::trace::field_record_number) == 0)
+        trace.set_int32(pos::trace::field_record_number, file_number);
+    if (trace.word(pos::trace::trace_identification) == 0)
+        trace.set_word(pos::trace::trace_identification, 1);
+    trace.set_int32(pos::trace::energy_source_point, shot_number);
+    trace.set_word(pos::trace::coordinate_scalar, -100);
 
     // Coordinates carry a factor of 100 (the scalar -100); the subtraction wraps like 32-bit
     // hardware arithmetic and the quotient is truncated toward zero.
-    const auto offset =
-        static_cast<std::int32_t>(trace.bits32(pos::group_x) - trace.bits32(pos::source_x));
-    trace.set_int32(pos::source_group_distance, offset / 100);
+    const auto offset = static_cast<std::int32_t>(trace.bits32(pos::trace::group_x) -
+                                                  trace.bits32(pos::trace::source_x));
+    trace.set_int32(pos::trace::source_group_distance, offset / 100);
     return trace;
 }
 
 void set_reel_fixed_fields(reel_header& reel, const trace_header& trace, std::int16_t trace_count,
                            std::uint32_t sample_count) {
-    const std::int16_t interval = trace.word(pos::sample_interval);
+    const std::int16_t interval = trace.word(pos::trace::sample_interval);
     const auto samples = static_cast<std::int16_t>(static_cast<std::uint16_t>(sample_count));
-    reel.set_word(pos::traces_per_record, trace_count);
-    reel.set_word(pos::reel_sample_interval, interval);
-    reel.set_word(pos::field_sample_interval, interval);
-    reel.set_word(pos::reel_samples_per_trace, samples);
-    reel.set_word(pos::field_samples_per_trace, samples);
-    reel.set_word(pos::sample_format_code, 1);  // 32-bit IBM floating point
+    reel.set_word(pos::reel::traces_per_record, trace_count);
+    reel.set_word(pos::reel::sample_interval, interval);
+    reel.set_word(pos::reel::field_sample_interval, interval);
+    reel.set_word(pos::reel::samples_per_trace, samples);
+    reel.set_word(pos::reel::field_samples_per_trace, samples);
+    reel.set_word(pos::reel::sample_format_code, 1);  // 32-bit IBM floating point
 }
 
 }  // namespace trimbora::segy

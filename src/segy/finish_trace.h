@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "segy/byte_numbers.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
 
@@ -15,7 +17,7 @@ void scale_samples(std::uint32_t* samples, std::uint32_t count, float scale, std
 // Where each trace of a file starts: trace bytes 1-140 as the file's strings left them (zero
 // where they stored nothing); bytes 141-240 carry over from trace to trace within the file.
 struct file_trace_start {
-    std::array<unsigned char, 2 * pos::last_per_trace_word> bytes{};
+    std::array<unsigned char, 2 * pos::trace::last_per_trace_word> bytes{};
 };
 
 // Before a file's strings: every trace word cleared.
@@ -40,5 +42,35 @@ trace_header finish_trace(const trace_header& trace, std::uint32_t* samples,
 // The reel header's fixed fields, from the first trace written.
 void set_reel_fixed_fields(reel_header& reel, const trace_header& trace, std::int16_t trace_count,
                            std::uint32_t sample_count);
+
+// What completion does to a field, for programs that explain the output.
+enum class completion : std::uint8_t {
+    default_for_zero,  // a 0 the strings left is replaced by a default
+    replaced,          // set whatever the strings left
+    ibm_form,          // floats turned into their IBM form
+};
+
+struct completed_field {
+    std::size_t first_byte;  // within its record, as in byte_numbers.h
+    std::size_t byte_count;
+    completion how;
+};
+
+// Every trace field finish_trace sets, and every reel field set_reel_fixed_fields sets.
+inline constexpr completed_field completed_trace_fields[] = {
+    {byte::trace::field_record, 4, completion::default_for_zero},
+    {byte::trace::energy_source_point, 4, completion::replaced},
+    {byte::trace::trace_identification, 2, completion::default_for_zero},
+    {byte::trace::vertically_summed_traces, 2, completion::default_for_zero},
+    {byte::trace::source_group_distance, 4, completion::replaced},
+    {byte::trace::coordinate_scalar, 2, completion::replaced},
+    {byte::trace::header_float_1, 8, completion::ibm_form},  // and the scale factor behind it
+};
+inline constexpr completed_field fixed_reel_fields[] = {
+    {byte::reel::traces_per_record, 2, completion::replaced},
+    {byte::reel::sample_interval, 4, completion::replaced},    // reel and field
+    {byte::reel::samples_per_trace, 4, completion::replaced},  // reel and field
+    {byte::reel::sample_format_code, 2, completion::replaced},
+};
 
 }  // namespace trimbora::segy

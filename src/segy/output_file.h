@@ -22,17 +22,19 @@ struct record_mark {
 // the file when it is full, each record appended whole. When a hand-over fails, the bytes the
 // file took tell which record it failed in.
 struct output_file {
+    output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks)
+        : buffer(reusable), capacity(bytes), marks(record_marks) {}
+
     int descriptor = -1;
     std::string name;
-    unsigned char* buffer = nullptr;
-    std::size_t capacity = 0;
+    unsigned char* buffer;
+    std::size_t capacity;
     std::size_t used = 0;
-    record_mark* marks = nullptr;  // one per record in the buffer, room for marks_needed(capacity)
+    record_mark* marks;  // one per record in the buffer, room for marks_needed(capacity)
     std::size_t mark_count = 0;
     std::uint64_t traces_written = 0;
     int error_number = 0;  // of the failed open or close
 
-    output_file() = default;
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
     ~output_file();
@@ -44,7 +46,7 @@ constexpr std::size_t marks_needed(std::size_t capacity) {
     return 2 * (capacity / trace_header::byte_count) + 2;
 }
 
-// Opens the file for writing through the buffer and marks set in `out`, creating it when it does
+// Opens the file for writing through the buffer and marks given to `out`, creating it when it does
 // not exist; an existing file keeps its bytes until the reel header is written. False, with
 // `error_number` set, when it cannot be opened.
 bool open_output(output_file& out, const std::string& name);

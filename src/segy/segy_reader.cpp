@@ -99,8 +99,9 @@ void open_segy(segy_reader& r, const std::string& path) {
     }
 
     const std::uint16_t little =
-        uint16_at(r.reel.data(), byte::sample_format_code, byte_order::little);
-    const std::uint16_t big = uint16_at(r.reel.data(), byte::sample_format_code, byte_order::big);
+        uint16_at(r.reel.data(), byte::reel::sample_format_code, byte_order::little);
+    const std::uint16_t big =
+        uint16_at(r.reel.data(), byte::reel::sample_format_code, byte_order::big);
     if (little == ibm_format_code || little == ieee_format_code) {
         r.order = byte_order::little;
         r.format_code = little;
@@ -120,7 +121,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     if (left < trace_header_bytes)
         throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0};
     const unsigned char* header = ensure(r, trace_header_bytes);
-    const std::uint16_t count = uint16_at(header, byte::sample_count, r.order);
+    const std::uint16_t count = uint16_at(header, byte::trace::sample_count, r.order);
     const std::size_t record = trace_header_bytes + sample_bytes * count;
     if (left < record)
         throw read_error{read_error_kind::samples_cut_short, number, r.next_offset, r.size, count};

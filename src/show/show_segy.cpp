@@ -38,17 +38,17 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
     }
     std::fprintf(out, "Reel header binary part:\n");
     std::fprintf(out, "  bytes 3213-3214 traces per record      %d\n",
-                 segy::reel_int16(r, segy::byte::traces_per_record));
+                 segy::reel_int16(r, segy::byte::reel::traces_per_record));
     std::fprintf(out, "  bytes 3217-3218 sample interval (us)   %d\n",
-                 segy::reel_int16(r, segy::byte::sample_interval));
+                 segy::reel_int16(r, segy::byte::reel::sample_interval));
     std::fprintf(out, "  bytes 3221-3222 samples per trace      %d\n",
-                 segy::reel_int16(r, segy::byte::samples_per_trace));
+                 segy::reel_int16(r, segy::byte::reel::samples_per_trace));
     std::fprintf(out, "  bytes 3225-3226 sample format code     %d (%s)\n", r.format_code,
                  r.format_code == segy::ibm_format_code ? "IBM float" : "IEEE float");
     std::fprintf(out, "  bytes 3229-3230 trace sorting code     %d\n",
-                 segy::reel_int16(r, segy::byte::trace_sorting_code));
+                 segy::reel_int16(r, segy::byte::reel::trace_sorting_code));
     std::fprintf(out, "  bytes 3255-3256 measurement system     %d\n",
-                 segy::reel_int16(r, segy::byte::measurement_system));
+                 segy::reel_int16(r, segy::byte::reel::measurement_system));
 }
 
 struct row {
@@ -62,7 +62,7 @@ row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
     double peak = 0;
     for (std::size_t i = 0; i < t.count; ++i)
         peak = std::fmax(peak, std::fabs(segy::sample_value(t.samples[i], format_code)));
-    using namespace segy::byte;
+    using namespace segy::byte::trace;
     return {t.number,
             segy::trace_int32(t, field_record),
             segy::trace_int32(t, channel),
@@ -74,7 +74,7 @@ row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
             segy::trace_int16(t, trace_identification),
             segy::trace_int16(t, coordinate_scalar),
             segy::trace_int16(t, sample_count),
-            segy::trace_int16(t, trace_sample_interval),
+            segy::trace_int16(t, sample_interval),
             segy::trace_int16(t, delay),
             segy::trace_int16(t, year),
             segy::trace_int16(t, day_of_year),

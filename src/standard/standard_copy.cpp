@@ -104,8 +104,9 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
                     options.ieee_samples);
-    const std::uint16_t reel_samples = segy::reel_uint16(reader, segy::byte::samples_per_trace);
-    const bool flag_given = segy::reel_uint16(reader, segy::byte::fixed_length_flag) != 0;
+    const std::uint16_t reel_samples =
+        segy::reel_uint16(reader, segy::byte::reel::samples_per_trace);
+    const bool flag_given = segy::reel_uint16(reader, segy::byte::reel::fixed_length_flag) != 0;
 
     copy_summary summary;
     summary.fixed_length = true;
@@ -122,7 +123,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     flush(t);
     if (!flag_given) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
-        if (pwrite(t.fd, flag, 2, segy::byte::fixed_length_flag - 1) != 2)
+        if (pwrite(t.fd, flag, 2, segy::byte::reel::fixed_length_flag - 1) != 2)
             fail(refusal_kind::write_failed);
     }
     const int fd = t.fd;

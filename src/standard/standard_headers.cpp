@@ -58,17 +58,18 @@ void standard_text(const unsigned char* text, unsigned char* out, bool ascii) {
 }
 
 void standard_binary(const unsigned char* binary, unsigned char* out, bool ieee) {
-    constexpr std::size_t first = segy::byte::binary_header;
+    constexpr std::size_t first = segy::byte::reel::binary_header;
     reverse_fields(binary, out, segy::binary_header_fields(), first);
-    if (be16(out + segy::byte::revision - first) == 0)
-        put_be16(out + segy::byte::revision - first, 0x0100);
-    put_be16(out + segy::byte::extended_text_headers - first, 0);
-    if (ieee) put_be16(out + segy::byte::sample_format_code - first, segy::ieee_format_code);
+    if (be16(out + segy::byte::reel::revision - first) == 0)
+        put_be16(out + segy::byte::reel::revision - first, 0x0100);
+    put_be16(out + segy::byte::reel::extended_text_headers - first, 0);
+    if (ieee) put_be16(out + segy::byte::reel::sample_format_code - first, segy::ieee_format_code);
 }
 
 void standard_trace_header(const unsigned char* header, unsigned char* out, std::uint64_t number) {
     reverse_fields(header, out, segy::trace_header_fields(), 1);
-    for (std::size_t byte : {segy::byte::sequence_in_line, segy::byte::sequence_in_file}) {
+    for (std::size_t byte :
+         {segy::byte::trace::sequence_in_line, segy::byte::trace::sequence_in_file}) {
         if (be32(out + byte - 1) == 0) put_be32(out + byte - 1, static_cast<std::uint32_t>(number));
     }
 }

@@ -1,9 +1,11 @@
 #include "strings/field_names.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdio>
 
+#include "segy/byte_numbers.h"
+#include "segy/finish_trace.h"
+#include "segy/ibm_to_ieee.h"
 #include "segy/positions.h"
 
 namespace trimbora::strings {
@@ -14,34 +16,45 @@ using keywords::value_form;
 
 namespace {
 
-struct completed_field {
-    unsigned first_byte;
-    unsigned last_byte;
-    bool only_when_zero;  // a default that completion fills in when the strings left 0
-    const char* what;
-};
+using segy::completed_field;
+using segy::completion;
 
-// The trace fields finish_trace sets, by their byte numbers.
-constexpr completed_field trace_fields[] = {
-    {9, 12, true, "0 is filled with the input file number"},
-    {17, 20, false, "replaced by the run's shot number (energy source point)"},
-    {29, 30, true, "0 is filled with 1 (seismic data)"},
-    {31, 32, true, "0 is filled with 1 (one trace summed)"},
-    {37, 40, false, "replaced by (group X - source X) / 100 (source to group distance)"},
-    {71, 72, false, "replaced by the coordinate scalar -100"},
-    {233, 240, false, "converted to its IBM form"},
-};
+// What completion does to each field of segy's lists, in the report's words.
+const char* trace_completion_words(const completed_field& field) {
+    switch (field.first_byte) {
+        case segy::byte::trace::field_record:
+            return "0 is filled with the input file number";
+        case segy::byte::trace::energy_source_point:
+            return "replaced by the run's shot number (energy source point)";
+        case segy::byte::trace::trace_identification:
+            return "0 is filled with 1 (seismic data)";
+        case segy::byte::trace::vertically_summed_traces:
+            return "0 is filled with 1 (one trace summed)";
+        case segy::byte::trace::source_group_distance:
+            return "replaced by (group X - source X) / 100 (source to group distance)";
+        case segy::byte::trace::coordinate_scalar:
+            return "replaced by the coordinate scalar -100";
+    }
+    return field.how == completion::ibm_form ? "converted to its IBM form" : "set by completion";
+}
 
-constexpr completed_field reel_fields[] = {
-    {3213, 3214, false, "replaced by the first file's trace count"},
-    {3217, 3220, false, "replaced by the first trace's sample interval"},
-    {3221, 3224, false, "replaced by the first trace's sample count"},
-    {3225, 3226, false, "replaced by the sample format code 1 (IBM float)"},
-};
+const char* reel_completion_words(const completed_field& field) {
+    switch (field.first_byte) {
+        case segy::byte::reel::traces_per_record:
+            return "replaced by the first file's trace count";
+        case segy::byte::reel::sample_interval:
+            return "replaced by the first trace's sample interval";
+        case segy::byte::reel::samples_per_trace:
+            return "replaced by the first trace's sample count";
+        case segy::byte::reel::sample_format_code:
+            return "replaced by the sample format code 1 (IBM float)";
+    }
+    return "set from the first trace";
+}
 
 bool overlaps(const stored_value& stored, const completed_field& field) {
     const unsigned last = stored.first_byte + stored.byte_count - 1u;
-    return stored.first_byte <= field.last_byte && last >= field.first_byte;
+    return stored.first_byte < field.first_byte + field.byte_count && last >= field.first_byte;
 }
 
 std::string number(double value) {
@@ -77,42 +90,37 @@ std::string stored_text(const stored_value& stored, const std::string& card_text
 }
 
 std::string output_text(const stored_value& stored, std::uint32_t bits, bool ibm) {
-    if (ibm && stored.byte_count == 4) return number(ibm_value(bits)) + " (IBM float)";
+    if (ibm && stored.byte_count == 4) return number(segy::ibm_to_double(bits)) + " (IBM float)";
     return in_form(stored.form, bits, stored.byte_count);
 }
 
 std::string trace_completion(const stored_value& stored, const segy::trace_header& strings_left) {
     if (stored.header != header_part::trace) return {};
-    for (const completed_field& field : trace_fields) {
+    for (const completed_field& field : segy::completed_trace_fields) {
         if (!overlaps(stored, field)) continue;
-        if (field.only_when_zero) {
+        if (field.how == completion::default_for_zero) {
             const std::size_t word = segy::pos::word_at(field.first_byte);
-            const bool zero = field.last_byte - field.first_byte == 3
-                                  ? strings_left.int32(word) == 0
-                                  : strings_left.word(word) == 0;
+            const bool zero = field.byte_count == 4 ? strings_left.int32(word) == 0
+                                                    : strings_left.word(word) == 0;
             if (!zero) continue;
         }
-        return field.what;
+        return trace_completion_words(field);
     }
     return {};
 }
 
 std::string reel_completion(const stored_value& stored) {
     if (stored.header != header_part::reel) return {};
-    for (const completed_field& field : reel_fields)
-        if (overlaps(stored, field)) return field.what;
+    for (const completed_field& field : segy::fixed_reel_fields)
+        if (overlaps(stored, field)) return reel_completion_words(field);
     return {};
 }
 
 bool becomes_ibm(const stored_value& stored) {
-    return stored.header == header_part::trace && overlaps(stored, trace_fields[6]);
-}
-
-double ibm_value(std::uint32_t bits) {
-    const double sign = (bits & 0x80000000u) ? -1.0 : 1.0;
-    const int exponent = static_cast<int>((bits >> 24) & 0x7F) - 64;
-    const double fraction = static_cast<double>(bits & 0x00FFFFFFu) / 16777216.0;
-    return sign * fraction * std::pow(16.0, exponent);
+    if (stored.header != header_part::trace) return false;
+    for (const completed_field& field : segy::completed_trace_fields)
+        if (field.how == completion::ibm_form && overlaps(stored, field)) return true;
+    return false;
 }
 
 }  // namespace trimbora::strings

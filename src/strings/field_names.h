@@ -29,7 +29,4 @@ std::string reel_completion(const keywords::stored_value& stored);
 // Whether completion gives the bytes their IBM form.
 bool becomes_ibm(const keywords::stored_value& stored);
 
-// IBM single bits as a double.
-double ibm_value(std::uint32_t bits);
-
 }  // namespace trimbora::strings

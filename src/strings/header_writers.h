@@ -22,7 +22,7 @@ struct word_writers {
 
 struct header_writers {
     std::array<word_writers, segy::trace_header::word_count> trace{};
-    std::array<word_writers, segy::pos::last_per_trace_word> file_start{};
+    std::array<word_writers, segy::pos::trace::last_per_trace_word> file_start{};
     std::array<word_writers, segy::reel_header::word_count> reel{};
 };
 
@@ -30,8 +30,8 @@ struct header_writers {
 void note_write(header_writers& writers, const keywords::stored_value& stored,
                 std::uint16_t keyword, std::uint32_t string_serial);
 
-// The converter's resets, mirrored: a file starts with a cleared trace header, and every trace of
-// it starts with words 1-70 as the file's strings left them.
+// Called at the walk's resets of the trace header (survey_walk.h: file_begins, file_start_kept,
+// trace_begins), so that the writers follow the words they describe.
 void start_file(header_writers& writers);
 void keep_file_start(header_writers& writers);
 void start_trace(header_writers& writers);

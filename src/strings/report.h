@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "strings/survey_report.h"
@@ -20,7 +21,9 @@ void print_report_csv(std::FILE* out, const survey_report& report,
                       const std::vector<warning>& warnings);
 
 // What a conversion does about a file it does not read whole.
-const char* conversion_outcome(file_fault fault);
+std::string conversion_outcome(file_fault fault);
+// Where a keyword's strings stand: "file", "trace" or "file+trace".
+std::string where_text(const keyword_record& record);
 // The fault's name in the records, and its words for a person.
 const char* fault_name(file_fault fault);
 std::string fault_words(const file_problem& problem);

@@ -56,11 +56,6 @@ void record(std::FILE* out, std::initializer_list<std::string> fields) {
     std::fputc('\n', out);
 }
 
-std::string where_text(const keyword_record& k) {
-    if (k.in_file_block && k.in_trace_blocks) return "file+trace";
-    return k.in_file_block ? "file" : "trace";
-}
-
 void print_store(std::FILE* out, const survey_report& report, const keyword_record& k,
                  const first_store& s) {
     const keywords::keyword_entry& row = report.table.entries[s.row_index];
@@ -106,7 +101,8 @@ void print_report_csv(std::FILE* out, const survey_report& report,
                  report.has_dictionary ? report.dictionary_name : "",
                  report.has_dictionary ? std::to_string(report.table.entries.size()) : "",
                  report.first_stopping_file,
-                 report.stopping_status ? std::to_string(report.stopping_status) : ""});
+                 report.stopping_status ? std::to_string(report.stopping_status) : "",
+                 std::to_string(report.conversion_status)});
     for (const keyword_record& k : report.keywords) {
         const bool range = k.numeric && k.strings > 0;
         const std::string distinct = k.more_distinct

@@ -14,11 +14,6 @@ std::string plural(std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string where_text(const keyword_record& record) {
-    if (record.in_file_block && record.in_trace_blocks) return "file+trace";
-    return record.in_file_block ? "file" : "trace";
-}
-
 std::string values_text(const keyword_record& record) {
     std::string text = record.first_value.empty() ? "(no value)" : record.first_value;
     const std::size_t distinct = record.distinct.size();
@@ -80,7 +75,7 @@ void print_rows(std::FILE* out, const survey_report& report, const keyword_recor
 
 void print_file_problem(std::FILE* out, const file_problem& problem) {
     std::fprintf(out, "%s: %s; a conversion %s\n", problem.name.c_str(),
-                 fault_words(problem).c_str(), conversion_outcome(problem.fault));
+                 fault_words(problem).c_str(), conversion_outcome(problem.fault).c_str());
 }
 
 void print_report(std::FILE* out, const survey_report& report,
@@ -99,6 +94,9 @@ void print_report(std::FILE* out, const survey_report& report,
                      "it: take %s out of the sequence first. This report reads on.\n",
                      report.first_stopping_file.c_str(), report.stopping_status,
                      report.files_stopping > 1 ? "those files" : "it");
+    else if (report.traces_written == 0)
+        std::fprintf(out, "A conversion would write no trace and end with status %d.\n",
+                     report.conversion_status);
     if (report.has_dictionary)
         std::fprintf(out, "Dictionary %s, %s.\n", report.dictionary_name.c_str(),
                      plural(report.table.entries.size(), "row", "rows").c_str());

@@ -1,25 +1,40 @@
 #include <string>
 
 #include "strings/report.h"
+#include "survey/exit_status.h"
 
 namespace trimbora::strings {
 
-const char* conversion_outcome(file_fault fault) {
+namespace {
+std::string stops_with(seg2::format_fault fault) {
+    return "stops with status " + std::to_string(survey::exit_status(survey::end_of(fault)));
+}
+}  // namespace
+
+std::string conversion_outcome(file_fault fault) {
     switch (fault) {
         case file_fault::missing:
+            return "skips the file";
         case file_fault::cut_short:
         case file_fault::data_format:
-            return fault == file_fault::missing ? "skips the file" : "skips the rest of the file";
+            return "skips the rest of the file";
         case file_fault::not_seg2:
+            return stops_with(seg2::format_fault::not_seg2);
         case file_fault::too_many_traces:
+            return stops_with(seg2::format_fault::too_many_traces);
         case file_fault::negative_trace_count:
-            return "stops with status 1";
+            return stops_with(seg2::format_fault::negative_trace_count);
         case file_fault::bad_trace_block_id:
-            return "stops with status 4";
+            return stops_with(seg2::format_fault::bad_trace_block_id);
         case file_fault::too_many_samples:
-            return "stops with status 5";
+            return stops_with(seg2::format_fault::too_many_samples);
     }
     return "stops";
+}
+
+std::string where_text(const keyword_record& record) {
+    if (record.in_file_block && record.in_trace_blocks) return "file+trace";
+    return record.in_file_block ? "file" : "trace";
 }
 
 const char* fault_name(file_fault fault) {

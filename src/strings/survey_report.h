@@ -123,6 +123,7 @@ struct survey_report {
     bool first_interval_known = false;
     std::string first_stopping_file;  // where a conversion would stop
     int stopping_status = 0;
+    int conversion_status = 0;  // the status a conversion would end with, output aside
 
     std::vector<keyword_record> keywords;
     std::uint64_t unlisted_keywords = 0;  // keywords past the cap

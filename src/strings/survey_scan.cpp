@@ -8,17 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "keywords/apply_keyword_string.h"
 #include "keywords/token_scanner.h"
 #include "seg2/decode_samples.h"
 #include "seg2/format_error.h"
-#include "seg2/seg2_reader.h"
-#include "segy/finish_trace.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
 #include "strings/field_names.h"
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
+#include "survey/survey_walk.h"
 
 namespace trimbora::strings {
 
@@ -36,20 +34,14 @@ struct pending_store {
 };
 
 struct scan_state {
-    scan_state(survey_report& r, const seg2::sequence_names& n,
-               const std::function<void(const file_problem&)>& p)
-        : report(r), names(n), on_problem(p) {}
+    scan_state(survey_report& r, const std::function<void(const file_problem&)>& p)
+        : report(r), on_problem(p) {}
     survey_report& report;
-    const seg2::sequence_names& names;
     const std::function<void(const file_problem&)>& on_problem;
-    seg2::seg2_reader reader;
-    segy::headers headers;
     header_writers writers;
-    segy::file_trace_start file_start;
     std::string file_name;
-    std::int16_t file_number = 0;
-    std::int16_t shot_number = 1;
     bool reel_written = false;
+    bool file_read = true;  // false once a fault of its descriptor block left nothing of it read
     std::uint64_t file_serial = 0;
     std::uint64_t trace_serial = 0;
     std::int32_t trace_in_file = 0;
@@ -57,6 +49,12 @@ struct scan_state {
     std::uint64_t output_size = 0;  // bytes a conversion has written so far
     std::vector<pending_store> pending_trace;
     std::vector<pending_store> pending_reel;
+    // The string being carried out.
+    std::string_view text;
+    std::string_view keyword;
+    std::uint16_t id = unlisted_keyword;
+    bool first = false;
+    bool by_conversion = true;
 };
 
 // The values a code-5 row would find in the string, up to the nine it can store.
@@ -81,9 +79,11 @@ void add_trap(survey_report& report, std::size_t row_index, std::uint16_t keywor
     if (report.traps.size() < prefix_trap_cap) report.traps.push_back({row_index, keyword, 1});
 }
 
-void on_row_met(scan_state& scan, const keywords::keyword_event& event, std::uint16_t id,
-                std::string_view keyword, bool first) {
+void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     survey_report& report = scan.report;
+    const std::uint16_t id = scan.id;
+    const std::string_view keyword = scan.keyword;
+    const bool first = scan.first;
     const keywords::keyword_entry& row = *event.row;
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
@@ -106,7 +106,9 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event, std::uin
         if (stored.form == keywords::value_form::text)
             store.stored_text =
                 printable(event.text.substr(0, std::min<std::size_t>(80, event.text.size())));
-        if (reel && scan.reel_written)
+        if (!scan.by_conversion)
+            store.fate = "not in the output: a conversion stops before it";
+        else if (reel && scan.reel_written)
             store.fate = "not in the output: the reel header went out with the first trace";
         else
             (reel ? scan.pending_reel : scan.pending_trace)
@@ -115,31 +117,31 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event, std::uin
     }
 }
 
-void on_string(scan_state& scan, block where, std::string_view text) {
+void on_string(scan_state& scan, const survey::string_read& read) {
     survey_report& report = scan.report;
     ++report.strings;
     ++scan.string_serial;
-    const std::string_view keyword = keyword_of(text);
-    const std::uint16_t id = find_or_add_keyword(report, keyword);
-    bool first = false;
-    if (id != unlisted_keyword) {
-        keyword_record& record = report.keywords[id];
-        const std::string place =
-            where == block::file ? scan.file_name
-                                 : scan.file_name + " trace " + std::to_string(scan.trace_in_file);
-        count_occurrence(record, where, scan.file_serial, scan.trace_serial, text, place);
-        first = record.strings == 1;
-    }
-    if (!report.has_dictionary) return;
-    keywords::apply_keyword_string(report.table, text, scan.headers,
-                                   [&](const keywords::keyword_event& event) {
-                                       if (event.row)
-                                           return on_row_met(scan, event, id, keyword, first);
-                                       if (id == unlisted_keyword) return;
-                                       keyword_record& record = report.keywords[id];
-                                       if (record.unmatched++ == 0)
-                                           record.first_unmatched = std::string(text);
-                                   });
+    scan.text = read.text;
+    scan.by_conversion = read.by_conversion;
+    scan.reel_written = read.reel_out;
+    scan.keyword = keyword_of(read.text);
+    scan.id = find_or_add_keyword(report, scan.keyword);
+    scan.first = false;
+    if (scan.id == unlisted_keyword) return;
+    keyword_record& record = report.keywords[scan.id];
+    const block where = read.trace == 0 ? block::file : block::trace;
+    const std::string place = where == block::file
+                                  ? scan.file_name
+                                  : scan.file_name + " trace " + std::to_string(read.trace);
+    count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text, place);
+    scan.first = record.strings == 1;
+}
+
+void on_keyword_event(scan_state& scan, const keywords::keyword_event& event) {
+    if (event.row) return on_row_met(scan, event);
+    if (scan.id == unlisted_keyword) return;
+    keyword_record& record = scan.report.keywords[scan.id];
+    if (record.unmatched++ == 0) record.first_unmatched = std::string(scan.text);
 }
 
 // Whether the stored value's words were last written by its own string.
@@ -203,12 +205,12 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
     scan.pending_trace.clear();
 }
 
-void land_reel_stores(scan_state& scan) {
+void land_reel_stores(scan_state& scan, const segy::reel_header& reel) {
     for (const pending_store& pending : scan.pending_reel) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
-        land(scan, store, scan.headers.reel, 0);
+        land(scan, store, reel, 0);
         store.completion = reel_completion(store.stored);
-        if (store.completion.empty()) note_same_string_overwrite(scan, store, scan.headers.reel);
+        if (store.completion.empty()) note_same_string_overwrite(scan, store, reel);
     }
     scan.pending_reel.clear();
 }
@@ -217,54 +219,6 @@ void drop_pending(scan_state& scan, std::vector<pending_store>& pending, const s
     for (const pending_store& p : pending)
         scan.report.keywords[p.keyword].first_stores[p.store].fate = fate;
     pending.clear();
-}
-
-// A trace as the conversion writes it: its header completed, the reel header before the first.
-void write_trace(scan_state& scan, std::uint32_t* samples, std::uint32_t sample_count) {
-    survey_report& report = scan.report;
-    const segy::trace_header on_disk =
-        segy::finish_trace(scan.headers.trace, samples, 0, scan.file_number, scan.shot_number);
-    if (!scan.reel_written) {
-        segy::set_reel_fixed_fields(scan.headers.reel, on_disk, scan.reader.file.trace_count,
-                                    sample_count);
-        collect_overlaps(report, scan.writers, header_part::reel);
-        land_reel_stores(scan);
-        scan.reel_written = true;
-        scan.output_size = reel_bytes;
-    }
-    ++report.traces_written;
-    land_trace_stores(scan, scan.headers.trace, on_disk);
-    collect_overlaps(report, scan.writers, header_part::trace);
-    const std::int16_t interval = on_disk.word(segy::pos::sample_interval);
-    if (interval == 0) ++report.traces_without_interval;
-    if (!report.first_interval_known) {
-        report.first_interval_known = true;
-        report.first_trace_interval = static_cast<std::uint16_t>(interval);
-    }
-    scan.output_size += trace_header_bytes + 4u * std::uint64_t{sample_count};
-}
-
-void read_traces(scan_state& scan, std::uint32_t* samples) {
-    for (;;) {
-        segy::start_trace(scan.headers.trace, scan.file_start);
-        start_trace(scan.writers);
-        const seg2::trace_step step = seg2::read_next_trace_descriptor(scan.reader);
-        if (step == seg2::trace_step::no_more_traces) return;
-        scan.trace_in_file = scan.reader.trace_index + 1;
-        if (step == seg2::trace_step::unknown_data_format) {
-            scan.on_problem({scan.file_name, file_fault::data_format, scan.trace_in_file,
-                             scan.reader.trace.data_format_code});
-            return;
-        }
-        ++scan.trace_serial;
-        ++scan.report.traces_read;
-        const std::uint32_t sample_count = scan.reader.trace.sample_count;
-        segy::set_sample_count(scan.headers.trace, sample_count);
-        seg2::read_trace_strings(
-            scan.reader, [&](std::string_view text) { on_string(scan, block::trace, text); });
-        seg2::read_trace_samples(scan.reader, samples);
-        write_trace(scan, samples, sample_count);
-    }
 }
 
 file_fault fault_of(seg2::format_fault fault) {
@@ -283,47 +237,81 @@ file_fault fault_of(seg2::format_fault fault) {
     return file_fault::not_seg2;
 }
 
-void read_file(scan_state& scan, std::uint32_t* samples) {
-    survey_report& report = scan.report;
-    ++scan.file_serial;
-    scan.trace_in_file = 0;
-    drop_pending(scan, scan.pending_trace,
-                 "not in the output: no trace of its file was written after it");
-    segy::start_file(scan.headers.trace);
-    start_file(scan.writers);
-    if (!seg2::open_seg2_file(scan.reader, scan.file_name)) {
-        ++report.files_missing;
-        scan.on_problem({scan.file_name, file_fault::missing, 0, 0});
-        return;
+// trimbora-strings' side of the walk: it records, writing nothing.
+struct scan_observer {
+    scan_state& scan;
+
+    void file_begins(const survey::file_place& place) {
+        ++scan.report.files_asked;
+        ++scan.file_serial;
+        scan.trace_in_file = 0;
+        scan.file_read = true;
+        scan.file_name = place.name;
+        drop_pending(scan, scan.pending_trace,
+                     "not in the output: no trace of its file was written after it");
+        start_file(scan.writers);
     }
-    const std::uint64_t written_before = report.traces_written;
-    bool read = true;
-    try {
-        seg2::read_file_block(scan.reader,
-                              [&](std::string_view text) { on_string(scan, block::file, text); });
-        segy::keep_file_start(scan.file_start, scan.headers.trace);
-        keep_file_start(scan.writers);
-        read_traces(scan, samples);
-    } catch (const seg2::cut_short&) {
-        scan.on_problem({scan.file_name, file_fault::cut_short, scan.trace_in_file, 0});
-    } catch (const seg2::format_error& error) {
+    void file_missing(const survey::missing_file& missing) {
+        ++scan.report.files_missing;
+        scan.on_problem({missing.name, file_fault::missing, 0, 0});
+    }
+    void string_read(const survey::string_read& read) { on_string(scan, read); }
+    void keyword_applied(const keywords::keyword_event& event) { on_keyword_event(scan, event); }
+    void file_start_kept() { keep_file_start(scan.writers); }
+    void trace_begins() { start_trace(scan.writers); }
+    void trace_described(const survey::described_trace& described) {
+        scan.trace_in_file = described.trace;
+        ++scan.trace_serial;
+        ++scan.report.traces_read;
+    }
+    std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
+    void reel_header_ready(const survey::reel_ready& ready) {
+        collect_overlaps(scan.report, scan.writers, header_part::reel);
+        land_reel_stores(scan, ready.reel);
+        scan.reel_written = true;
+        scan.output_size = reel_bytes;
+    }
+    void trace_finished(const survey::finished_trace& trace) {
+        survey_report& report = scan.report;
+        collect_overlaps(report, scan.writers, header_part::trace);
+        if (!trace.by_conversion) {
+            drop_pending(scan, scan.pending_trace,
+                         "not in the output: a conversion stops before its trace");
+            return;
+        }
+        ++report.traces_written;
+        land_trace_stores(scan, trace.strings_left, trace.written);
+        const std::int16_t interval = trace.written.word(segy::pos::trace::sample_interval);
+        if (interval == 0) ++report.traces_without_interval;
+        if (!report.first_interval_known) {
+            report.first_interval_known = true;
+            report.first_trace_interval = static_cast<std::uint16_t>(interval);
+        }
+        scan.output_size += trace_header_bytes + 4u * std::uint64_t{trace.sample_count};
+    }
+    void file_cut_short(const survey::cut_short_file& cut) {
+        scan.on_problem({cut.name, file_fault::cut_short, cut.trace, 0});
+    }
+    void data_format_unknown(const survey::unknown_data_format& unknown) {
+        scan.on_problem({unknown.name, file_fault::data_format, unknown.trace, unknown.code});
+    }
+    // Reads on: the report covers every file, and says where a conversion stops.
+    bool run_stopped(const survey::run_stop& stop) {
+        survey_report& report = scan.report;
         ++report.files_stopping;
-        if (report.first_stopping_file.empty()) {
-            report.first_stopping_file = scan.file_name;
-            report.stopping_status = error.fault == seg2::format_fault::bad_trace_block_id ? 4
-                                     : error.fault == seg2::format_fault::too_many_samples ? 5
-                                                                                           : 1;
+        if (stop.by_conversion) {
+            report.first_stopping_file = stop.name;
+            report.stopping_status = survey::exit_status(stop.end);
         }
         // Faults of the file descriptor leave nothing of the file read.
-        read = error.fault == seg2::format_fault::bad_trace_block_id ||
-               error.fault == seg2::format_fault::too_many_samples;
-        scan.on_problem({scan.file_name, fault_of(error.fault), scan.trace_in_file, error.detail});
+        scan.file_read = stop.block != survey::block::file_descriptor;
+        scan.on_problem({stop.name, fault_of(stop.error.fault), stop.trace, stop.error.detail});
+        return true;
     }
-    if (read) ++report.files_read;
-    seg2::close_seg2_file(scan.reader);
-    if (report.traces_written > written_before)
-        scan.shot_number = static_cast<std::int16_t>(scan.shot_number + 1);
-}
+    void file_ended(const survey::file_end&) {
+        if (scan.file_read) ++scan.report.files_read;
+    }
+};
 
 }  // namespace
 
@@ -338,19 +326,20 @@ bool allocate_scan_buffers(scan_buffers& buffers) {
 void scan_survey(survey_report& report, const seg2::sequence_names& names,
                  const seg2::file_sequence& sequence, scan_buffers& buffers,
                  const std::function<void(const file_problem&)>& on_problem) {
-    scan_state scan(report, names, on_problem);
-    scan.reader.in.buffer = buffers.input.get();
-    scan.reader.in.capacity = seg2::input_buffer_size;
-    scan.reader.trace_pointers = buffers.trace_pointers.get();
-    scan.reader.raw = buffers.raw.get();
+    scan_state scan(report, on_problem);
     report.rows.assign(report.table.entries.size(), row_record{});
-    for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
-         ++number) {
-        ++report.files_asked;
-        scan.file_number = static_cast<std::int16_t>(number);
-        scan.file_name = seg2::build_input_name(names, number);
-        read_file(scan, buffers.samples.get());
-    }
+    survey::survey_plan plan;
+    plan.names = names;
+    plan.sequence = sequence;
+    plan.dictionary = report.has_dictionary ? &report.table : nullptr;
+    plan.convert_samples = false;
+    scan_observer observer{scan};
+    const survey::walk_result walked =
+        survey::walk_survey(plan,
+                            {buffers.input.get(), buffers.trace_pointers.get(), buffers.raw.get(),
+                             buffers.samples.get()},
+                            observer);
+    report.conversion_status = survey::exit_status(walked.end);
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");
     drop_pending(scan, scan.pending_reel, "not in the output: no trace was written");

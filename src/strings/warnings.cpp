@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "keywords/keyword_functions.h"
 #include "segy/header_record.h"
 #include "strings/field_names.h"
 #include "strings/keyword_inventory.h"
@@ -45,13 +46,6 @@ bool is_number(std::string_view field) {
     const double value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) &&
            !std::isspace(text[0]);
-}
-
-// The first trace word a code-5 position fills, as the value list computes it; 0 when none.
-long long position_word(double p, int mode) {
-    const double whole = std::trunc(p - (mode == 1 ? 2.0 : 1.0));
-    if (!(whole > -1e6 && whole < 1e6)) return 0;
-    return static_cast<long long>(whole) + 1;
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
@@ -129,7 +123,7 @@ struct line_checker {
         if (positions == 0) say("gives no positions: nothing is stored");
         const long long words = mode == 0 ? 1 : 2;
         for (std::size_t n = 1; n <= positions; ++n) {
-            const long long word = position_word(row.parameters[n], mode);
+            const long long word = keywords::value_list_word(row.parameters[n], mode);
             if (!segy::trace_header::holds(word, words))
                 say("position " + std::to_string(n) + " (" + quoted(clean(line.fields[3 + n])) +
                     ") lies outside the trace header: value " + std::to_string(n) +

@@ -10,8 +10,8 @@ namespace trimbora::testing {
 segy_builder start_segy(segy::byte_order order, std::uint16_t format_code,
                         std::uint16_t reel_samples) {
     segy_builder b{order, std::vector<unsigned char>(segy::reel_header_bytes, 0)};
-    put16(b, 0, segy::byte::sample_format_code, format_code);
-    put16(b, 0, segy::byte::samples_per_trace, reel_samples);
+    put16(b, 0, segy::byte::reel::sample_format_code, format_code);
+    put16(b, 0, segy::byte::reel::samples_per_trace, reel_samples);
     return b;
 }
 
@@ -33,7 +33,7 @@ std::size_t add_trace(segy_builder& b, const std::vector<std::uint32_t>& samples
                       const std::vector<std::pair<std::size_t, std::uint32_t>>& fields) {
     const std::size_t at = b.bytes.size();
     b.bytes.resize(at + segy::trace_header_bytes + segy::sample_bytes * samples.size());
-    put16(b, at, segy::byte::sample_count, static_cast<std::uint16_t>(samples.size()));
+    put16(b, at, segy::byte::trace::sample_count, static_cast<std::uint16_t>(samples.size()));
     for (const auto& [byte, value] : fields)
         put32(b, at, byte, value);
     for (std::size_t i = 0; i < samples.size(); ++i)

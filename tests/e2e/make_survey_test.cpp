@@ -25,9 +25,9 @@ struct times_case {
     std::vector<shot_time> expected;  // per written file, in order
 };
 
-class make_survey_times : public ::testing::TestWithParam<times_case> {};
+class MakeSurveyTimes : public ::testing::TestWithParam<times_case> {};
 
-TEST_P(make_survey_times, count_up_from_the_start_across_files) {
+TEST_P(MakeSurveyTimes, CountUpFromTheStartAcrossFiles) {
     const times_case& c = GetParam();
     temp_dir dir;
     std::string command = std::string(TRIMBORA_MAKE_SURVEY) + " --dir " + dir.path.string() +
@@ -53,7 +53,7 @@ TEST_P(make_survey_times, count_up_from_the_start_across_files) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    starts_and_intervals, make_survey_times,
+    StartsAndIntervals, MakeSurveyTimes,
     ::testing::Values(
         // The default start, five seconds apart, over a minute's end.
         times_case{"12/MAR/1996,10:23:50",

@@ -56,11 +56,8 @@ TEST(ReaderEffects, ReportWhichRowsEachStringMetAndWhatTheyStoredWhere) {
 
     run::work_buffers buffers;
     ASSERT_TRUE(run::allocate_work_buffers(buffers));
-    seg2::seg2_reader reader;
-    reader.in.buffer = buffers.input_buffer.get();
-    reader.in.capacity = seg2::input_buffer_size;
-    reader.trace_pointers = buffers.trace_pointer_table.get();
-    reader.raw = buffers.raw_buffer.get();
+    seg2::seg2_reader reader(buffers.input_buffer.get(), seg2::input_buffer_size,
+                             buffers.trace_pointer_table.get(), buffers.raw_buffer.get());
     ASSERT_TRUE(seg2::open_seg2_file(reader, (dir / "1001.dat").string()));
 
     segy::headers headers;

@@ -28,19 +28,19 @@ inline std::vector<unsigned char> segy_of_records(const std::vector<look::record
             }
             const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
             const std::size_t at = add_trace(b, words,
-                                             {{byte::field_record, u(t.record)},
-                                              {byte::channel, u(t.channel)},
-                                              {byte::energy_source_point, u(t.source_point)},
-                                              {byte::source_group_distance, u(t.offset)}});
+                                             {{byte::trace::field_record, u(t.record)},
+                                              {byte::trace::channel, u(t.channel)},
+                                              {byte::trace::energy_source_point, u(t.source_point)},
+                                              {byte::trace::source_group_distance, u(t.offset)}});
             const auto w = [](std::int16_t v) { return static_cast<std::uint16_t>(v); };
-            put16(b, at, byte::trace_identification, w(t.identification));
-            put16(b, at, byte::delay, w(t.delay_ms));
-            put16(b, at, byte::trace_sample_interval, t.interval_us);
-            put16(b, at, byte::year, w(t.year));
-            put16(b, at, byte::day_of_year, w(t.day));
-            put16(b, at, byte::hour, w(t.hour));
-            put16(b, at, byte::minute, w(t.minute));
-            put16(b, at, byte::second, w(t.second));
+            put16(b, at, byte::trace::trace_identification, w(t.identification));
+            put16(b, at, byte::trace::delay, w(t.delay_ms));
+            put16(b, at, byte::trace::sample_interval, t.interval_us);
+            put16(b, at, byte::trace::year, w(t.year));
+            put16(b, at, byte::trace::day_of_year, w(t.day));
+            put16(b, at, byte::trace::hour, w(t.hour));
+            put16(b, at, byte::trace::minute, w(t.minute));
+            put16(b, at, byte::trace::second, w(t.second));
         }
     return b.bytes;
 }

@@ -28,10 +28,9 @@ struct small_input {
     testing::temp_dir dir;
     std::vector<unsigned char> buffer;
     input_file in;
-    small_input(const std::vector<unsigned char>& bytes, std::size_t capacity) : buffer(capacity) {
+    small_input(const std::vector<unsigned char>& bytes, std::size_t capacity)
+        : buffer(capacity), in(buffer.data(), capacity) {
         testing::write_bytes(dir / "f.dat", bytes);
-        in.buffer = buffer.data();
-        in.capacity = capacity;
         if (!open_input(in, (dir / "f.dat").string())) throw std::runtime_error("cannot open");
     }
 };

@@ -8,8 +8,6 @@ namespace trimbora::seg2 {
 
 opened_fixture::opened_fixture(const std::vector<unsigned char>& bytes) {
     testing::write_bytes(dir / "1001.dat", bytes);
-    in.buffer = buffer.data();
-    in.capacity = buffer.size();
     if (!open_input(in, (dir / "1001.dat").string())) throw std::runtime_error("cannot open");
 }
 
@@ -26,11 +24,8 @@ read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console
     testing::write_bytes(dir / "1001.dat", bytes);
     run::work_buffers buffers;
     if (!run::allocate_work_buffers(buffers)) throw std::bad_alloc();
-    seg2_reader reader;
-    reader.in.buffer = buffers.input_buffer.get();
-    reader.in.capacity = input_buffer_size;
-    reader.trace_pointers = buffers.trace_pointer_table.get();
-    reader.raw = buffers.raw_buffer.get();
+    seg2_reader reader(buffers.input_buffer.get(), input_buffer_size,
+                       buffers.trace_pointer_table.get(), buffers.raw_buffer.get());
     if (!open_seg2_file(reader, (dir / "1001.dat").string()))
         throw std::runtime_error("cannot open");
 

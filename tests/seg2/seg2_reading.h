@@ -19,7 +19,7 @@ namespace trimbora::seg2 {
 struct opened_fixture {
     testing::temp_dir dir;
     std::vector<unsigned char> buffer = std::vector<unsigned char>(input_buffer_size);
-    input_file in;
+    input_file in{buffer.data(), buffer.size()};
     explicit opened_fixture(const std::vector<unsigned char>& bytes);
 };
 

@@ -28,36 +28,36 @@ TEST(FinishTrace, FillsTheDefaultsOfATraceNoStringSet) {
     trace_header h;
     std::vector<std::uint32_t> samples = bits_of({1.0f, -118.625f, 0.0f});
     h = finish_trace(h, samples.data(), 3, 1001, 7);
-    EXPECT_EQ(h.word(pos::vertically_summed_traces), 1);
-    EXPECT_EQ(h.int32(pos::field_record_number), 1001);
-    EXPECT_EQ(h.word(pos::trace_identification), 1);
-    EXPECT_EQ(h.int32(pos::energy_source_point), 7);
-    EXPECT_EQ(h.word(pos::coordinate_scalar), -100);
-    EXPECT_EQ(h.int32(pos::source_group_distance), 0);
-    EXPECT_EQ(h.bits32(pos::header_float_1), 0u);
-    EXPECT_EQ(h.bits32(pos::scale_factor), 0u);
+    EXPECT_EQ(h.word(pos::trace::vertically_summed_traces), 1);
+    EXPECT_EQ(h.int32(pos::trace::field_record_number), 1001);
+    EXPECT_EQ(h.word(pos::trace::trace_identification), 1);
+    EXPECT_EQ(h.int32(pos::trace::energy_source_point), 7);
+    EXPECT_EQ(h.word(pos::trace::coordinate_scalar), -100);
+    EXPECT_EQ(h.int32(pos::trace::source_group_distance), 0);
+    EXPECT_EQ(h.bits32(pos::trace::header_float_1), 0u);
+    EXPECT_EQ(h.bits32(pos::trace::scale_factor), 0u);
     EXPECT_EQ(samples, (std::vector<std::uint32_t>{0x41100000, 0xC276A000, 0}));
 }
 
 TEST(FinishTrace, KeepsWhatTheStringsSetAndReplacesTheDerivedFields) {
     trace_header h;
-    h.set_int32(pos::field_record_number, 55);
-    h.set_word(pos::trace_identification, 2);
-    h.set_int32(pos::energy_source_point, 999);
-    h.set_word(pos::coordinate_scalar, 10);
-    h.set_int32(pos::source_group_distance, 12345);
+    h.set_int32(pos::trace::field_record_number, 55);
+    h.set_word(pos::trace::trace_identification, 2);
+    h.set_int32(pos::trace::energy_source_point, 999);
+    h.set_word(pos::trace::coordinate_scalar, 10);
+    h.set_int32(pos::trace::source_group_distance, 12345);
     h = finish_trace(h, nullptr, 0, 1001, -3);
-    EXPECT_EQ(h.int32(pos::field_record_number), 55);
-    EXPECT_EQ(h.word(pos::trace_identification), 2);
-    EXPECT_EQ(h.int32(pos::energy_source_point), -3);  // sign-extended
-    EXPECT_EQ(h.word(pos::coordinate_scalar), -100);
-    EXPECT_EQ(h.int32(pos::source_group_distance), 0);
+    EXPECT_EQ(h.int32(pos::trace::field_record_number), 55);
+    EXPECT_EQ(h.word(pos::trace::trace_identification), 2);
+    EXPECT_EQ(h.int32(pos::trace::energy_source_point), -3);  // sign-extended
+    EXPECT_EQ(h.word(pos::trace::coordinate_scalar), -100);
+    EXPECT_EQ(h.int32(pos::trace::source_group_distance), 0);
 }
 
 TEST(FinishTrace, FileNumberIsSignExtendedIntoTheFieldRecord) {
     trace_header h;
     h = finish_trace(h, nullptr, 0, 32767, 1);
-    EXPECT_EQ(h.int32(pos::field_record_number), 32767);
+    EXPECT_EQ(h.int32(pos::trace::field_record_number), 32767);
 }
 
 TEST(FinishTrace, DistanceIsGroupMinusSourceOverOneHundredTruncatedTowardZero) {
@@ -73,10 +73,10 @@ TEST(FinishTrace, DistanceIsGroupMinusSourceOverOneHundredTruncatedTowardZero) {
     };
     for (const auto& c : cases) {
         trace_header h;
-        h.set_int32(pos::source_x, c.source_x);
-        h.set_int32(pos::group_x, c.group_x);
+        h.set_int32(pos::trace::source_x, c.source_x);
+        h.set_int32(pos::trace::group_x, c.group_x);
         h = finish_trace(h, nullptr, 0, 1, 1);
-        EXPECT_EQ(h.int32(pos::source_group_distance), c.distance)
+        EXPECT_EQ(h.int32(pos::trace::source_group_distance), c.distance)
             << c.source_x << " " << c.group_x;
     }
 }
@@ -97,8 +97,8 @@ TEST(FinishTrace, ScalesByTheFactorOverTheStackCount) {
     };
     for (const auto& c : cases) {
         trace_header h;
-        h.set_word(pos::vertically_summed_traces, c.stack);
-        h.set_float32(pos::scale_factor, c.scale);
+        h.set_word(pos::trace::vertically_summed_traces, c.stack);
+        h.set_float32(pos::trace::scale_factor, c.scale);
         std::vector<std::uint32_t> samples = bits_of({c.sample});
         h = finish_trace(h, samples.data(), 1, 1, 1);
         EXPECT_EQ(samples[0], ibm_of(c.expected)) << c.stack << " " << c.scale << " " << c.sample;
@@ -107,27 +107,27 @@ TEST(FinishTrace, ScalesByTheFactorOverTheStackCount) {
 
 TEST(FinishTrace, WritesTheScaleFactorAndStackCountBackInTheirFields) {
     trace_header h;
-    h.set_word(pos::vertically_summed_traces, 4);
-    h.set_float32(pos::scale_factor, 0.5f);
-    h.set_float32(pos::header_float_1, 2.0f);
+    h.set_word(pos::trace::vertically_summed_traces, 4);
+    h.set_float32(pos::trace::scale_factor, 0.5f);
+    h.set_float32(pos::trace::header_float_1, 2.0f);
     std::vector<std::uint32_t> samples = bits_of({8.0f});
     const trace_header before = h;
     const trace_header written = finish_trace(h, samples.data(), 1, 1, 1);
     EXPECT_EQ(samples[0], 0x41100000u);  // IBM 1.0: bytes 00 00 10 41
-    EXPECT_EQ(written.word(pos::vertically_summed_traces), 4);
-    EXPECT_EQ(written.bits32(pos::scale_factor), 0x40800000u);  // IBM 0.5
-    EXPECT_EQ(written.bits32(pos::header_float_1), 0x41200000u);
+    EXPECT_EQ(written.word(pos::trace::vertically_summed_traces), 4);
+    EXPECT_EQ(written.bits32(pos::trace::scale_factor), 0x40800000u);  // IBM 0.5
+    EXPECT_EQ(written.bits32(pos::trace::header_float_1), 0x41200000u);
     // The header the strings left is untouched: the next trace of the file starts from it.
     EXPECT_EQ(h.bytes, before.bytes);
 }
 
 TEST(FinishTrace, NegativeZeroScaleFieldIsWrittenAsItsIbmPattern) {
     trace_header h;
-    h.set_float32(pos::scale_factor, -0.0f);
+    h.set_float32(pos::trace::scale_factor, -0.0f);
     std::vector<std::uint32_t> samples = bits_of({5.0f});
     h = finish_trace(h, samples.data(), 1, 1, 1);
     EXPECT_EQ(samples[0], ibm_of(5.0f));
-    EXPECT_EQ(h.bits32(pos::scale_factor), 0xA1200000u);
+    EXPECT_EQ(h.bits32(pos::trace::scale_factor), 0xA1200000u);
 }
 
 TEST(ScaleSamples, RoundsOnceFromDoublePrecision) {

@@ -27,11 +27,9 @@ struct small_output {
     std::vector<record_mark> marks;
     output_file out;
     explicit small_output(std::size_t capacity)
-        : buffer(capacity + guard, 0xEE), marks(marks_needed(capacity)) {
-        out.buffer = buffer.data();
-        out.capacity = capacity;
-        out.marks = marks.data();
-    }
+        : buffer(capacity + guard, 0xEE),
+          marks(marks_needed(capacity)),
+          out(buffer.data(), capacity, marks.data()) {}
     bool guard_intact() const {
         return std::all_of(buffer.end() - guard, buffer.end(),
                            [](unsigned char b) { return b == 0xEE; });

@@ -26,13 +26,14 @@ TEST_P(ByteOrderTest, ReadsMixedTraceLengthsWithTheirFields) {
     const std::vector<std::vector<std::uint32_t>> traces = {
         {0x41100000, 0xC276A000, 0x00000001}, {}, {1, 2, 3, 4, 0x80000000}};
     auto file = start_segy(GetParam(), ibm_format_code, 3);
-    put16(file, 0, byte::traces_per_record, 0xFFFE);
+    put16(file, 0, byte::reel::traces_per_record, 0xFFFE);
     put32(file, 0, 3205, 0x01020304);
     file.bytes[0] = 'C';
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < traces.size(); ++i)
         offsets.push_back(add_trace(
-            file, traces[i], {{byte::field_record, 1000 + i}, {byte::source_x, 0xFFFFFF00u}}));
+            file, traces[i],
+            {{byte::trace::field_record, 1000 + i}, {byte::trace::source_x, 0xFFFFFF00u}}));
     temp_dir dir;
     write_file(dir / "a.sgy", file.bytes);
 
@@ -42,10 +43,10 @@ TEST_P(ByteOrderTest, ReadsMixedTraceLengthsWithTheirFields) {
     EXPECT_EQ(reader.format_code, ibm_format_code);
     EXPECT_EQ(reader.size, file.bytes.size());
     EXPECT_EQ(reader.reel[0], 'C');
-    EXPECT_EQ(reel_int16(reader, byte::traces_per_record), -2);
-    EXPECT_EQ(reel_uint16(reader, byte::traces_per_record), 0xFFFE);
+    EXPECT_EQ(reel_int16(reader, byte::reel::traces_per_record), -2);
+    EXPECT_EQ(reel_uint16(reader, byte::reel::traces_per_record), 0xFFFE);
     EXPECT_EQ(reel_int32(reader, 3205), 0x01020304);
-    EXPECT_EQ(reel_uint16(reader, byte::samples_per_trace), 3);
+    EXPECT_EQ(reel_uint16(reader, byte::reel::samples_per_trace), 3);
 
     segy_trace trace;
     for (std::size_t i = 0; i < traces.size(); ++i) {
@@ -53,10 +54,11 @@ TEST_P(ByteOrderTest, ReadsMixedTraceLengthsWithTheirFields) {
         EXPECT_EQ(trace.number, i + 1);
         EXPECT_EQ(trace.offset, offsets[i]);
         EXPECT_EQ(trace.count, traces[i].size());
-        EXPECT_EQ(trace_int32(trace, byte::field_record), static_cast<std::int32_t>(1000 + i));
-        EXPECT_EQ(trace_int32(trace, byte::source_x), -256);
-        EXPECT_EQ(trace_uint32(trace, byte::source_x), 0xFFFFFF00u);
-        EXPECT_EQ(trace_uint16(trace, byte::sample_count), traces[i].size());
+        EXPECT_EQ(trace_int32(trace, byte::trace::field_record),
+                  static_cast<std::int32_t>(1000 + i));
+        EXPECT_EQ(trace_int32(trace, byte::trace::source_x), -256);
+        EXPECT_EQ(trace_uint32(trace, byte::trace::source_x), 0xFFFFFF00u);
+        EXPECT_EQ(trace_uint16(trace, byte::trace::sample_count), traces[i].size());
         EXPECT_EQ(std::vector<std::uint32_t>(trace.samples, trace.samples + trace.count),
                   traces[i]);
         // The header stays in file order.

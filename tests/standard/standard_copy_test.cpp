@@ -47,10 +47,10 @@ segy_builder noisy_file(const std::vector<std::size_t>& lengths, std::uint16_t r
         file.bytes[i] = i % 160 < 40 ? static_cast<unsigned char>(32 + i % 95) : 0;
     for (std::size_t i = segy::text_header_bytes; i < segy::reel_header_bytes; ++i)
         file.bytes[i] = n.next();
-    put16(file, 0, segy::byte::sample_format_code, segy::ibm_format_code);
-    put16(file, 0, segy::byte::samples_per_trace, reel_samples);
-    put16(file, 0, segy::byte::revision, 0);
-    put16(file, 0, segy::byte::fixed_length_flag, 0);
+    put16(file, 0, segy::byte::reel::sample_format_code, segy::ibm_format_code);
+    put16(file, 0, segy::byte::reel::samples_per_trace, reel_samples);
+    put16(file, 0, segy::byte::reel::revision, 0);
+    put16(file, 0, segy::byte::reel::fixed_length_flag, 0);
     for (std::size_t length : lengths) {
         std::vector<std::uint32_t> samples(length);
         for (auto& s : samples)
@@ -59,7 +59,7 @@ segy_builder noisy_file(const std::vector<std::size_t>& lengths, std::uint16_t r
         const std::size_t at = add_trace(file, samples);
         for (std::size_t i = 0; i < segy::trace_header_bytes; ++i)
             file.bytes[at + i] = n.next();
-        put16(file, at, segy::byte::sample_count, static_cast<std::uint16_t>(length));
+        put16(file, at, segy::byte::trace::sample_count, static_cast<std::uint16_t>(length));
     }
     return file;
 }
@@ -102,18 +102,18 @@ TEST_P(StandardCopyTest, HoldsEveryFieldAndSampleOfTheOriginal) {
         const unsigned char c = in.reel[i] == 0 ? ' ' : in.reel[i];
         ASSERT_EQ(out.reel[i], ascii ? c : segy::ascii_to_ebcdic(c)) << "text byte " << i + 1;
     }
-    const std::set<std::size_t> bookkeeping = {segy::byte::sample_format_code, segy::byte::revision,
-                                               segy::byte::fixed_length_flag,
-                                               segy::byte::extended_text_headers};
+    const std::set<std::size_t> bookkeeping = {
+        segy::byte::reel::sample_format_code, segy::byte::reel::revision,
+        segy::byte::reel::fixed_length_flag, segy::byte::reel::extended_text_headers};
     for (const segy::rev1_field& f : segy::binary_header_fields()) {
         if (bookkeeping.count(f.byte)) continue;
         EXPECT_EQ(field(out.reel.data(), f, 1, byte_order::big),
                   field(in.reel.data(), f, 1, byte_order::little))
             << f.byte << " " << f.name;
     }
-    EXPECT_EQ(segy::reel_uint16(out, segy::byte::revision), 0x0100);
-    EXPECT_EQ(segy::reel_uint16(out, segy::byte::fixed_length_flag), 0);
-    EXPECT_EQ(segy::reel_uint16(out, segy::byte::extended_text_headers), 0);
+    EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::revision), 0x0100);
+    EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::fixed_length_flag), 0);
+    EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::extended_text_headers), 0);
 
     segy::segy_trace a;
     segy::segy_trace b;
@@ -154,13 +154,13 @@ TEST(StandardCopyBookkeeping, FillsRev1FieldsTheFileLeavesZero) {
     };
     for (const bookkeeping_case& c : cases) {
         auto file = start_segy(byte_order::little, segy::ibm_format_code, 4);
-        put16(file, 0, segy::byte::revision, c.revision);
-        put16(file, 0, segy::byte::fixed_length_flag, c.flag);
-        put16(file, 0, segy::byte::extended_text_headers, c.extended);
+        put16(file, 0, segy::byte::reel::revision, c.revision);
+        put16(file, 0, segy::byte::reel::fixed_length_flag, c.flag);
+        put16(file, 0, segy::byte::reel::extended_text_headers, c.extended);
         for (std::size_t n : c.lengths)
             add_trace(file, std::vector<std::uint32_t>(n, 0x41100000),
-                      {{segy::byte::sequence_in_line, c.first_sequence},
-                       {segy::byte::sequence_in_file, c.first_sequence}});
+                      {{segy::byte::trace::sequence_in_line, c.first_sequence},
+                       {segy::byte::trace::sequence_in_file, c.first_sequence}});
         temp_dir dir;
         write_file(dir / "in.sgy", file.bytes);
         const auto summary =
@@ -168,14 +168,18 @@ TEST(StandardCopyBookkeeping, FillsRev1FieldsTheFileLeavesZero) {
         EXPECT_EQ(summary.fixed_length, c.expected_fixed) << c.name;
         segy::segy_reader out;
         segy::open_segy(out, (dir / "out.sgy").string());
-        EXPECT_EQ(segy::reel_uint16(out, segy::byte::revision), c.expected_revision) << c.name;
-        EXPECT_EQ(segy::reel_uint16(out, segy::byte::fixed_length_flag), c.expected_flag) << c.name;
-        EXPECT_EQ(segy::reel_uint16(out, segy::byte::extended_text_headers), 0) << c.name;
+        EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::revision), c.expected_revision)
+            << c.name;
+        EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::fixed_length_flag), c.expected_flag)
+            << c.name;
+        EXPECT_EQ(segy::reel_uint16(out, segy::byte::reel::extended_text_headers), 0) << c.name;
         segy::segy_trace t;
         while (segy::next_trace(out, t)) {
             const std::uint32_t expected = c.first_sequence ? c.first_sequence : t.number;
-            EXPECT_EQ(segy::trace_uint32(t, segy::byte::sequence_in_line), expected) << c.name;
-            EXPECT_EQ(segy::trace_uint32(t, segy::byte::sequence_in_file), expected) << c.name;
+            EXPECT_EQ(segy::trace_uint32(t, segy::byte::trace::sequence_in_line), expected)
+                << c.name;
+            EXPECT_EQ(segy::trace_uint32(t, segy::byte::trace::sequence_in_file), expected)
+                << c.name;
         }
         EXPECT_EQ(out.traces, c.lengths.size()) << c.name;
     }

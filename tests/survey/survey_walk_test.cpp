@@ -1,0 +1,298 @@
+// The walk through a survey as an observer hears it: what each event says (the file, the trace
+// from 1, the block, the offset a read needed, the file's size, errno), the shot numbers, and
+// reading on after a stop.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "seg2/decode_samples.h"
+#include "seg2/file_sequence.h"
+#include "segy/positions.h"
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+#include "survey/survey_walk.h"
+
+namespace trimbora::survey {
+namespace {
+
+using testing::build_seg2;
+using testing::seg2_file;
+using testing::seg2_layout;
+using testing::temp_dir;
+
+struct owned_buffers {
+    std::unique_ptr<unsigned char[]> input{new unsigned char[seg2::input_buffer_size]};
+    std::unique_ptr<std::uint32_t[]> pointers{new std::uint32_t[seg2::max_traces]};
+    std::unique_ptr<unsigned char[]> raw{new unsigned char[seg2::raw_buffer_size]};
+    std::unique_ptr<std::uint32_t[]> samples{new std::uint32_t[seg2::max_samples]};
+    walk_buffers view() { return {input.get(), pointers.get(), raw.get(), samples.get()}; }
+};
+
+struct heard_trace {
+    int file_number;
+    int trace;
+    std::int32_t shot;
+    bool by_conversion;
+};
+
+struct heard_cut {
+    int file_number;
+    int trace;
+    block part;
+    std::uint64_t needed;
+    std::uint64_t size;
+};
+
+// Writes down what it hears; reads on after a stop when asked to.
+struct recorder {
+    bool read_on = false;
+    std::vector<std::string> missing;
+    std::vector<int> missing_errors;
+    std::vector<heard_trace> traces;
+    std::vector<heard_cut> cuts;
+    std::vector<seg2::format_error> stop_errors;
+    std::vector<std::uint64_t> stop_sizes;
+    std::vector<int> stop_traces;
+    std::vector<block> stop_blocks;
+    std::vector<bool> stops_by_conversion;
+    int reels = 0;
+    int files_ended = 0;
+    std::vector<std::uint64_t> written_per_file;
+
+    void file_begins(const file_place&) {}
+    void file_missing(const missing_file& m) {
+        missing.push_back(m.name);
+        missing_errors.push_back(m.error_number);
+    }
+    void string_read(const string_read&) {}
+    void keyword_applied(const keywords::keyword_event&) {}
+    void file_start_kept() {}
+    void trace_begins() {}
+    void trace_described(const described_trace&) {}
+    std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
+    void reel_header_ready(const reel_ready&) { ++reels; }
+    void trace_finished(const finished_trace& t) {
+        traces.push_back({t.file_number, t.trace,
+                          t.written.int32(segy::pos::trace::energy_source_point), t.by_conversion});
+    }
+    void file_cut_short(const cut_short_file& c) {
+        cuts.push_back({c.file_number, c.trace, c.block, c.needed_offset, c.file_size});
+    }
+    void data_format_unknown(const unknown_data_format&) {}
+    bool run_stopped(const run_stop& stop) {
+        stop_traces.push_back(stop.trace);
+        stop_blocks.push_back(stop.block);
+        stops_by_conversion.push_back(stop.by_conversion);
+        stop_errors.push_back(stop.error);
+        stop_sizes.push_back(stop.file_size);
+        return read_on;
+    }
+    void file_ended(const file_end& end) {
+        ++files_ended;
+        written_per_file.push_back(end.traces_written);
+    }
+};
+
+seg2_file three_traces() {
+    seg2_file file;
+    file.strings = {"NOTE x"};
+    for (int t = 1; t <= 3; ++t) {
+        file.traces.push_back(testing::int32_trace({t, -t}));
+        file.traces.back().strings = {"CHANNEL_NUMBER " + std::to_string(t)};
+    }
+    return file;
+}
+
+walk_result walk(const temp_dir& dir, int files, recorder& heard, std::int16_t first_shot = 1) {
+    survey_plan plan;
+    plan.names = seg2::split_first_name((dir / "1001.dat").c_str());
+    plan.sequence =
+        seg2::derive_file_sequence(plan.names.first_number, std::to_string(files).c_str());
+    plan.first_shot_number = first_shot;
+    owned_buffers buffers;
+    return walk_survey(plan, buffers.view(), heard);
+}
+
+TEST(SurveyWalk, MissingFileIsHeardWithItsNameAndErrno) {
+    temp_dir dir;
+    testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
+    recorder heard;
+    const walk_result result = walk(dir, 2, heard);
+    ASSERT_EQ(heard.missing.size(), 1u);
+    EXPECT_EQ(heard.missing[0], (dir / "1002.dat").string());
+    EXPECT_EQ(heard.missing_errors[0], ENOENT);
+    EXPECT_EQ(result.end, run_end::completed);
+    EXPECT_EQ(result.traces_written, 3u);
+    EXPECT_EQ(heard.files_ended, 1);  // only opened files end
+}
+
+struct cut_case {
+    const char* name;
+    // Where the file is cut, from its layout.
+    std::size_t (*cut_at)(const seg2_layout&);
+    block part;
+    int trace;
+};
+
+class SurveyWalkCut : public ::testing::TestWithParam<cut_case> {};
+
+TEST_P(SurveyWalkCut, SaysTheBlockTraceOffsetNeededAndFileSize) {
+    const cut_case& c = GetParam();
+    temp_dir dir;
+    seg2_layout layout;
+    std::vector<unsigned char> bytes = build_seg2(three_traces(), layout);
+    bytes.resize(c.cut_at(layout));
+    testing::write_bytes(dir / "1001.dat", bytes);
+    testing::write_bytes(dir / "1002.dat", build_seg2(three_traces()));
+    recorder heard;
+    const walk_result result = walk(dir, 2, heard);
+    ASSERT_EQ(heard.cuts.size(), 1u);
+    const heard_cut& cut = heard.cuts[0];
+    EXPECT_EQ(cut.file_number, 1001);
+    EXPECT_EQ(cut.part, c.part);
+    EXPECT_EQ(cut.trace, c.trace);
+    EXPECT_EQ(cut.size, bytes.size());
+    EXPECT_GT(cut.needed, cut.size);
+    // The traces before the cut are written, and the next file is read whole.
+    EXPECT_EQ(result.traces_written,
+              static_cast<std::uint64_t>(c.trace == 0 ? 3 : c.trace - 1 + 3));
+    EXPECT_EQ(result.end, run_end::completed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryBlock, SurveyWalkCut,
+    ::testing::Values(
+        cut_case{"FileDescriptor", [](const seg2_layout&) -> std::size_t { return 10; },
+                 block::file_descriptor, 0},
+        cut_case{"Pointers", [](const seg2_layout& l) { return l.pointers + 6; },
+                 block::file_descriptor, 0},
+        cut_case{"FileStrings", [](const seg2_layout& l) { return l.file_strings + 5; },
+                 block::file_strings, 0},
+        cut_case{"SecondTraceDescriptor",
+                 [](const seg2_layout& l) { return l.traces[1].descriptor + 5; },
+                 block::trace_descriptor, 2},
+        cut_case{"SecondTraceStrings", [](const seg2_layout& l) { return l.traces[1].strings + 5; },
+                 block::trace_strings, 2},
+        cut_case{"ThirdTraceData", [](const seg2_layout& l) { return l.traces[2].data + 5; },
+                 block::trace_data, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
+    temp_dir dir;
+    seg2_file bad = three_traces();
+    bad.traces[1].block_id_bytes = 0x1234;
+    testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
+    testing::write_bytes(dir / "1002.dat", build_seg2(bad));
+    testing::write_bytes(dir / "1003.dat", build_seg2(three_traces()));
+
+    recorder stops;
+    const walk_result stopped = walk(dir, 3, stops);
+    EXPECT_EQ(stopped.end, run_end::bad_trace_block_id);
+    ASSERT_TRUE(stopped.stop.has_value());
+    EXPECT_EQ(stopped.stop->fault, seg2::format_fault::bad_trace_block_id);
+    EXPECT_EQ(stopped.traces_written, 4u);
+    EXPECT_EQ(stops.traces.size(), 4u);
+    EXPECT_EQ(stops.stop_traces, std::vector<int>{2});
+    EXPECT_EQ(stops.stop_blocks, std::vector<block>{block::trace_descriptor});
+    EXPECT_EQ(stops.files_ended, 2);
+
+    recorder reads_on;
+    reads_on.read_on = true;
+    const walk_result read = walk(dir, 3, reads_on);
+    EXPECT_EQ(read.end, run_end::bad_trace_block_id);
+    EXPECT_EQ(read.traces_written, 4u);
+    ASSERT_EQ(reads_on.traces.size(), 7u);
+    for (std::size_t i = 0; i < reads_on.traces.size(); ++i)
+        EXPECT_EQ(reads_on.traces[i].by_conversion, i < 4) << i;
+    EXPECT_EQ(reads_on.reels, 1);
+    EXPECT_EQ(reads_on.written_per_file, (std::vector<std::uint64_t>{3, 1, 0}));
+}
+
+TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
+    temp_dir dir;
+    testing::write_text(dir / "1001.dat", "not SEG-2");
+    testing::write_text(dir / "1002.dat", "");
+    recorder heard;
+    heard.read_on = true;
+    const walk_result result = walk(dir, 2, heard);
+    EXPECT_EQ(result.end, run_end::not_seg2);
+    EXPECT_EQ(heard.stops_by_conversion, (std::vector<bool>{true, false}));
+    EXPECT_EQ(heard.stop_blocks,
+              (std::vector<block>{block::file_descriptor, block::file_descriptor}));
+    EXPECT_EQ(exit_status(result.end), 1);
+}
+
+TEST(SurveyWalk, StopsCarryTheFirstBytesTheCountsAndTheFileSize) {
+    temp_dir dir;
+    testing::write_text(dir / "1001.dat", "root:x:0:0");
+    testing::write_text(dir / "1002.dat", "r");
+    testing::write_text(dir / "1003.dat", "");
+    seg2_file crowded = three_traces();
+    crowded.pointer_block_size = 8;  // two pointers for three traces
+    const std::vector<unsigned char> crowded_bytes = build_seg2(crowded);
+    testing::write_bytes(dir / "1004.dat", crowded_bytes);
+    recorder heard;
+    heard.read_on = true;
+    walk(dir, 4, heard);
+    ASSERT_EQ(heard.stop_errors.size(), 4u);
+    const seg2::format_error& text = heard.stop_errors[0];
+    EXPECT_EQ(text.fault, seg2::format_fault::not_seg2);
+    EXPECT_EQ(text.first_byte_count, 2);
+    EXPECT_EQ(text.first_bytes, (std::array<unsigned char, 2>{'r', 'o'}));
+    EXPECT_EQ(heard.stop_sizes[0], 10u);
+    EXPECT_EQ(heard.stop_errors[1].first_byte_count, 1);
+    EXPECT_EQ(heard.stop_errors[1].first_bytes[0], 'r');
+    EXPECT_EQ(heard.stop_sizes[1], 1u);
+    EXPECT_EQ(heard.stop_errors[2].first_byte_count, 0);
+    EXPECT_EQ(heard.stop_sizes[2], 0u);
+    const seg2::format_error& counts = heard.stop_errors[3];
+    EXPECT_EQ(counts.fault, seg2::format_fault::too_many_traces);
+    EXPECT_EQ(counts.detail, 2);
+    EXPECT_EQ(counts.trace_count, 3);
+    EXPECT_EQ(heard.stop_sizes[3], crowded_bytes.size());
+}
+
+TEST(SurveyWalk, EveryFileThatWroteATraceIsAShotOfItsOwn) {
+    temp_dir dir;
+    seg2_file unusable = three_traces();
+    unusable.traces[0].format = 9;  // nothing of it written
+    seg2_file cut = three_traces();
+    seg2_layout layout;
+    std::vector<unsigned char> cut_bytes = build_seg2(cut, layout);
+    cut_bytes.resize(layout.traces[1].data + 3);  // its first trace written
+    testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
+    testing::write_bytes(dir / "1003.dat", build_seg2(unusable));
+    testing::write_bytes(dir / "1004.dat", cut_bytes);
+    testing::write_bytes(dir / "1005.dat", build_seg2(three_traces()));
+    recorder heard;
+    const walk_result result = walk(dir, 5, heard, 40);
+    EXPECT_EQ(result.end, run_end::completed);
+    std::vector<std::pair<int, std::int32_t>> shots;
+    for (const heard_trace& t : heard.traces)
+        shots.emplace_back(t.file_number, t.shot);
+    EXPECT_EQ(
+        shots,
+        (std::vector<std::pair<int, std::int32_t>>{
+            {1001, 40}, {1001, 40}, {1001, 40}, {1004, 41}, {1005, 42}, {1005, 42}, {1005, 42}}));
+}
+
+TEST(SurveyWalk, NothingWrittenEndsAsNothingConverted) {
+    temp_dir dir;
+    seg2_file unusable = three_traces();
+    unusable.traces[0].format = 0;
+    testing::write_bytes(dir / "1001.dat", build_seg2(unusable));
+    recorder heard;
+    const walk_result result = walk(dir, 2, heard);
+    EXPECT_EQ(result.end, run_end::nothing_converted);
+    EXPECT_EQ(exit_status(result.end), 8);
+    EXPECT_FALSE(result.stop.has_value());
+    EXPECT_EQ(heard.reels, 0);
+}
+
+}  // namespace
+}  // namespace trimbora::survey
