@@ -8,6 +8,7 @@
 
 #include "keywords/decimal_product.h"
 #include "keywords/token_scanner.h"
+#include "keywords/word_codes.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -50,26 +51,6 @@ token_scanner after_keyword(std::string_view text) {
     scanner.next(spaces, keyword);
     return scanner;
 }
-
-template <std::size_t N>
-struct word_code {
-    std::string_view words[N];
-    std::int16_t codes[N];
-
-    // The code of the first listed word equal to the token, byte for byte; -1 when none is.
-    int find(std::string_view token) const {
-        for (std::size_t i = 0; i < N; ++i)
-            if (words[i] == token) return codes[i];
-        return -1;
-    }
-};
-
-constexpr word_code<8> reel_codes{{"AS_ACQUIRED", "CDP_GATHER", "CDP_STACK", "COMMON_OFFSET",
-                                   "COMMON_RECEIVER", "COMMON_SOURCE", "METERS", "FEET"},
-                                  {1, 2, 4, 3, 1, 1, 1, 2}};
-
-constexpr word_code<5> trace_kinds{{"SEISMIC_DATA", "DEAD", "TEST_DATA", "UPHOLE", "RADAR_DATA"},
-                                   {1, 2, 3, 5, 1}};
 
 struct month_offset {
     std::string_view name;

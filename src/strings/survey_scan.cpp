@@ -17,6 +17,7 @@
 #include "segy/header_record.h"
 #include "segy/positions.h"
 #include "strings/field_names.h"
+#include "strings/file_facts.h"
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
 
@@ -87,6 +88,7 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event, std::uin
     const keywords::keyword_entry& row = *event.row;
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
+    note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
     if (row.function_code == 5)
         counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
     // A row that stores nothing meets longer keywords harmlessly.
@@ -128,18 +130,30 @@ void on_string(scan_state& scan, block where, std::string_view text) {
             where == block::file ? scan.file_name
                                  : scan.file_name + " trace " + std::to_string(scan.trace_in_file);
         count_occurrence(record, where, scan.file_serial, scan.trace_serial, text, place);
+        note_value_counts(record, text);
         first = record.strings == 1;
     }
     if (!report.has_dictionary) return;
-    keywords::apply_keyword_string(report.table, text, scan.headers,
-                                   [&](const keywords::keyword_event& event) {
-                                       if (event.row)
-                                           return on_row_met(scan, event, id, keyword, first);
-                                       if (id == unlisted_keyword) return;
-                                       keyword_record& record = report.keywords[id];
-                                       if (record.unmatched++ == 0)
-                                           record.first_unmatched = std::string(text);
-                                   });
+    // Rows that store nothing and are named by a shorter keyword: a string meeting only those
+    // is passed in silence, never reported as unmatched.
+    std::vector<std::size_t> swallowing;
+    bool own_row = false;
+    keywords::apply_keyword_string(
+        report.table, text, scan.headers, [&](const keywords::keyword_event& event) {
+            if (event.row) {
+                if (event.row->function_code == 0 && event.row->name != keyword)
+                    swallowing.push_back(event.row_index);
+                else
+                    own_row = true;
+                return on_row_met(scan, event, id, keyword, first);
+            }
+            if (id == unlisted_keyword) return;
+            keyword_record& record = report.keywords[id];
+            if (record.unmatched++ == 0) record.first_unmatched = std::string(text);
+        });
+    if (own_row || swallowing.empty() || id == unlisted_keyword) return;
+    keyword_record& record = report.keywords[id];
+    if (record.swallowed++ == 0) record.swallowing_rows = std::move(swallowing);
 }
 
 // Whether the stored value's words were last written by its own string.
@@ -234,6 +248,7 @@ void write_trace(scan_state& scan, std::uint32_t* samples, std::uint32_t sample_
     }
     ++report.traces_written;
     land_trace_stores(scan, scan.headers.trace, on_disk);
+    note_trace_facts(report, on_disk, sample_count);
     collect_overlaps(report, scan.writers, header_part::trace);
     const std::int16_t interval = on_disk.word(segy::pos::sample_interval);
     if (interval == 0) ++report.traces_without_interval;
@@ -296,6 +311,7 @@ void read_file(scan_state& scan, std::uint32_t* samples) {
         scan.on_problem({scan.file_name, file_fault::missing, 0, 0});
         return;
     }
+    begin_file_facts(report, scan.file_name);
     const std::uint64_t written_before = report.traces_written;
     bool read = true;
     try {
