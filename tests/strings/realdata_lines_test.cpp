@@ -95,15 +95,15 @@ std::string missing(const std::string& name) {
 
 // The default dictionary's value lists for RECEIVER_LOCATION and SOURCE_LOCATION have places for
 // y and z, which strings holding x alone never fill.
-const std::vector<std::string> x_only_positions = {
-    "dictionary: line 72 (RECEIVER_LOCATION): positions 2 to 3 are never filled: the strings it "
-    "meets hold at most 1 value(s)",
-    "dictionary: line 73 (RECEIVER_LOCATION): positions 2 to 2 are never filled: the strings it "
-    "meets hold at most 1 value(s)",
-    "dictionary: line 76 (SOURCE_LOCATION): positions 2 to 3 are never filled: the strings it "
-    "meets hold at most 1 value(s)",
-    "dictionary: line 77 (SOURCE_LOCATION): positions 2 to 2 are never filled: the strings it "
-    "meets hold at most 1 value(s)"};
+std::vector<std::string> x_only_positions() {
+    std::vector<std::string> found;
+    for (const char* name : {"RECEIVER_LOCATION", "SOURCE_LOCATION"})
+        for (int nth = 1; nth <= 2; ++nth)
+            found.push_back("dictionary: line " + default_row_line(name, nth) + " (" + name +
+                            "): positions 2 to " + (nth == 1 ? "3" : "2") +
+                            " are never filled: the strings it meets hold at most 1 value(s)");
+    return found;
+}
 
 std::string note_written_over(const std::string& file, const std::string& kept,
                               const std::string& lost) {
@@ -188,16 +188,23 @@ const std::vector<line_case> lines = {
       "no_match: SENSOR_TYPE_NAME",
       "no_match: SENSOR_CALIB_DATE",
       "no_match: SENSOR_FC",
-      "prefix_trap: line 22 (ACQUISITION_TIME, code 5) also meets ACQUISITION_TIME_MICROSECONDS, a "
-      "longer keyword that begins with ACQUISITION_TIME (1 string(s)): it stores that string's "
-      "values too",
-      "prefix_trap: line 19 (ACQUISITION_DATE, code 6) also meets ACQUISITION_DATE_UTC, a longer "
-      "keyword that begins with ACQUISITION_DATE (1 string(s)): it stores that string's values too",
-      "prefix_trap: line 22 (ACQUISITION_TIME, code 5) also meets ACQUISITION_TIME_UTC, a longer "
-      "keyword that begins with ACQUISITION_TIME (1 string(s)): it stores that string's values too",
-      "prefix_trap: line 22 (ACQUISITION_TIME, code 5) also meets "
-      "ACQUISITION_TIME_MICROSECONDS_UTC, a longer keyword that begins with ACQUISITION_TIME (1 "
-      "string(s)): it stores that string's values too",
+      "prefix_trap: line " + default_row_line("ACQUISITION_TIME") +
+          " (ACQUISITION_TIME, code 5) also meets ACQUISITION_TIME_MICROSECONDS, a "
+          "longer keyword that begins with ACQUISITION_TIME (1 string(s)): it stores that string's "
+          "values too",
+      "prefix_trap: line " + default_row_line("ACQUISITION_DATE") +
+          " (ACQUISITION_DATE, code 6) also meets ACQUISITION_DATE_UTC, a longer "
+          "keyword that begins with ACQUISITION_DATE (1 string(s)): it stores that string's values "
+          "too",
+      "prefix_trap: line " + default_row_line("ACQUISITION_TIME") +
+          " (ACQUISITION_TIME, code 5) also meets ACQUISITION_TIME_UTC, a longer "
+          "keyword that begins with ACQUISITION_TIME (1 string(s)): it stores that string's values "
+          "too",
+      "prefix_trap: line " + default_row_line("ACQUISITION_TIME") +
+          " (ACQUISITION_TIME, code 5) also meets "
+          "ACQUISITION_TIME_MICROSECONDS_UTC, a longer keyword that begins with ACQUISITION_TIME "
+          "(1 "
+          "string(s)): it stores that string's values too",
       "overlap: trace 157-160 is written by ACQUISITION_DATE and ACQUISITION_DATE_UTC within one "
       "trace; ACQUISITION_DATE_UTC wins, in 3 trace(s)",
       "overlap: trace 161-162 is written by ACQUISITION_TIME, ACQUISITION_TIME_MICROSECONDS, "
@@ -221,7 +228,7 @@ const std::vector<line_case> lines = {
        2048,
        {2018, 66, 3, 12, 45, 125, -10, 100000, 100400},
        {2018, 66, 3, 12, 45, 125, -10, 100000, 100400}}},
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {note_written_over("1001.dat", "NOTE ? DISPLAY_SCALE 48 ?",
                                "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 1.00 ? PHONE_INCREMENT "
                                "1.00 ? AGC_WIN")}),
@@ -245,7 +252,7 @@ const std::vector<line_case> lines = {
                {2013, 33, 15, 32, 43, 125, 0, 9600, 0},
                {2013, 33, 15, 41, 29, 125, 0, 11200, 0}},
               9200),
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {note_written_over("2001.dat", "NOTE ? DISPLAY_SCALE 50  ??",
                                "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
                                "0.00 ? AGC_WIN")}),
@@ -272,7 +279,7 @@ const std::vector<line_case> lines = {
                {1996, 249, 12, 40, 48, 63, 0, 14800, 10000},
                {1996, 249, 12, 44, 4, 63, 0, 17600, 10000}},
               14600),
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {inexact("7", "the last of 2048 samples, at 127.938 ms, reads as 128.961 ms"),
              note_written_over("1000.DAT", "NOTE ? DISPLAY_SCALE 57 ?",
                                "NOTE ? BASE_INTERVAL 2.00 ? SHOT_INTERVAL 0.00 ? AGC_WINDOW 0 ? "
@@ -295,7 +302,7 @@ const std::vector<line_case> lines = {
        4000,
        {2017, 101, 9, 8, 46, 500, -50, 0, 10000},
        {2017, 101, 9, 8, 46, 500, -50, 0, 10000}}},
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {note_written_over("15001.dat", "NOTE ? DISPLAY_SCALE 96 ?",
                                "NOTE ? BASE_INTERVAL 0.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
                                "0.00 ? AGC_WIN")}),
@@ -315,7 +322,7 @@ const std::vector<line_case> lines = {
               {{2019, 10, 15, 55, 43, 1000, -1000, 0, 26000},
                {2019, 10, 16, 22, 43, 1000, -1000, 0, 26000}},
               49500),
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {note_written_over("1007.dat", "NOTE ? DISPLAY_SCALE 110  ??",
                                "NOTE ? BASE_INTERVAL 5.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
                                "0.00 ? AGC_WIN")}),
@@ -346,7 +353,7 @@ const std::vector<line_case> lines = {
                {2019, 183, 14, 26, 50, 63, 0, 8850, 0},
                {2019, 183, 14, 32, 17, 63, 0, 10650, 0}},
               6900),
-     joined(x_only_positions,
+     joined(x_only_positions(),
             {inexact("9", "the last of 4800 samples, at 299.938 ms, reads as 302.337 ms"),
              note_written_over("101.dat", "NOTE ? DISPLAY_SCALE 76  ??",
                                "NOTE ? BASE_INTERVAL 3.00 ? SHOT_INCREMENT 3.00 ? PHONE_INCREMENT "
@@ -369,7 +376,8 @@ const std::vector<line_case> lines = {
                {2021, 158, 10, 53, 7, 250, -10, 0, 0, 1},
                {2021, 158, 10, 54, 17, 250, -10, 0, 0, 1}},
               0),
-     {"unlisted_word: line 26 (UNITS, code 2): CENTIMETERS is no word of its list (AS_ACQUIRED, "
+     {"unlisted_word: line " + default_row_line("UNITS") +
+      " (UNITS, code 2): CENTIMETERS is no word of its list (AS_ACQUIRED, "
       "CDP_GATHER, CDP_STACK, COMMON_OFFSET, COMMON_RECEIVER, COMMON_SOURCE, METERS, FEET), in 3 "
       "string(s): nothing is stored, reel 3255-3256 keeps what it held (0 unless another string "
       "set it), which no SEG-Y reader takes for a unit: the output's measurement system says "

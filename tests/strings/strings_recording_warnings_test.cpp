@@ -84,16 +84,18 @@ TEST(RecordingWarnings, ValueThatIsNoListedWord) {
     EXPECT_EQ(
         s.warnings("unlisted_word", 1),
         (std::vector<std::string>{
-            "line 26 (UNITS, code 2): CENTIMETERS is no word of its list (AS_ACQUIRED, "
-            "CDP_GATHER, CDP_STACK, COMMON_OFFSET, COMMON_RECEIVER, COMMON_SOURCE, METERS, "
-            "FEET), in 1 string(s): nothing is stored, reel 3255-3256 keeps what it held (0 "
-            "unless another string set it), which no SEG-Y reader takes for a unit: the "
-            "output's measurement system says nothing (1 metres, 2 feet); write the value as a "
-            "listed word in a copy of the file, or set the field after conversion",
-            "line 65 (TRACE_TYPE, code 4): SEISMIC is no word of its list (SEISMIC_DATA, DEAD, "
-            "TEST_DATA, UPHOLE, RADAR_DATA), in 1 string(s): nothing is stored, trace 29-30 "
-            "keeps what it held (0 unless another string set it); write the value as a listed "
-            "word in a copy of the file, or set the field after conversion"}));
+            "line " + default_row_line("UNITS") +
+                " (UNITS, code 2): CENTIMETERS is no word of its list (AS_ACQUIRED, "
+                "CDP_GATHER, CDP_STACK, COMMON_OFFSET, COMMON_RECEIVER, COMMON_SOURCE, METERS, "
+                "FEET), in 1 string(s): nothing is stored, reel 3255-3256 keeps what it held (0 "
+                "unless another string set it), which no SEG-Y reader takes for a unit: the "
+                "output's measurement system says nothing (1 metres, 2 feet); write the value as a "
+                "listed word in a copy of the file, or set the field after conversion",
+            "line " + default_row_line("TRACE_TYPE") +
+                " (TRACE_TYPE, code 4): SEISMIC is no word of its list (SEISMIC_DATA, DEAD, "
+                "TEST_DATA, UPHOLE, RADAR_DATA), in 1 string(s): nothing is stored, trace 29-30 "
+                "keeps what it held (0 unless another string set it); write the value as a listed "
+                "word in a copy of the file, or set the field after conversion"}));
 }
 
 TEST(RecordingWarnings, KeywordSwallowedByAShorterCodeZeroRow) {
