@@ -65,8 +65,11 @@ void note_row_facts(survey_report& report, const keywords::keyword_event& event,
                     const std::string& file_name, std::int32_t trace_in_file, bool reel_open) {
     const keywords::keyword_entry& row = *event.row;
     row_record& counted = report.rows[event.row_index];
-    if (is_unlisted_word(row, first_value(event.text)) && counted.unlisted++ == 0)
-        counted.first_unlisted = printable(first_value(event.text));
+    if (row.function_code == 2 || row.function_code == 4) {
+        const std::string_view value = first_value(event.text);
+        if (is_unlisted_word(row, value) && counted.unlisted++ == 0)
+            counted.first_unlisted = printable(value);
+    }
     if (reel_open)
         for (std::size_t i = 0; i < event.effect->count; ++i) {
             const keywords::stored_value& stored = event.effect->stored[i];
@@ -103,6 +106,18 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
     }
     facts.fewest_samples = std::min(facts.fewest_samples, sample_count);
     facts.most_samples = std::max(facts.most_samples, sample_count);
+}
+
+void swallow_check::met(const keywords::keyword_event& event, std::string_view keyword) {
+    if (event.row->function_code == 0 && event.row->name != keyword)
+        rows.push_back(event.row_index);
+    else
+        own_row = true;
+}
+
+void swallow_check::finish(keyword_record& record) {
+    if (own_row || rows.empty()) return;
+    if (record.swallowed++ == 0) record.swallowing_rows = std::move(rows);
 }
 
 void note_value_counts(keyword_record& record, std::string_view text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keywords/keyword_effect.h"
 #include "segy/header_record.h"
@@ -23,6 +24,16 @@ void note_row_facts(survey_report& report, const keywords::keyword_event& event,
 // A trace of the current file as the conversion writes it.
 void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
                       std::uint32_t sample_count);
+
+// Whether a string meets only code-0 rows named by a shorter keyword: such a string is passed in
+// silence and never reported as unmatched.
+struct swallow_check {
+    std::vector<std::size_t> rows;  // the code-0 rows of shorter keywords it met
+    bool own_row = false;           // it met a row of its own keyword, or one that stores
+
+    void met(const keywords::keyword_event& event, std::string_view keyword);
+    void finish(keyword_record& record);
+};
 
 // How many values the string holds after its keyword, for the suggested value lists.
 void note_value_counts(keyword_record& record, std::string_view text);

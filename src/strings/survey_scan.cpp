@@ -134,26 +134,19 @@ void on_string(scan_state& scan, block where, std::string_view text) {
         first = record.strings == 1;
     }
     if (!report.has_dictionary) return;
-    // Rows that store nothing and are named by a shorter keyword: a string meeting only those
-    // is passed in silence, never reported as unmatched.
-    std::vector<std::size_t> swallowing;
-    bool own_row = false;
-    keywords::apply_keyword_string(
-        report.table, text, scan.headers, [&](const keywords::keyword_event& event) {
-            if (event.row) {
-                if (event.row->function_code == 0 && event.row->name != keyword)
-                    swallowing.push_back(event.row_index);
-                else
-                    own_row = true;
-                return on_row_met(scan, event, id, keyword, first);
-            }
-            if (id == unlisted_keyword) return;
-            keyword_record& record = report.keywords[id];
-            if (record.unmatched++ == 0) record.first_unmatched = std::string(text);
-        });
-    if (own_row || swallowing.empty() || id == unlisted_keyword) return;
-    keyword_record& record = report.keywords[id];
-    if (record.swallowed++ == 0) record.swallowing_rows = std::move(swallowing);
+    swallow_check swallow;
+    keywords::apply_keyword_string(report.table, text, scan.headers,
+                                   [&](const keywords::keyword_event& event) {
+                                       if (event.row) {
+                                           swallow.met(event, keyword);
+                                           return on_row_met(scan, event, id, keyword, first);
+                                       }
+                                       if (id == unlisted_keyword) return;
+                                       keyword_record& record = report.keywords[id];
+                                       if (record.unmatched++ == 0)
+                                           record.first_unmatched = std::string(text);
+                                   });
+    if (id != unlisted_keyword) swallow.finish(report.keywords[id]);
 }
 
 // Whether the stored value's words were last written by its own string.

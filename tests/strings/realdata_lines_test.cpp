@@ -87,7 +87,7 @@ std::string dmt_vipa_messages() {
     return text;
 }
 
-// Missing files today: the fixed lines alone.
+// A missing file: the converter's fixed lines.
 std::string missing(const std::string& name) {
     return "\n*** SYSTEM REPORTS ERROR OPENING FILE " + name +
            "***\nSkipping to next file number.\n";
