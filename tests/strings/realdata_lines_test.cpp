@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,11 @@ struct line_case {
     std::vector<std::string> suggested_warnings;
     int suggested_hour = -1;  // the hour under --suggest where it differs
 };
+
+// Failures name the line, not its bytes.
+void PrintTo(const line_case& line, std::ostream* os) {
+    *os << line.label;
+}
 
 std::string no_matches(const std::vector<std::string>& strings) {
     std::string text;
