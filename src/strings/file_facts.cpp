@@ -21,16 +21,6 @@ std::string_view first_value(std::string_view text) {
     return token;
 }
 
-std::size_t values_in(std::string_view text, std::string_view separators) {
-    keywords::token_scanner scanner{text};
-    std::string_view token;
-    scanner.next(keywords::spaces, token);
-    std::size_t count = 0;
-    while (count < 9 && scanner.next(separators, token))
-        ++count;
-    return count;
-}
-
 bool is_unlisted_word(const keywords::keyword_entry& row, std::string_view value) {
     if (value.empty()) return false;
     if (row.function_code == 2) return keywords::reel_codes.find(value) < 0;
@@ -109,20 +99,38 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
 }
 
 void swallow_check::met(const keywords::keyword_event& event, std::string_view keyword) {
-    if (event.row->function_code == 0 && event.row->name != keyword)
-        rows.push_back(event.row_index);
-    else
+    if (event.row->function_code == 0 && event.row->name != keyword) {
+        if (count < rows.size()) rows[count++] = event.row_index;
+    } else {
         own_row = true;
+    }
 }
 
-void swallow_check::finish(keyword_record& record) {
-    if (own_row || rows.empty()) return;
-    if (record.swallowed++ == 0) record.swallowing_rows = std::move(rows);
+void swallow_check::finish(keyword_record& record) const {
+    if (own_row || count == 0) return;
+    if (record.swallowed++ == 0) record.swallowing_rows.assign(rows.begin(), rows.begin() + count);
 }
 
+// One pass over the string: runs of characters between spaces (words), and between spaces or
+// colons (fields), after the keyword, as the value lists' scanners split them.
 void note_value_counts(keyword_record& record, std::string_view text) {
-    record.most_words = std::max(record.most_words, values_in(text, keywords::spaces));
-    record.most_fields = std::max(record.most_fields, values_in(text, keywords::spaces_and_colons));
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos) return;
+    at = text.find(' ', at);
+    if (at == std::string_view::npos) return;
+    std::size_t words = 0, fields = 0;
+    bool in_word = false, in_field = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        const bool word_char = c != ' ';
+        const bool field_char = word_char && c != ':';
+        if (word_char && !in_word) ++words;
+        if (field_char && !in_field) ++fields;
+        in_word = word_char;
+        in_field = field_char;
+    }
+    record.most_words = std::max(record.most_words, std::min<std::size_t>(words, 9));
+    record.most_fields = std::max(record.most_fields, std::min<std::size_t>(fields, 9));
 }
 
 }  // namespace trimbora::strings

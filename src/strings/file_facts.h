@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "keywords/keyword_effect.h"
 #include "segy/header_record.h"
@@ -28,11 +29,12 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
 // Whether a string meets only code-0 rows named by a shorter keyword: such a string is passed in
 // silence and never reported as unmatched.
 struct swallow_check {
-    std::vector<std::size_t> rows;  // the code-0 rows of shorter keywords it met
-    bool own_row = false;           // it met a row of its own keyword, or one that stores
+    std::array<std::size_t, 4> rows{};  // the first code-0 rows of shorter keywords it met
+    std::size_t count = 0;
+    bool own_row = false;  // it met a row of its own keyword, or one that stores
 
     void met(const keywords::keyword_event& event, std::string_view keyword);
-    void finish(keyword_record& record);
+    void finish(keyword_record& record) const;
 };
 
 // How many values the string holds after its keyword, for the suggested value lists.
