@@ -21,10 +21,13 @@ std::string_view first_value(std::string_view text) {
     return token;
 }
 
+// A value the row compares with its list, for a field the row can reach, that is no listed word.
 bool is_unlisted_word(const keywords::keyword_entry& row, std::string_view value) {
     if (value.empty()) return false;
-    if (row.function_code == 2) return keywords::reel_codes.find(value) < 0;
-    if (row.function_code == 4) return keywords::trace_kinds.find(value) < 0;
+    if (row.function_code == 2)
+        return segy::reel_header::holds(row.index) && keywords::reel_codes.find(value) < 0;
+    if (row.function_code == 4)
+        return segy::trace_header::holds(row.index) && keywords::trace_kinds.find(value) < 0;
     return false;
 }
 

@@ -43,7 +43,9 @@ bool written(const file_facts& f) {
 void inexact_intervals(const survey_report& report, std::vector<warning>& out) {
     std::vector<std::string> seen;
     for (const file_facts& f : report.files) {
-        if (!written(f) || f.interval == 0 || !(f.interval_asked > 0)) continue;
+        // A value SEG-Y's 16-bit field could hold at all; others are not a rounding matter.
+        if (!written(f) || f.interval == 0 || !(f.interval_asked > 0 && f.interval_asked < 65536))
+            continue;
         if (std::fabs(f.interval_asked - std::round(f.interval_asked)) < 1e-6) continue;
         if (std::find(seen.begin(), seen.end(), f.interval_string) != seen.end()) continue;
         seen.push_back(f.interval_string);
