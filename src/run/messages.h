@@ -18,6 +18,7 @@ namespace status {
 inline constexpr int completed = 0;
 inline constexpr int close_failed = -1;
 inline constexpr int out_of_memory = -1;
+inline constexpr int unexpected_failure = -1;
 inline constexpr int usage = 1;
 inline constexpr int not_seg2 = 1;
 inline constexpr int too_many_traces = 1;
@@ -46,6 +47,11 @@ struct fatal_error {
 [[noreturn]] void fail_output_is_input(std::FILE* console, const std::string& output_name);
 [[noreturn]] void fail_output_open(std::FILE* console, const std::string& output_name,
                                    int error_number);
+
+// What escapes a run: memory that runs out after the work buffers were had gets their two lines,
+// any other failure one line naming it; each gives the status the run ends with.
+int report_out_of_memory(std::FILE* console);
+int report_unexpected_failure(std::FILE* console, const char* what);
 
 // `trimbora --help` and `trimbora --version`.
 int print_help(std::FILE* console);
