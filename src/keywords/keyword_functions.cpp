@@ -140,16 +140,13 @@ void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel
 
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect) {
-    constexpr std::size_t card_length = 80;
-    constexpr std::size_t slot_spacing = 160;
-    constexpr int last_slot = 23;  // the last whose 80 bytes end inside the 3600-byte record
-    if (row.index < 1 || row.index > last_slot) return;
-    unsigned char* card = reel.bytes.data() + (row.index - 1) * slot_spacing;
-    const std::size_t length = std::min(text.size(), card_length);
+    if (row.index < 1 || row.index > last_text_card) return;
+    const std::size_t first_byte = text_card_first_byte(row.index);
+    unsigned char* card = reel.bytes.data() + first_byte - 1;
+    const std::size_t length = std::min(text.size(), text_card_bytes);
     std::memcpy(card, text.data(), length);
-    std::memset(card + length, 0, card_length - length);
-    const std::size_t first_word = (row.index - 1) * slot_spacing / 2 + 1;
-    record(effect, header_part::reel, value_form::text, first_word, card_length,
+    std::memset(card + length, 0, text_card_bytes - length);
+    record(effect, header_part::reel, value_form::text, (first_byte + 1) / 2, text_card_bytes,
            static_cast<std::int64_t>(length));
 }
 
