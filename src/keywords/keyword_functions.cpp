@@ -121,9 +121,7 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     const token_text number(value);
     const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
-    const std::int64_t product =
-        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+    const std::int64_t product = scaled_product(number.text, factor, decimal_rounding::half_up);
     put_word(trace, row.index, low16(product), effect);
 }
 
@@ -193,10 +191,8 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word, 2)) break;
                 const token_text number(token);
-                const auto exact =
-                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
                 const std::int64_t product =
-                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                    scaled_product(number.text, factor, decimal_rounding::toward_zero);
                 put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }
