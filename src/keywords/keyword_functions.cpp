@@ -133,9 +133,7 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     const token_text number(value);
     const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
-    const std::int64_t product =
-        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+    const std::int64_t product = scaled_product(number.text, factor, decimal_rounding::half_up);
     put_word(trace, row.index, low16(product), effect);
 }
 
@@ -152,16 +150,13 @@ void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel
 
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect) {
-    constexpr std::size_t card_length = 80;
-    constexpr std::size_t slot_spacing = 160;
-    constexpr int last_slot = 23;  // the last whose 80 bytes end inside the 3600-byte record
-    if (row.index < 1 || row.index > last_slot) return;
-    unsigned char* card = reel.bytes.data() + (row.index - 1) * slot_spacing;
-    const std::size_t length = std::min(text.size(), card_length);
+    if (row.index < 1 || row.index > last_text_card) return;
+    const std::size_t first_byte = text_card_first_byte(row.index);
+    unsigned char* card = reel.bytes.data() + first_byte - 1;
+    const std::size_t length = std::min(text.size(), text_card_bytes);
     std::memcpy(card, text.data(), length);
-    std::memset(card + length, 0, card_length - length);
-    const std::size_t first_word = (row.index - 1) * slot_spacing / 2 + 1;
-    record(effect, header_part::reel, value_form::text, first_word, card_length,
+    std::memset(card + length, 0, text_card_bytes - length);
+    record(effect, header_part::reel, value_form::text, (first_byte + 1) / 2, text_card_bytes,
            static_cast<std::int64_t>(length));
 }
 
@@ -207,10 +202,8 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
                 const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
                 const token_text number(token);
-                const auto exact =
-                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
                 const std::int64_t product =
-                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                    scaled_product(number.text, factor, decimal_rounding::toward_zero);
                 put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }

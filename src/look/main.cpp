@@ -8,8 +8,11 @@
 #include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
+#include "platform/main_guard.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int look(int argc, char** argv) {
     using namespace trimbora::look;
     const parsed_command parsed =
         parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,4 +27,21 @@ int main(int argc, char** argv) {
     const int status = run_look(parsed.what, stdout, stderr);
     release_drawing_caches();
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace trimbora::look;
+    return trimbora::platform::guard_main(
+        [&] { return look(argc, argv); },
+        [] {
+            std::fputs("trimbora-look: out of memory\n", stderr);
+            return status_stopped;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-look: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status_stopped;
+        });
 }

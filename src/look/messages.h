@@ -11,11 +11,13 @@ namespace trimbora::look {
 
 // Exit statuses: 0 every record asked for was drawn; 1 the file is not a SEG-Y file as trimbora
 // or trimbora-standard write it, or holds no trace; 2 the command line is wrong; 3 a picture
-// could not be written; 4 a record asked for is not in the file (the others were drawn).
+// could not be written; 4 a record asked for is not in the file (the others were drawn); 5 the
+// drawing stopped because memory ran out or on another failure of the system.
 inline constexpr int status_input_refused = 1;
 inline constexpr int status_usage = 2;
 inline constexpr int status_output_failed = 3;
 inline constexpr int status_record_missing = 4;
+inline constexpr int status_stopped = 5;
 
 // Why `file` could not be read; the exit status.
 int report(std::FILE* console, const segy::read_error& e, const std::string& file);

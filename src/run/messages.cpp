@@ -15,10 +15,20 @@ void print_output_reason(std::FILE* console, const std::string& output_name, int
 }
 }  // namespace
 
-void fail_out_of_memory(std::FILE* console) {
+int report_out_of_memory(std::FILE* console) {
     std::fputs("Unable to allocate necessary memory.\n", console);
     std::fputs("Free up memory and try again.\n", console);
-    stop(status::out_of_memory);
+    return status::out_of_memory;
+}
+
+int report_unexpected_failure(std::FILE* console, const char* what) {
+    std::fprintf(console, "Unexpected failure: %s. Can not continue\n",
+                 what ? what : "an unknown exception");
+    return status::unexpected_failure;
+}
+
+void fail_out_of_memory(std::FILE* console) {
+    stop(report_out_of_memory(console));
 }
 
 void fail_usage(std::FILE* console) {

@@ -22,6 +22,8 @@ using survey::run_end;
 inline constexpr int completed = exit_status(run_end::completed);
 inline constexpr int close_failed = exit_status(run_end::close_failed);
 inline constexpr int out_of_memory = exit_status(run_end::out_of_memory);
+// Whatever else escapes the run ends it as running out of memory does.
+inline constexpr int unexpected_failure = exit_status(run_end::out_of_memory);
 inline constexpr int usage = exit_status(run_end::usage);
 inline constexpr int sequence_too_long = exit_status(run_end::sequence_too_long);
 inline constexpr int invalid_name = exit_status(run_end::invalid_name);
@@ -45,6 +47,11 @@ struct fatal_error {
 [[noreturn]] void fail_output_is_input(std::FILE* console, const std::string& output_name);
 [[noreturn]] void fail_output_open(std::FILE* console, const std::string& output_name,
                                    int error_number);
+
+// What escapes a run: memory that runs out after the work buffers were had gets their two lines,
+// any other failure one line naming it; each gives the status the run ends with.
+int report_out_of_memory(std::FILE* console);
+int report_unexpected_failure(std::FILE* console, const char* what);
 
 // `trimbora --help` and `trimbora --version`.
 int print_help(std::FILE* console);

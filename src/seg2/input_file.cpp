@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_position.h"
+
 namespace trimbora::seg2 {
 
 namespace {
@@ -26,11 +28,11 @@ bool open_input(input_file& in, const std::string& name) {
     in.cursor = 0;
     in.filled = 0;
     in.size = 0;
-    if (std::fseek(in.stream, 0, SEEK_END) == 0) {
-        const long end = std::ftell(in.stream);
+    if (platform::seek_file(in.stream, 0, SEEK_END)) {
+        const std::int64_t end = platform::tell_file(in.stream);
         if (end > 0) in.size = static_cast<std::uint64_t>(end);
     }
-    std::fseek(in.stream, 0, SEEK_SET);
+    platform::seek_file(in.stream, 0, SEEK_SET);
     return true;
 }
 
@@ -95,7 +97,8 @@ void seek(input_file& in, std::uint64_t offset) {
         in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
         return;
     }
-    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{offset};
+    if (!platform::seek_file(in.stream, static_cast<std::int64_t>(offset), SEEK_SET))
+        throw cut_short{offset};
     in.buffer_offset = offset;
     in.cursor = in.filled = 0;
 }

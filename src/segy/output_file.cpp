@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace trimbora::segy {
 
 namespace {
@@ -95,13 +97,8 @@ void write_reel_header(output_file& out, const reel_header& reel) {
 void write_trace(output_file& out, const trace_header& header, std::uint32_t* samples,
                  std::uint32_t sample_count) {
     if constexpr (std::endian::native != std::endian::little) {
-        for (std::uint32_t i = 0; i < sample_count; ++i) {
-            const std::uint32_t word = samples[i];
-            const unsigned char bytes[4] = {
-                static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
-            std::memcpy(&samples[i], bytes, 4);
-        }
+        for (std::uint32_t i = 0; i < sample_count; ++i)
+            platform::store_le32(&samples[i], samples[i]);
     }
     ++out.traces_written;
     append(out, header.bytes.data(), header.bytes.size(), record_kind::trace_header);

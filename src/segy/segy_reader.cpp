@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/byte_order.h"
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 
@@ -45,11 +46,6 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
     return r.window + (r.next_offset - start);
 }
 
-void swap_words(std::uint32_t* words, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        words[i] = __builtin_bswap32(words[i]);
-}
-
 }  // namespace
 
 segy_reader::~segy_reader() {
@@ -59,18 +55,12 @@ segy_reader::~segy_reader() {
 
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
     const unsigned char* p = record + byte - 1;
-    return order == byte_order::little ? static_cast<std::uint16_t>(p[0] | p[1] << 8)
-                                       : static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+    return order == byte_order::little ? platform::load_le16(p) : platform::load_be16(p);
 }
 
 std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, byte_order order) {
     const unsigned char* p = record + byte - 1;
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t k = order == byte_order::little ? 3 - i : i;
-        value = value << 8 | p[k];
-    }
-    return value;
+    return order == byte_order::little ? platform::load_le32(p) : platform::load_be32(p);
 }
 
 double sample_value(std::uint32_t word, std::uint16_t format_code) {
@@ -134,7 +124,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.count = count;
     // The mapping holds no other object: its words may be used as such.
     auto* samples = reinterpret_cast<std::uint32_t*>(start + trace_header_bytes);
-    if (r.order != host_order) swap_words(samples, count);
+    if (r.order != host_order) platform::reverse_each(samples, count, sample_bytes);
     t.samples = samples;
     r.next_offset += record;
     r.traces = number;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_guard.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 constexpr const char* usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int copy(int argc, char** argv) {
     using namespace trimbora::standard;
     copy_options options;
     std::vector<std::string> names;
@@ -49,4 +48,21 @@ int main(int argc, char** argv) {
         return report(stderr, r, names[0], names[1]);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace trimbora::standard;
+    return trimbora::platform::guard_main(
+        [&] { return copy(argc, argv); },
+        [] {
+            std::fputs("trimbora-standard: out of memory\n", stderr);
+            return status_stopped;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-standard: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status_stopped;
+        });
 }

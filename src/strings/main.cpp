@@ -6,6 +6,7 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
+#include "platform/main_guard.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -136,5 +137,16 @@ int run(int argc, const char* const* argv) {
 }  // namespace trimbora::strings
 
 int main(int argc, char** argv) {
-    return trimbora::strings::run(argc, argv);
+    using namespace trimbora::strings;
+    return trimbora::platform::guard_main(
+        [&] { return run(argc, argv); },
+        [] {
+            std::fputs("trimbora-strings: not enough memory\n", stderr);
+            return status::no_memory;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-strings: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status::stopped;
+        });
 }

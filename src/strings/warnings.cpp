@@ -172,12 +172,15 @@ struct line_checker {
                 check_parameters(0);
                 break;
             case 3:
-                if (row.index < 1 || row.index > 23)
+                if (row.index < 1 || row.index > keywords::last_text_card)
                     say("card " + std::to_string(row.index) +
-                        " lies outside the reel header (cards 1-23): nothing is stored");
-                else if (row.index > 20)
+                        " lies outside the reel header (cards 1-" +
+                        std::to_string(keywords::last_text_card) + "): nothing is stored");
+                else if (row.index > keywords::last_text_part_card)
                     say("card " + std::to_string(row.index) + " fills " +
-                        field_name(keywords::header_part::reel, (row.index - 1) * 160 + 1, 80) +
+                        field_name(keywords::header_part::reel,
+                                   keywords::text_card_first_byte(row.index),
+                                   keywords::text_card_bytes) +
                         ", inside the binary part of the reel header");
                 check_parameters(0);
                 break;

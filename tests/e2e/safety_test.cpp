@@ -193,7 +193,7 @@ TEST_F(SafetyTest, HelpAndVersionAnswerWithStatus0) {
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "trimbora " TRIMBORA_VERSION "\n");
-    // Another spelling is a wrong argument count as before; not alone, it is a file name.
+    // Another spelling is a wrong argument count; not alone, it is a file name.
     for (const auto& args : std::vector<std::vector<std::string>>{{"-h"}, {"--Help"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 1);

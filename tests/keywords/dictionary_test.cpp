@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"a line of spaces and tabs is skipped",
                   "A 1 2\n    \n \n\t\n \t \nB 3 4\n \t ",
                   {{"A", 1, 2, {}}, {"B", 3, 4, {}}}},
-        // Lines used to be read in pieces of 99 characters, the rest a line of its own.
+        // A line is read whole however long: 99 characters are not a piece of a longer one.
         text_case{"a line of 99 characters and its newline: one row",
                   name_94 + " 1 23\nB 3 4\n",
                   {{name_94, 1, 23, {}}, {"B", 3, 4, {}}}},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \r\n", "TEN"},
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10\t\n", "TEN"},
                       too_many_case{"TABS\t5\t0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n", "TABS"},
-                      // Past the old 99-character pieces, the eleventh still counts.
+                      // Beyond 99 characters, the eleventh still counts.
                       too_many_case{
                           "LONG 5 0" + std::string(100, ' ') + "1 2 3 4 5 6 7 8 9 10 11\n", "LONG"},
                       // The name is printed as it stands, not used as a format.

@@ -94,6 +94,10 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         }
+        if (options.address_space_limit) {
+            const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+        }
         std::vector<char*> argv;
         std::string program = program_path;
         argv.push_back(program.data());

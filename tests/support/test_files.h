@@ -44,6 +44,8 @@ struct run_result {
 struct run_options {
     // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
     std::optional<std::uint64_t> file_size_limit;
+    // The most address space the program may map (RLIMIT_AS), so that memory runs out in it.
+    std::optional<std::uint64_t> address_space_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
 };
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
