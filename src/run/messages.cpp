@@ -118,6 +118,46 @@ int report_nothing_converted(std::FILE* console, const std::string& output_name)
     return status::nothing_converted;
 }
 
+namespace {
+const char* fate_format(output_fate fate) {
+    switch (fate) {
+        case output_fate::left_as_it_was:
+            return "%s left as it was\n";
+        case output_fate::not_written:
+            return "%s not written\n";
+        case output_fate::partial:
+            return "%s holds a partial conversion\n";
+    }
+    return "%s left as it was\n";
+}
+}  // namespace
+
+void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate) {
+    std::fprintf(console, fate_format(fate), output_name.c_str());
+}
+
+void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate) {
+    // A console write that the signal broke off has left an error mark; what it held is still
+    // to be written, before this last line.
+    std::clearerr(console);
+    std::fflush(console);
+    std::fputs("Interrupted: ", console);
+    report_output_fate(console, output_name, fate);
+    std::fflush(console);
+}
+
+int report_rename_failure(std::FILE* console, const std::string& temporary_name,
+                          const std::string& output_name, int error_number) {
+    std::fprintf(console, "rename %s to %s: %s\n", temporary_name.c_str(), output_name.c_str(),
+                 std::strerror(error_number));
+    std::fprintf(console, "The conversion is kept in %s\n", temporary_name.c_str());
+    return status::write_failed;
+}
+
+void report_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
+    print_output_reason(console, output_name, error_number);
+}
+
 void report_input_open_failure(std::FILE* console, const char* input_name) {
     std::fprintf(console, "\n*** SYSTEM REPORTS ERROR OPENING FILE %s***\n", input_name);
     std::fputs("Skipping to next file number.\n", console);

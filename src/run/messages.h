@@ -38,6 +38,12 @@ struct fatal_error {
     int status;
 };
 
+// Thrown where the run notices that a signal asked it to stop; caught once, where the run decides
+// what becomes of its output.
+struct interrupted {
+    int signal_number;
+};
+
 // Fatal: each prints its lines and throws fatal_error with its status.
 [[noreturn]] void fail_out_of_memory(std::FILE* console);
 [[noreturn]] void fail_usage(std::FILE* console);
@@ -60,6 +66,19 @@ int report_fatal(std::FILE* console, const segy::write_error& error,
 
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);
+
+// What became of the output of a run that did not end well: the existing file kept, no file
+// made, or a file written in place holding part of the conversion.
+enum class output_fate : std::uint8_t { left_as_it_was, not_written, partial };
+// After a write or close failure.
+void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate);
+// The last line of a run that a signal stopped; earlier lines are flushed first.
+void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate);
+// A complete conversion that could not take the output's name; gives status 6.
+int report_rename_failure(std::FILE* console, const std::string& temporary_name,
+                          const std::string& output_name, int error_number);
+// The output's name and the system's reason, for a failure with no fixed text of its own.
+void report_output_reason(std::FILE* console, const std::string& output_name, int error_number);
 
 // Reported, and the run goes on.
 void report_input_open_failure(std::FILE* console, const char* input_name);

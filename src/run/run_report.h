@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "run/messages.h"
+
 namespace trimbora::run {
 
 // What a run did, file by file, for the line it ends with when a person is watching.
@@ -15,6 +17,12 @@ struct run_report {
     std::uint64_t traces_written = 0;
     std::string output_name;  // empty until the first name is known
     bool output_opened = false;
+    bool output_touched =
+        false;              // the output was written to (matters where it is written in place)
+    bool replaced = false;  // the output's name holds this run's output
+    output_fate fate = output_fate::left_as_it_was;  // when it does not
+    std::string kept_in;     // the temporary that kept a conversion its name could not take
+    int interrupted_by = 0;  // the signal that stopped the run
 };
 
 // One line: the files by outcome, the traces written, the output's name and size, the status.

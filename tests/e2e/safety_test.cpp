@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ namespace trimbora::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every name in the folder, sorted: a run leaves no temporary behind.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 constexpr const char* open_failure = "**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n";
 
@@ -159,15 +169,27 @@ class WriteFailureRunTest : public SafetyTest,
 // and samples [3840, 4240), trace 2's header [4240, 4480) and samples [4480, 4880). All but the
 // reel header sit in the output buffer until the run's final flush. Traces of 60000 samples fill
 // the buffer within five traces, so their failure shows while later traces are appended.
+// Whatever record the failure meets, the temporary goes and an existing output stays as it was;
+// with none, none is made. SIGXFSZ is at its default in the child: the converter ignores it.
 TEST_P(WriteFailureRunTest, SaysWhichWriteFailedWithTheReasonAndStatus6) {
     const write_failure_case& c = GetParam();
     seg2("1001.dat", traces_of(c.traces, c.samples));
     run_options options;
     options.file_size_limit = c.limit;
-    const run_result r = run({"1001", "1"}, options);
-    EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(r.output, std::string("1001.sgy: File too large\n") + c.message);
-    EXPECT_EQ(fs::file_size(dir / "1001.sgy"), c.limit);
+    const run_result fresh = run({"1001", "1"}, options);
+    EXPECT_EQ(fresh.status, 6);
+    EXPECT_EQ(fresh.output,
+              std::string("1001.sgy: File too large\n") + c.message + "1001.sgy not written\n");
+    EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
+
+    write_bytes(dir / "1001.sgy", yesterday);
+    const run_result over = run({"1001", "1"}, options);
+    EXPECT_EQ(over.status, 6);
+    EXPECT_EQ(over.output,
+              std::string("1001.sgy: File too large\n") + c.message + "1001.sgy left as it was\n");
+    EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
+    EXPECT_EQ(names_in(dir.path),
+              (std::vector<std::string>{"1001.dat", "1001.sgy", "segykeyw.ord"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -37,15 +38,36 @@ struct captured_console {
 // The built converter run in `dir` with `args`: its standard output, what reached its standard
 // error, and its exit status (0-255).
 struct run_result {
-    int status = -1;
+    int status = -1;  // 128 + n for a child that signal n ended
     std::string output;
     std::string errors;
+    int signal_number = 0;  // the signal that ended the child, or 0
 };
 struct run_options {
-    // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
+    // Writes past this many bytes fail (SIGXFSZ at its default: the program must ignore it).
     std::optional<std::uint64_t> file_size_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
+    bool small_output_pipe = false;   // standard output a pipe of the smallest size
+    std::optional<unsigned> user;     // run as this user and group id (the tests run as root)
 };
+
+// A program started in `dir`, its standard output and error still to be read.
+struct running_program {
+    pid_t pid;
+    int output;
+    int errors;
+};
+running_program start_trimbora(const std::filesystem::path& dir,
+                               const std::vector<std::string>& args,
+                               const run_options& options = {});
+running_program start_program(const std::string& program, const std::filesystem::path& dir,
+                              const std::vector<std::string>& args,
+                              const run_options& options = {});
+// True once the program's standard output pipe is full, so that its next write blocks until the
+// test reads; false when the program ended first.
+bool wait_until_output_pipe_full(const running_program& program);
+// Reads everything the program writes, and waits for its end.
+run_result finish_program(running_program& program);
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});
 // Any built program, the same way.
