@@ -121,11 +121,56 @@ running_program start_trimbora(const std::filesystem::path& dir,
     return start_program(TRIMBORA_BINARY, dir, args, options);
 }
 
+namespace {
+// True when the process sleeps in a write to a pipe. Where the kernel hides the wait channel,
+// sleeping at all is taken for it.
+bool sleeps_writing_to_pipe(pid_t pid) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat_line;
+    std::getline(stat_file, stat_line);
+    const std::size_t after_name = stat_line.rfind(')');
+    if (after_name == std::string::npos || after_name + 2 >= stat_line.size() ||
+        stat_line[after_name + 2] != 'S')
+        return false;
+    std::ifstream wchan_file("/proc/" + std::to_string(pid) + "/wchan");
+    std::string wchan;
+    std::getline(wchan_file, wchan);
+    return wchan.empty() || wchan == "0" || wchan.find("pipe_write") != std::string::npos;
+}
+}  // namespace
+
 bool wait_until_output_pipe_full(const running_program& program) {
     const int capacity = fcntl(program.output, F_GETPIPE_SZ);
     for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
         int queued = 0;
-        if (ioctl(program.output, FIONREAD, &queued) == 0 && queued >= capacity) return true;
+        if (ioctl(program.output, FIONREAD, &queued) == 0 && queued >= capacity &&
+            sleeps_writing_to_pipe(program.pid))
+            return true;
+        int status = 0;
+        if (waitpid(program.pid, &status, WNOHANG) == program.pid) return false;
+        usleep(1000);
+    }
+    return false;
+}
+
+namespace {
+bool signal_pending(pid_t pid, int signal_number) {
+    std::ifstream status_file("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const unsigned long long bit = 1ull << (signal_number - 1);
+    while (std::getline(status_file, line))
+        if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+            (std::stoull(line.substr(7), nullptr, 16) & bit) != 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+bool signal_while_blocked(const running_program& program, int signal_number) {
+    if (kill(program.pid, signal_number) != 0) return false;
+    for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
+        if (!signal_pending(program.pid, signal_number) && sleeps_writing_to_pipe(program.pid))
+            return true;
         int status = 0;
         if (waitpid(program.pid, &status, WNOHANG) == program.pid) return false;
         usleep(1000);

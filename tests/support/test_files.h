@@ -63,9 +63,12 @@ running_program start_trimbora(const std::filesystem::path& dir,
 running_program start_program(const std::string& program, const std::filesystem::path& dir,
                               const std::vector<std::string>& args,
                               const run_options& options = {});
-// True once the program's standard output pipe is full, so that its next write blocks until the
-// test reads; false when the program ended first.
+// True once the program's standard output pipe is full and the program sleeps in a write to it,
+// which a signal then breaks off; false when the program ended first.
 bool wait_until_output_pipe_full(const running_program& program);
+// Sends the signal to a program blocked as above and waits until it has taken it and sleeps in
+// a write to the pipe again, so that the signal met the blocked write whatever the speed.
+bool signal_while_blocked(const running_program& program, int signal_number);
 // Reads everything the program writes, and waits for its end.
 run_result finish_program(running_program& program);
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
