@@ -269,7 +269,7 @@ int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, 
     } catch (const fatal_error& fatal) {
         status = fatal.status;
     } catch (const keywords::dictionary_error& error) {
-        status = report_fatal(console, error);
+        status = report_fatal(console, error, argv[1], argv[2]);
     } catch (const segy::write_error& error) {
         // A write that a stopping signal broke off is the signal's, not a failure of the disk.
         if (platform::pending_interrupt() == 0)

@@ -59,7 +59,10 @@ int print_version(std::FILE* console);
 
 // What the layers below report when the run cannot go on: each prints its lines and gives the
 // status the run ends with.
-int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
+// A missing dictionary is also told where the installed one is and how to write one, with the
+// run's own first name and count.
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
+                 std::string_view first_name = "FIRST", std::string_view count = "COUNT");
 int report_fatal(std::FILE* console, const seg2::format_error& error);
 int report_fatal(std::FILE* console, const segy::write_error& error,
                  const std::string& output_name);

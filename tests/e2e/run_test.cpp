@@ -83,7 +83,7 @@ TEST_F(RunTest, MissingDictionaryStopsWithStatus7BeforeTheOutputIsCreated) {
     seg2("1001.dat", one_trace_file());
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(r.output, "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
+    EXPECT_EQ(r.output, missing_dictionary_lines(dir.path, "1001", "1"));
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 

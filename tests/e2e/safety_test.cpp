@@ -102,12 +102,13 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
     };
     const std::string missing_1001 =
         "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\nSkipping to next file number.\n";
+    temp_dir here_without;  // the folder of the first case, whose path its message gives
     const outcome_case cases[] = {
         {"no dictionary",
          {"1001", "2"},
          false,
          7,
-         "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n"},
+         missing_dictionary_lines(here_without.path, "1001", "2")},
         {"a count of 0", {"1001", "0"}, true, 8, "No trace was converted to 1001.sgy\n"},
         {"a count that is not a number",
          {"1001", "abc"},
@@ -128,10 +129,11 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
     };
     for (const outcome_case& c : cases) {
         SCOPED_TRACE(c.about);
-        temp_dir here;
+        temp_dir fresh;
+        const fs::path& here = c.with_dictionary ? fresh.path : here_without.path;
         if (c.with_dictionary) write_text(here / "segykeyw.ord", "* none\n");
         write_bytes(here / "1001.sgy", yesterday);
-        const run_result r = run_trimbora(here.path, c.args);
+        const run_result r = run_trimbora(here, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.output, c.output);
         EXPECT_EQ(read_bytes(here / "1001.sgy"), yesterday);

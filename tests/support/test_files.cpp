@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,23 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
                        const std::vector<std::string>& args, const run_options& options) {
     running_program program = start_program(program_path, dir, args, options);
     return finish_program(program);
+}
+
+std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
+                                     const std::string& count) {
+    std::string installed;
+    const std::string places = TRIMBORA_INSTALLED_DICTIONARIES;
+    for (std::size_t start = 0; start <= places.size() && installed.empty();) {
+        const std::size_t end = std::min(places.find(':', start), places.size());
+        const std::string path = places.substr(start, end - start);
+        if (std::filesystem::is_regular_file(path)) installed = path;
+        start = end + 1;
+    }
+    return (std::filesystem::canonical(dir) / "segykeyw.ord").string() +
+           ": No such file or directory\n"
+           "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n" +
+           (installed.empty() ? "Write" : "Copy " + installed + " here, or write") +
+           " one with: trimbora-strings " + first + " " + count + " --suggest > segykeyw.ord\n";
 }
 
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset) {

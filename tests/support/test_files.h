@@ -77,6 +77,10 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
 run_result run_program(const std::string& program, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, const run_options& options = {});
 
+// What a run in `dir` that finds no dictionary prints, for the run's first name and count.
+std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
+                                     const std::string& count);
+
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
 std::int32_t int32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
