@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -107,7 +108,9 @@ struct file_account {
     run_state& run;
     std::uint64_t traces_before = run.report.traces_written;
     bool whole = false;
+    bool run_stopped = false;  // by the output's failure or a signal, not by the file
     ~file_account() {
+        if (run_stopped) return;
         const bool wrote = run.report.traces_written > traces_before;
         if (!wrote)
             ++run.report.files_skipped;
@@ -134,6 +137,12 @@ void convert_file(run_state& run) {
         account.whole = convert_traces(run);
     } catch (const seg2::cut_short&) {
         report_cut_short(run.console, input_name.c_str());
+    } catch (const segy::write_error&) {
+        account.run_stopped = true;
+        throw;
+    } catch (const interrupted&) {
+        account.run_stopped = true;
+        throw;
     }
     seg2::close_seg2_file(run.reader);
     // Every file that wrote a trace is a shot of its own, however its reading ended.
@@ -215,8 +224,13 @@ bool ended_well_enough(int status) {
            status == status::nothing_converted;
 }
 
-output_fate fate_of_failed_output(const platform::staged_output& staged, const run_report& report) {
-    if (staged.in_place && report.output_touched) return output_fate::partial;
+// Also counts what the output holds of this run: only a file written in place holds any of it.
+output_fate fate_of_failed_output(const platform::staged_output& staged, run_report& report) {
+    if (staged.in_place && report.output_touched) {
+        report.traces_in_output = std::min(report.traces_written, report.whole_traces_taken);
+        return output_fate::partial;
+    }
+    report.traces_in_output = 0;
     return staged.existed ? output_fate::left_as_it_was : output_fate::not_written;
 }
 
@@ -256,6 +270,7 @@ int settle_output(platform::staged_output& staged, int status, int signal_number
         return status::write_failed;
     }
     report.replaced = any_record || !staged.existed;
+    report.traces_in_output = report.traces_written;
     return status;
 }
 
@@ -274,6 +289,7 @@ int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, 
         // A write that a stopping signal broke off is the signal's, not a failure of the disk.
         if (platform::pending_interrupt() == 0)
             status = report_fatal(console, error, report.output_name);
+        report.whole_traces_taken = error.trace_number == 0 ? 0 : error.trace_number - 1;
     } catch (const interrupted& stop) {
         signal_number = stop.signal_number;
     }

@@ -76,6 +76,7 @@ class OutputFateTest : public ::testing::Test {
     running_program blocked_run(const fs::path& where, const std::vector<std::string>& args) {
         run_options options;
         options.small_output_pipe = true;
+        options.errors_to_terminal = true;
         running_program program = start_trimbora(where, args, options);
         EXPECT_TRUE(wait_until_output_pipe_full(program)) << "the run ended before it blocked";
         return program;
@@ -126,6 +127,15 @@ TEST_P(InterruptedRunTest, LeavesTheOutputAsItWasSaysSoLastAndEndsByTheSignal) {
         else
             EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
         EXPECT_EQ(temporaries_in(dir.path), std::vector<std::string>{});
+        // The summary for a person watching: the file the run stopped in is not cut short, and
+        // the output holds nothing of this run.
+        const std::size_t traces = r.errors.find("; ");
+        ASSERT_NE(traces, std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.substr(traces), std::string("; 0 traces written; 1001.sgy ") +
+                                               (existed ? "left as it was" : "not written") +
+                                               "; status " + std::to_string(128 + signal_number) +
+                                               "\r\n");
+        EXPECT_NE(r.errors.find(" 0 cut short,"), std::string::npos) << r.errors;
     }
 }
 
@@ -384,6 +394,43 @@ TEST_F(OutputFateTest, AnOutputWithTwoHardLinksIsWrittenInPlaceAndSaysWhatItHold
               "1001.sgy: File too large\nWrite failure during trace write\n"
               "1001.sgy holds a partial conversion\n");
     EXPECT_EQ(fs::file_size(dir / "backup.sgy"), 4000u);
+
+    // Two whole traces fit under the limit, and the summary counts those.
+    write_bytes(dir / "1001.sgy", yesterday);
+    limited.file_size_limit = 3600 + 2 * 640 + 100;
+    limited.errors_to_terminal = true;
+    const run_result counted = run_trimbora(dir.path, {"1001", "2"}, limited);
+    EXPECT_EQ(counted.status, 6);
+    EXPECT_EQ(counted.errors,
+              "trimbora: 2 converted, 0 cut short, 0 missing, 0 skipped with no trace; 2 traces "
+              "written to 1001.sgy (4980 bytes); 1001.sgy holds a partial conversion; status "
+              "6\r\n");
+}
+
+TEST_F(OutputFateTest, TheSummaryAfterAFullDiskCountsNoFileCutShort) {
+    // Traces of 60000 samples (240240 bytes each): four fill most of the output buffer, which is
+    // handed to the file before the fifth, the second file's third trace; the file takes only
+    // the first trace whole. The second file stopped because the output failed, not cut short.
+    seg2_file two, four;
+    for (int t = 0; t < 2; ++t)
+        two.traces.push_back(int16_trace(std::vector<std::int16_t>(60000, 3)));
+    four.traces = two.traces;
+    four.traces.insert(four.traces.end(), two.traces.begin(), two.traces.end());
+    write_bytes(dir / "1001.dat", build_seg2(two));
+    write_bytes(dir / "1002.dat", build_seg2(four));
+    write_bytes(dir / "1001.sgy", yesterday);
+    run_options limited;
+    limited.file_size_limit = 3600 + 240240 + 1000;
+    limited.errors_to_terminal = true;
+    const run_result r = run_trimbora(dir.path, {"1001", "2"}, limited);
+    EXPECT_EQ(r.status, 6);
+    EXPECT_EQ(r.output,
+              "1001.sgy: File too large\nWrite failure during trace write\n"
+              "1001.sgy left as it was\n");
+    EXPECT_EQ(r.errors,
+              "trimbora: 1 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
+              "written; 1001.sgy left as it was; status 6\r\n");
+    EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
 }
 
 TEST_F(OutputFateTest, AFifoOutputIsWrittenInPlaceToItsReader) {

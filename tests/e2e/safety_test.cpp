@@ -256,6 +256,10 @@ TEST_F(SafetyTest, ATerminalOnStandardErrorGetsOneSummaryLineAndStandardOutputIs
     EXPECT_EQ(fatal.status, 7);
     EXPECT_EQ(fatal.errors,
               "trimbora: 0 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
+              "written; 1001.sgy left as it was; status 7\r\n");
+    fs::remove(dir / "1001.sgy");
+    EXPECT_EQ(run({"1001", "4"}, terminal).errors,
+              "trimbora: 0 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
               "written; 1001.sgy not written; status 7\r\n");
 }
 
