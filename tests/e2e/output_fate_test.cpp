@@ -357,6 +357,32 @@ INSTANTIATE_TEST_SUITE_P(
                     3700}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef CLOSE_FAILS_LIBRARY
+#error "CLOSE_FAILS_LIBRARY must name the library that makes closing a temporary fail"
+#endif
+
+TEST_F(OutputFateTest, AFailedCloseEndsWithStatusMinus1AndTheOutputAsItWas) {
+    two_good_files(dir.path);
+    run_options failing_close;
+    failing_close.preload = CLOSE_FAILS_LIBRARY;
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "over an existing output" : "no output before");
+        if (existed)
+            write_bytes(dir / "1001.sgy", yesterday);
+        else
+            fs::remove(dir / "1001.sgy");
+        const run_result r = run_trimbora(dir.path, {"1001", "2"}, failing_close);
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.output, std::string("1001.sgy: Input/output error\n1001.sgy ") +
+                                (existed ? "left as it was\n" : "not written\n"));
+        if (existed)
+            EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
+        else
+            EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
+        EXPECT_EQ(temporaries_in(dir.path), std::vector<std::string>{});
+    }
+}
+
 // Kinds of existing output, each kept as what it is.
 TEST_F(OutputFateTest, TheReplacedOutputKeepsItsModeOwnerAndLink) {
     two_good_files(dir.path);

@@ -102,6 +102,14 @@ running_program start_program(const std::string& program_path, const std::filesy
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         }
         if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) _exit(127);
+        if (!options.preload.empty()) {
+            setenv("LD_PRELOAD", options.preload.c_str(), 1);
+            // A sanitized program wants its runtime first; the preloaded library comes before.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const std::string with_order = std::string(asan ? asan : "") +
+                                           (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+            setenv("ASAN_OPTIONS", with_order.c_str(), 1);
+        }
         std::vector<char*> argv;
         std::string program = program_path;
         argv.push_back(program.data());

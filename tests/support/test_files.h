@@ -49,6 +49,7 @@ struct run_options {
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
     bool small_output_pipe = false;   // standard output a pipe of the smallest size
     std::optional<unsigned> user;     // run as this user and group id (the tests run as root)
+    std::string preload;              // a library the program is started with (LD_PRELOAD)
 };
 
 // A program started in `dir`, its standard output and error still to be read.
