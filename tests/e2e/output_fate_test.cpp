@@ -143,6 +143,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+TEST_F(OutputFateTest, AnInterruptedRunWrittenInPlaceSaysItsOutputHoldsAPartialConversion) {
+    chatty_survey(dir.path);
+    write_bytes(dir / "1001.sgy", yesterday);
+    fs::create_hard_link(dir / "1001.sgy", dir / "backup.sgy");
+    running_program program = blocked_run(dir.path, {"1001", "4"});
+    EXPECT_EQ(temporaries_in(dir.path), std::vector<std::string>{});
+    EXPECT_TRUE(signal_while_blocked(program, SIGINT));
+    const run_result r = finish_program(program);
+    EXPECT_EQ(r.status, 130);
+    EXPECT_TRUE(r.output.ends_with("\nInterrupted: 1001.sgy holds a partial conversion\n"))
+        << r.output.substr(r.output.size() - 100);
+    EXPECT_NE(read_bytes(dir / "backup.sgy"), yesterday);
+}
+
 TEST_F(OutputFateTest, AKilledRunLeavesItsRecognisableTemporaryAndNoRunTakesIt) {
     chatty_survey(dir.path);
     write_bytes(dir / "1001.sgy", yesterday);
