@@ -154,7 +154,12 @@ void store_text_card(const keyword_entry& row, std::string_view text, segy::reel
     const std::size_t first_byte = text_card_first_byte(row.index);
     unsigned char* card = reel.bytes.data() + first_byte - 1;
     const std::size_t length = std::min(text.size(), text_card_bytes);
-    std::memcpy(card, text.data(), length);
+    // A control character (a NOTE's line feeds) would break the 80-column text header; it is
+    // stored as a space. Bytes from 0x80 are the recorder's own characters and stay.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        card[i] = byte < 0x20 || byte == 0x7F ? ' ' : byte;
+    }
     std::memset(card + length, 0, text_card_bytes - length);
     record(effect, header_part::reel, value_form::text, (first_byte + 1) / 2, text_card_bytes,
            static_cast<std::int64_t>(length));

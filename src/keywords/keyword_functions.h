@@ -28,7 +28,8 @@ constexpr std::size_t text_card_first_byte(int index) {
     return static_cast<std::size_t>(index - 1) * text_card_spacing + 1;
 }
 
-// Code 3: the whole string into the card slot `index` (1 to last_text_card).
+// Code 3: the whole string into the card slot `index` (1 to last_text_card), each control
+// character (below 0x20, and 0x7F) as a space, zero-filled after the string.
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect);
 // Code 4: trace word `index` = 1, or the code of a listed trace type.

@@ -415,5 +415,20 @@ TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
         << r.output;
 }
 
+// The converter's lookup: SEGYKEYW.ORD stands in only where no segykeyw.ord exists.
+TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
+    temp_dir dir;
+    write_text(dir / "SEGYKEYW.ORD", "SOURCE_LOCATION 5 2 100 37 39\n");
+    write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+    const run_result upper = run_strings(dir.path, {"1001", "1"});
+    EXPECT_EQ(upper.status, 0);
+    EXPECT_NE(upper.output.find("Dictionary SEGYKEYW.ORD, 1 row."), std::string::npos)
+        << upper.output;
+    write_text(dir / "segykeyw.ord", "SOURCE_LOCATION 5 2 100 37 39\nNOTE 3 1\n");
+    const run_result lower = run_strings(dir.path, {"1001", "1"});
+    EXPECT_NE(lower.output.find("Dictionary segykeyw.ord, 2 rows"), std::string::npos)
+        << lower.output;
+}
+
 }  // namespace
 }  // namespace trimbora::testing
