@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(usage_text, stdout);
         return 0;
     }
+    if (parsed.version) {
+        std::fputs("trimbora-look " TRIMBORA_VERSION "\n", stdout);
+        return 0;
+    }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
         return status_usage;

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         } else if (!options_end && (arg == "--help" || arg == "-h")) {
             std::fputs(usage, stdout);
             return 0;
+        } else if (!options_end && arg == "--version") {
+            std::fputs("trimbora-standard " TRIMBORA_VERSION "\n", stdout);
+            return 0;
         } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "trimbora-standard: unknown option %s\n%s", arg.c_str(), usage);
             return status_usage;

@@ -210,8 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "100 bytes, too short for a SEG-Y reel header (3600 bytes)"},
         bad_file_case{"format_8", with_format(8),
                       "sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
-                      "(IEEE) in either byte order: not a SEG-Y file as trimbora or "
-                      "trimbora-standard write it"},
+                      "(IEEE) in either byte order: not SEG-Y"},
         bad_file_case{"header_cut", cut(one_shot, 3600 + 280 + 100),
                       "trace 2 at byte offset 3880: the file ends inside its 240-byte header "
                       "(100 bytes left)"},

@@ -99,10 +99,10 @@ TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
     temp_dir dir;
     write_file(dir / "a.sgy", file.bytes);
     // The smallest window (one trace record and a page) and the default one.
-    for (std::size_t window : {std::size_t{0}, segy_reader{}.window_bytes}) {
+    for (std::size_t window : {std::size_t{0}, segy_reader{}.buffer_bytes}) {
         ASSERT_GT(file.bytes.size(), std::max(window, largest_trace_record) + 4096);
         segy_reader reader;
-        reader.window_bytes = window;
+        reader.buffer_bytes = window;
         open_segy(reader, (dir / "a.sgy").string());
         segy_trace trace;
         std::uint32_t expected = 0;
