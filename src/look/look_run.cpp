@@ -41,14 +41,32 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
         c.directory.empty() ? c.file.parent_path() : c.directory;
     std::error_code made;
     if (!directory.empty()) std::filesystem::create_directories(directory, made);
-    for (const record& r : found.records) {
-        const auto [shortest, longest] = std::minmax_element(
-            r.traces.begin(), r.traces.end(),
-            [](const trace& a, const trace& b) { return a.samples.size() < b.samples.size(); });
-        if (shortest->samples.size() != longest->samples.size())
-            report_lengths(err, file, r.number, shortest->samples.size(), longest->samples.size());
+    // One record in memory at a time: its samples are read, drawn and freed.
+    segy::segy_reader reader;
+    try {
+        segy::open_segy(reader, file);
+    } catch (const segy::read_error& e) {
+        return report(err, e, file);
+    }
+    for (record& r : found.records) {
+        const auto [shortest, longest] =
+            std::minmax_element(r.traces.begin(), r.traces.end(),
+                                [](const trace& a, const trace& b) { return a.count < b.count; });
+        if (shortest->count != longest->count)
+            report_lengths(err, file, r.number, shortest->count, longest->count);
 
+        try {
+            read_samples(reader, r);
+        } catch (const segy::read_error& e) {
+            return report(err, e, file);
+        }
         const picture p = draw_record(r, record_title(c.file.filename().string(), r), c.display);
+        release_samples(r);
+        if (p.too_large) {
+            report_too_large(err, file, r.number, p.too_large->width, p.too_large->height);
+            status = status_picture_too_large;
+            continue;
+        }
         const std::filesystem::path path = directory / picture_name(c.file, r.number);
         const std::string failure = write_png(p.surface.get(), path);
         if (!failure.empty()) {

@@ -1,5 +1,7 @@
 #include "look/messages.h"
 
+#include "look/draw_record.h"
+
 namespace trimbora::look {
 namespace {
 
@@ -37,6 +39,15 @@ void report_lengths(std::FILE* console, const std::string& file, std::int32_t nu
                  "trimbora-look: %s: record %d: traces of different lengths, %zu to %zu "
                  "samples; each is drawn at its own length\n",
                  file.c_str(), static_cast<int>(number), shortest, longest);
+}
+
+void report_too_large(std::FILE* console, const std::string& file, std::int32_t number,
+                      double width, double height) {
+    std::fprintf(console,
+                 "trimbora-look: %s: record %d not drawn: a picture of %.0f x %.0f pixels is "
+                 "larger than the %.0f pixels (24 MiB) trimbora-look draws; ask for a smaller "
+                 "--trace-width or --height\n",
+                 file.c_str(), static_cast<int>(number), width, height, picture_pixel_limit);
 }
 
 void report_not_written(std::FILE* console, const std::string& file, std::int32_t number,

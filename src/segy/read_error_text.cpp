@@ -23,8 +23,7 @@ std::string read_error_text(const read_error& e, const std::string& file) {
     const char* name = file.c_str();
     switch (e.kind) {
         case read_error_kind::cannot_open:
-            if (e.error_number == 0)
-                return formatted("cannot open %s: not a regular file", name);
+            if (e.error_number == 0) return formatted("cannot open %s: not a regular file", name);
             return formatted("cannot open %s: %s", name, std::strerror(e.error_number));
         case read_error_kind::read_failed:
             return formatted("%s: read error near byte offset %llu: %s", name, ull(e.offset),
@@ -37,8 +36,8 @@ std::string read_error_text(const read_error& e, const std::string& file) {
                 e.trace == 0 ? " (in the reel header)"
                              : (" (trace " + std::to_string(e.trace) + ")").c_str());
         case read_error_kind::too_short:
-            return formatted("%s: %llu bytes, too short for a SEG-Y reel header (3600 bytes)",
-                             name, ull(e.file_size));
+            return formatted("%s: %llu bytes, too short for a SEG-Y reel header (3600 bytes)", name,
+                             ull(e.file_size));
         case read_error_kind::unknown_format:
             return formatted(
                 "%s: sample format code (bytes 3225-3226: %02x %02x) is neither 1 (IBM) nor 5 "

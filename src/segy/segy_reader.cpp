@@ -101,10 +101,11 @@ void open_segy(segy_reader& r, const std::string& path) {
     if (fstat(r.fd, &status) != 0)
         throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
     if (!S_ISREG(status.st_mode))
-        throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0,
+        throw read_error{read_error_kind::cannot_open,        0, 0, 0, 0,
                          S_ISDIR(status.st_mode) ? EISDIR : 0};
     r.size = static_cast<std::uint64_t>(status.st_size);
-    if (r.size < reel_header_bytes) throw read_error{read_error_kind::too_short, 0, 0, r.size, 0, 0};
+    if (r.size < reel_header_bytes)
+        throw read_error{read_error_kind::too_short, 0, 0, r.size, 0, 0};
     if (read_at(r, r.reel.data(), reel_header_bytes, 0, 0) < reel_header_bytes)
         throw read_error{read_error_kind::file_shrank, 0, 0, r.size, 0, 0};
 
@@ -133,8 +134,8 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     const std::uint16_t count = uint16_at(header, byte::sample_count, r.order);
     const std::size_t record = trace_header_bytes + sample_bytes * count;
     if (left < record)
-        throw read_error{read_error_kind::samples_cut_short, number, r.next_offset, r.size, count,
-                         0};
+        throw read_error{
+            read_error_kind::samples_cut_short, number, r.next_offset, r.size, count, 0};
     unsigned char* start = ensure(r, record);
 
     t.number = number;

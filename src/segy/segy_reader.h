@@ -65,11 +65,11 @@ struct segy_reader {
     // Whole 32-bit words, so that the samples of a trace (at file offsets 3600 + 240 plus whole
     // words) can be used as words in place.
     std::unique_ptr<std::uint32_t[]> buffer;
-    std::size_t capacity = 0;           // bytes of `buffer`
-    std::uint64_t buffer_offset = 0;    // file offset of the buffer's first byte
-    std::size_t buffer_length = 0;      // bytes of the file the buffer holds
-    std::uint64_t next_offset = 0;      // file offset of the next trace
-    std::uint64_t traces = 0;           // traces delivered so far
+    std::size_t capacity = 0;         // bytes of `buffer`
+    std::uint64_t buffer_offset = 0;  // file offset of the buffer's first byte
+    std::size_t buffer_length = 0;    // bytes of the file the buffer holds
+    std::uint64_t next_offset = 0;    // file offset of the next trace
+    std::uint64_t traces = 0;         // traces delivered so far
 
     segy_reader() = default;
     segy_reader(const segy_reader&) = delete;

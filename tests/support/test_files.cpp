@@ -89,8 +89,21 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
         for (int d : {out_pipe[0], out_pipe[1], error_ends[0], error_ends[1]})
             close(d);
         if (chdir(dir.c_str()) != 0) _exit(127);
+        for (const auto& [name, value] : options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!options.faults.empty()) {
+            setenv("LD_PRELOAD", TRIMBORA_IO_FAULTS, 1);
+            // The sanitizers' runtime wants to be first of the libraries; the preloaded one is
+            // not instrumented for them to check.
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS",
+                   (std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0").c_str(),
+                   1);
+            for (const auto& [name, value] : options.faults)
+                setenv(("TRIMBORA_FAULT_" + name).c_str(), value.c_str(), 1);
+        }
         if (options.file_size_limit) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, options.file_size_signal ? SIG_DFL : SIG_IGN);
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         }

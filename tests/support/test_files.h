@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trimbora::testing {
@@ -45,6 +46,13 @@ struct run_options {
     // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
     std::optional<std::uint64_t> file_size_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
+    // With file_size_limit: SIGXFSZ left at its default action, so that the program must ignore
+    // it itself.
+    bool file_size_signal = false;
+    // Variables added to the program's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Faults caused at an exact point of the run (tests/support/io_faults.cpp).
+    std::vector<std::pair<std::string, std::string>> faults;
 };
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});

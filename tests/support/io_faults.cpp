@@ -1,0 +1,60 @@
+// Preloaded into a program under test (LD_PRELOAD) to cause, at an exact point of its run, what
+// another process or the user would cause at a random one:
+//   TRIMBORA_FAULT_AT_READ=N   the fault happens just before the program's N-th pread
+//   TRIMBORA_FAULT_AT_WRITE=N  or just before its N-th write to a file (descriptors above 2)
+//   TRIMBORA_FAULT_TRUNCATE=SIZE:PATH  the fault cuts PATH to SIZE bytes
+//   TRIMBORA_FAULT_SIGNAL=SIGNO        the fault sends the program SIGNO
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int reads = 0;
+int writes = 0;
+
+void fault_if_due(const char* variable, int count) {
+    const char* at = std::getenv(variable);
+    if (!at || std::atoi(at) != count) return;
+    if (const char* cut = std::getenv("TRIMBORA_FAULT_TRUNCATE")) {
+        const char* colon = std::strchr(cut, ':');
+        if (colon) {
+            if (truncate(colon + 1, std::atoll(cut)) != 0) std::abort();
+        }
+    }
+    if (const char* signal = std::getenv("TRIMBORA_FAULT_SIGNAL"))
+        kill(getpid(), std::atoi(signal));
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    fault_if_due("TRIMBORA_FAULT_AT_READ", ++reads);
+    return real(fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+    static const auto real = next<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
+    fault_if_due("TRIMBORA_FAULT_AT_READ", ++reads);
+    return real(fd, buffer, count, offset);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (fd > 2) fault_if_due("TRIMBORA_FAULT_AT_WRITE", ++writes);
+    return real(fd, buffer, count);
+}
+
+}  // extern "C"
