@@ -73,15 +73,47 @@ constexpr word_code<5> trace_kinds{{"SEISMIC_DATA", "DEAD", "TEST_DATA", "UPHOLE
 
 struct month_offset {
     std::string_view name;
-    std::string_view digits;
     std::int16_t days_before;
 };
 
-// January, in whatever form, is absent: it adds nothing, like any unlisted month.
-constexpr month_offset month_offsets[] = {
-    {"FEB", "02", 31},  {"MAR", "03", 59},  {"APR", "04", 90},  {"MAY", "05", 120},
-    {"JUN", "06", 151}, {"JUL", "07", 181}, {"AUG", "08", 212}, {"SEP", "09", 243},
-    {"OCT", "10", 273}, {"NOV", "11", 304}, {"DEC", "12", 334}};
+// Index 0 is January; its name and number are recognised (so it is a month, not February) and
+// add nothing.
+constexpr month_offset month_offsets[] = {{"JAN", 0},   {"FEB", 31},  {"MAR", 59},  {"APR", 90},
+                                          {"MAY", 120}, {"JUN", 151}, {"JUL", 181}, {"AUG", 212},
+                                          {"SEP", 243}, {"OCT", 273}, {"NOV", 304}, {"DEC", 334}};
+
+constexpr int february = 2;
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The month a token names, 1 to 12: a three-letter name in any letter case (Jun, jun, JUN), or
+// a number of one or two digits (3, 03); 0 for anything else (13, June, 003, " 3").
+int month_of(std::string_view token) {
+    if (token.size() == 3 && !(token[0] >= '0' && token[0] <= '9')) {
+        for (int m = 0; m < 12; ++m) {
+            const std::string_view name = month_offsets[m].name;
+            if (upper(token[0]) == name[0] && upper(token[1]) == name[1] &&
+                upper(token[2]) == name[2])
+                return m + 1;
+        }
+        return 0;
+    }
+    if (token.empty() || token.size() > 2) return 0;
+    int number = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1 && number <= 12 ? number : 0;
+}
+
+// The Gregorian rule on the year as written: 1900 and 2100 are not leap years; 2000, 96 and 00
+// are.
+bool leap_year(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 // The first word a value-list position p points at, truncate(p - offset) + 1; 0 when the
 // position is not a number a record could hold.
@@ -224,15 +256,12 @@ void store_acquisition_date(const keyword_entry& row, std::string_view text,
         return;
     if (!segy::trace_header::holds(row.index, 2)) return;
     auto day = static_cast<std::int16_t>(token_int(day_token));
-    for (const month_offset& month : month_offsets) {
-        if (month_token == month.name || month_token == month.digits) {
-            day = static_cast<std::int16_t>(day + month.days_before);
-            break;
-        }
-    }
+    const int month = month_of(month_token);
+    if (month != 0) day = static_cast<std::int16_t>(day + month_offsets[month - 1].days_before);
     const auto year = static_cast<std::int16_t>(token_int(year_token));
-    // Every fourth year is a leap year here, centuries included, and two-digit years as written.
-    if (year % 4 == 0 && day > 59) day = static_cast<std::int16_t>(day + 1);
+    // The leap day lies between 28 February and 1 March: a day in February never gets it, so
+    // 29/FEB/1996 stays day 60 and 1/MAR/1996 is 61.
+    if (day > 59 && leap_year(year) && month != february) day = static_cast<std::int16_t>(day + 1);
     put_word(trace, row.index, year, effect);
     put_word(trace, row.index + 1, day, effect);
 }
