@@ -42,6 +42,12 @@ int pending_interrupt() {
     return pending_signal;
 }
 
+std::string signal_name(int signal_number) {
+    const char* abbreviation = sigabbrev_np(signal_number);
+    if (!abbreviation) return "signal " + std::to_string(signal_number);
+    return std::string("SIG") + abbreviation;
+}
+
 void clear_pending_interrupt() {
     pending_signal = 0;
 }

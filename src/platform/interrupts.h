@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The signals that ask a program to stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT, and SIGPIPE when a
 // reader of its output went away) only set a flag, so that the program can end at a point of
 // its choosing: remove what it was writing, say so, and then end by the signal after all, so
@@ -18,6 +20,9 @@ int pending_interrupt();
 // Restores the signal's default action and raises it again; the process ends as the signal ends
 // it.
 [[noreturn]] void end_by_signal(int signal_number);
+
+// "SIGTERM" for SIGTERM: the name a line about the signal gives.
+std::string signal_name(int signal_number);
 
 // Forgets a pending signal; for tests that raise one in their own process.
 void clear_pending_interrupt();
