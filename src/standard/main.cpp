@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/interrupts.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 
@@ -44,12 +45,18 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return status_usage;
     }
+    trimbora::platform::install_interrupt_handlers();
     try {
         write_standard_copy(names[0], names[1], options);
     } catch (const trimbora::segy::read_error& e) {
         return report(stderr, e, names[0]);
     } catch (const refusal& r) {
-        return report(stderr, r, names[0], names[1]);
+        const int status = report(stderr, r, names[0], names[1]);
+        // The temporary is gone; the signal ends the program as it would have at once.
+        if (r.kind == refusal_kind::interrupted) trimbora::platform::end_by_signal(r.error_number);
+        return status;
     }
+    if (const int signal_number = trimbora::platform::pending_interrupt(); signal_number != 0)
+        trimbora::platform::end_by_signal(signal_number);
     return 0;
 }

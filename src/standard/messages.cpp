@@ -2,7 +2,19 @@
 
 #include <cstring>
 
+#include <string>
+#include "platform/interrupts.h"
+
 namespace trimbora::standard {
+
+namespace {
+
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
 
 int report(std::FILE* console, const segy::read_error& e, const std::string& file) {
     std::fprintf(console, "trimbora-standard: %s\n", segy::read_error_text(e, file).c_str());
@@ -29,13 +41,31 @@ int report(std::FILE* console, const refusal& r, const std::string& in, const st
                          "overwritten\n",
                          in.c_str(), out.c_str());
             return status_usage;
-        case refusal_kind::cannot_create:
-            std::fprintf(console, "trimbora-standard: cannot create a file beside %s: %s\n",
-                         out.c_str(), std::strerror(r.error_number));
-            return status_output_failed;
-        case refusal_kind::write_failed:
+        case refusal_kind::output_is_directory:
+            std::fprintf(console,
+                         "trimbora-standard: %s is a directory; name the file to write, such as "
+                         "%s/%s\n",
+                         out.c_str(), out.c_str(), base_name(in).c_str());
+            return status_usage;
+        case refusal_kind::cannot_open_output:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s\n", out.c_str(),
                          std::strerror(r.error_number));
+            return status_output_failed;
+        case refusal_kind::write_failed:
+            std::fprintf(console, "trimbora-standard: cannot write %s: %s; %s is as it was\n",
+                         out.c_str(), std::strerror(r.error_number), out.c_str());
+            return status_output_failed;
+        case refusal_kind::rename_failed:
+            std::fprintf(console,
+                         "trimbora-standard: cannot rename %s to %s: %s; the whole copy is kept "
+                         "as %s\n",
+                         r.kept.c_str(), out.c_str(), std::strerror(r.error_number),
+                         r.kept.c_str());
+            return status_output_failed;
+        case refusal_kind::interrupted:
+            std::fprintf(console,
+                         "trimbora-standard: stopped by %s; no copy made, %s is as it was\n",
+                         platform::signal_name(r.error_number).c_str(), out.c_str());
             return status_output_failed;
     }
     return status_output_failed;
