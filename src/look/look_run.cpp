@@ -7,6 +7,7 @@
 #include "look/read_records.h"
 #include "look/title.h"
 #include "look/write_png.h"
+#include "platform/interrupts.h"
 
 namespace trimbora::look {
 
@@ -55,6 +56,9 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
         if (shortest->count != longest->count)
             report_lengths(err, file, r.number, shortest->count, longest->count);
 
+        const std::filesystem::path path = directory / picture_name(c.file, r.number);
+        if (const int signal_number = platform::pending_interrupt(); signal_number != 0)
+            return report_interrupted(err, file, signal_number, path.string());
         try {
             read_samples(reader, r);
         } catch (const segy::read_error& e) {
@@ -67,8 +71,9 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
             status = status_picture_too_large;
             continue;
         }
-        const std::filesystem::path path = directory / picture_name(c.file, r.number);
         const std::string failure = write_png(p.surface.get(), path);
+        if (const int signal_number = platform::pending_interrupt(); signal_number != 0)
+            return report_interrupted(err, file, signal_number, path.string());
         if (!failure.empty()) {
             report_not_written(err, file, r.number, failure);
             status = status_output_failed;

@@ -8,6 +8,7 @@
 #include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
+#include "platform/interrupts.h"
 
 int main(int argc, char** argv) {
     using namespace trimbora::look;
@@ -25,7 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
         return status_usage;
     }
+    trimbora::platform::install_interrupt_handlers();
     const int status = run_look(parsed.what, stdout, stderr);
     release_drawing_caches();
+    std::fflush(stdout);
+    if (const int signal_number = trimbora::platform::pending_interrupt(); signal_number != 0)
+        trimbora::platform::end_by_signal(signal_number);
     return status;
 }

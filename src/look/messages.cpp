@@ -1,6 +1,7 @@
 #include "look/messages.h"
 
 #include "look/draw_record.h"
+#include "platform/interrupts.h"
 
 namespace trimbora::look {
 namespace {
@@ -48,6 +49,15 @@ void report_too_large(std::FILE* console, const std::string& file, std::int32_t 
                  "larger than the %.0f pixels (24 MiB) trimbora-look draws; ask for a smaller "
                  "--trace-width or --height\n",
                  file.c_str(), static_cast<int>(number), width, height, picture_pixel_limit);
+}
+
+int report_interrupted(std::FILE* console, const std::string& file, int signal_number,
+                       const std::string& picture) {
+    std::fprintf(console,
+                 "trimbora-look: %s: stopped by %s; %s not written, the pictures listed before "
+                 "are whole\n",
+                 file.c_str(), platform::signal_name(signal_number).c_str(), picture.c_str());
+    return status_output_failed;
 }
 
 void report_not_written(std::FILE* console, const std::string& file, std::int32_t number,

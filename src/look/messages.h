@@ -30,6 +30,11 @@ void report_lengths(std::FILE* console, const std::string& file, std::int32_t nu
                     std::size_t shortest, std::size_t longest);
 void report_too_large(std::FILE* console, const std::string& file, std::int32_t number,
                       double width, double height);
+// A stopping signal arrived while `picture` was to be drawn or written: it is not; the
+// pictures already listed are whole. The status of a failed write (the program then ends by the
+// signal).
+int report_interrupted(std::FILE* console, const std::string& file, int signal_number,
+                       const std::string& picture);
 void report_not_written(std::FILE* console, const std::string& file, std::int32_t number,
                         const std::string& why);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/interrupts.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 
@@ -67,6 +68,8 @@ void read_samples(segy::segy_reader& reader, record& r, std::size_t limit) {
     const std::size_t k = total <= limit ? 1 : (total + limit - 1) / limit;
     segy::segy_trace in;
     for (trace& t : r.traces) {
+        // A stopping signal ends the reading; the caller sees it pending.
+        if (platform::pending_interrupt() != 0) return;
         segy::trace_at(reader, t.file_offset, t.file_number, in);
         const auto value = [&](std::size_t j) {
             return as_float(segy::sample_value(in.samples[j], reader.format_code));

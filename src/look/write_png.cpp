@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+
+#include "platform/interrupts.h"
+#include "platform/staged_output.h"
 
 namespace trimbora::look {
 
@@ -21,6 +23,11 @@ struct png_sink {
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
     auto* sink = static_cast<png_sink*>(closure);
     while (length > 0) {
+        // A stopping signal ends the picture being written (its handler only notes it).
+        if (platform::pending_interrupt() != 0) {
+            sink->error_number = EINTR;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
         const ssize_t n = write(sink->fd, data, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -46,26 +53,24 @@ int write_png_to(cairo_surface_t* surface, int fd, std::string& cairo_failure) {
 std::string write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
     if (const cairo_status_t drawn = cairo_surface_status(surface); drawn != CAIRO_STATUS_SUCCESS)
         return std::string("cannot draw: ") + cairo_status_to_string(drawn);
-    std::filesystem::path partial = path;
-    partial += ".part";
-    const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return "cannot write " + partial.string() + ": " + std::strerror(errno);
+    const std::string name = path.string();
+    platform::staged_output out = platform::open_staged_output(name);
+    if (out.descriptor < 0) return "cannot write " + name + ": " + std::strerror(out.error_number);
     std::string cairo_failure;
-    int error_number = write_png_to(surface, fd, cairo_failure);
-    if (close(fd) != 0 && error_number == 0 && cairo_failure.empty()) error_number = errno;
-    std::error_code ignored;
+    const int error_number = write_png_to(surface, out.descriptor, cairo_failure);
     if (error_number != 0 || !cairo_failure.empty()) {
-        std::filesystem::remove(partial, ignored);
-        return "cannot write " + partial.string() + ": " +
+        platform::discard_staged_output(out);
+        return "cannot write " + name + ": " +
                (error_number != 0 ? std::strerror(error_number) : cairo_failure);
     }
-    std::error_code renamed;
-    std::filesystem::rename(partial, path, renamed);
-    if (renamed) {
-        std::filesystem::remove(partial, ignored);
-        return "cannot rename " + partial.string() + " to " + path.filename().string() + ": " +
-               renamed.message();
+    const platform::staged_result committed = platform::commit_staged_output(out);
+    if (committed.failed == platform::staged_step::rename) {
+        const std::string kept = out.temporary_path;
+        platform::discard_staged_output(out);
+        return "cannot rename " + kept + " to " + name + ": " +
+               std::strerror(committed.error_number);
     }
+    if (!committed) return "cannot write " + name + ": " + std::strerror(committed.error_number);
     return {};
 }
 

@@ -2,8 +2,16 @@
 // while it is read, damaged files, signals, a file-size limit.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "segy/byte_numbers.h"
@@ -169,6 +177,248 @@ TEST(CompanionCommandLine, AnswersHelpAndVersion) {
         EXPECT_EQ(version.status, 0) << name;
         EXPECT_EQ(version.output, name + " " TRIMBORA_VERSION "\n") << name;
         EXPECT_EQ(version.errors, "") << name;
+    }
+}
+
+// A program that writes a file named by its user: trimbora-standard's OUT, or trimbora-look's
+// picture of record 1001 in the folder -o names. Both write into the folder "o" of the scratch
+// folder.
+struct writer {
+    const char* name;
+    std::string path;
+    std::vector<std::string> args;
+    std::string output;          // the file written, in "o"
+    int directory_status;        // when that name is a directory
+    std::string directory_line;  // a part of what is said then
+    std::size_t magic_offset;    // where bytes that only what it writes holds stand
+    std::string magic;
+    std::string second_output;  // what it writes after `output`, in "o"
+};
+
+std::vector<writer> writers() {
+    std::vector<writer> all = {
+        {"trimbora-standard",
+         TRIMBORA_STANDARD_BINARY,
+         {"in.sgy", "o/out.sgy"},
+         "out.sgy",
+         2,
+         "trimbora-standard: o/out.sgy is a directory; name the file to write, such as "
+         "o/out.sgy/in.sgy\n",
+         3224,
+         std::string("\0\1", 2),  // the big-endian sample format code 1
+         "out.sgy"},
+    };
+#ifdef TRIMBORA_LOOK_BINARY
+    all.push_back({"trimbora-look",
+                   TRIMBORA_LOOK_BINARY,
+                   {"in.sgy", "-o", "o"},
+                   "in.record-1001.png",
+                   3,
+                   "o/in.record-1001.png: Is a directory\n",
+                   0,
+                   "\x89PNG",
+                   "in.record-1002.png"});
+#endif
+    return all;
+}
+
+bool is_temporary(const std::string& name) {
+    return name.find(".part") != std::string::npos || name.find(".trimbora-") != std::string::npos;
+}
+
+void expect_no_temporary(const fs::path& dir, const std::string& what) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        EXPECT_FALSE(is_temporary(entry.path().filename().string()))
+            << what << ": " << entry.path();
+}
+
+std::string text_of(const fs::path& path) {
+    const std::vector<unsigned char> bytes = read_bytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+mode_t mode_of(const fs::path& path) {
+    struct stat file {};
+    EXPECT_EQ(lstat(path.c_str(), &file), 0) << path;
+    return file.st_mode;
+}
+
+// The scratch folder of a writer's run: in.sgy (two records of long traces) and the folder o.
+struct writer_scene {
+    temp_dir dir;
+    fs::path out;
+    explicit writer_scene(const writer& w) {
+        write_file(dir / "in.sgy", long_traces(4, 2));
+        fs::create_directory(dir / "o");
+        out = dir / "o" / w.output;
+    }
+};
+
+struct out_kind {
+    const char* name;
+    std::function<void(writer_scene&)> make;
+    std::function<void(const writer&, writer_scene&, const run_result&)> check;
+    bool fifo_reader = false;
+    bool as_nobody = false;
+};
+
+bool holds_magic(const writer& w, const std::string& text) {
+    return text.size() > w.magic_offset + w.magic.size() &&
+           text.substr(w.magic_offset, w.magic.size()) == w.magic;
+}
+
+void expect_written(const writer& w, const fs::path& file, const std::string& what) {
+    EXPECT_TRUE(holds_magic(w, text_of(file))) << w.name << ", " << what;
+}
+
+std::vector<out_kind> out_kinds() {
+    return {
+        {"new", [](writer_scene&) {},
+         [](const writer& w, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_TRUE(S_ISREG(mode_of(s.out)));
+             expect_written(w, s.out, "new");
+         }},
+        {"existing regular, mode 600",
+         [](writer_scene& s) {
+             write_text(s.out, "old");
+             fs::permissions(s.out, fs::perms::owner_read | fs::perms::owner_write);
+         },
+         [](const writer& w, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_EQ(mode_of(s.out) & 07777, 0600u);
+             expect_written(w, s.out, "mode 600");
+         }},
+        {"symbolic link",
+         [](writer_scene& s) {
+             write_text(s.dir / "target", "old");
+             fs::create_symlink("../target", s.out);
+         },
+         [](const writer& w, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_TRUE(fs::is_symlink(s.out));
+             expect_written(w, s.dir / "target", "link");
+         }},
+        {"dangling link", [](writer_scene& s) { fs::create_symlink("../target", s.out); },
+         [](const writer& w, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_TRUE(fs::is_symlink(s.out));
+             expect_written(w, s.dir / "target", "dangling link");
+         }},
+        {"device",
+         [](writer_scene& s) {
+             // The null device's numbers, made in the scratch folder (the test runs as root).
+             ASSERT_EQ(mknod(s.out.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         },
+         [](const writer&, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_TRUE(S_ISCHR(mode_of(s.out)));
+         }},
+        {"FIFO", [](writer_scene& s) { ASSERT_EQ(mkfifo(s.out.c_str(), 0666), 0); },
+         [](const writer&, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 0) << r.errors;
+             EXPECT_TRUE(S_ISFIFO(mode_of(s.out)));
+         },
+         true},
+        {"directory", [](writer_scene& s) { fs::create_directory(s.out); },
+         [](const writer& w, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, w.directory_status);
+             EXPECT_NE(r.errors.find(w.directory_line), std::string::npos) << r.errors;
+             EXPECT_TRUE(fs::is_directory(s.out));
+             EXPECT_TRUE(fs::is_empty(s.out));
+         }},
+        {"read-only folder",
+         [](writer_scene& s) {
+             fs::permissions(s.dir.path, fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+             fs::permissions(s.dir / "in.sgy", fs::perms::owner_read | fs::perms::owner_write |
+                                                   fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(s.dir / "o", fs::perms::owner_read | fs::perms::owner_exec |
+                                              fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+         },
+         [](const writer&, writer_scene& s, const run_result& r) {
+             EXPECT_EQ(r.status, 3);
+             EXPECT_NE(r.errors.find("cannot write o/"), std::string::npos) << r.errors;
+             EXPECT_NE(r.errors.find(": Permission denied"), std::string::npos) << r.errors;
+             EXPECT_TRUE(fs::is_empty(s.dir / "o"));
+         },
+         false, true},
+    };
+}
+
+// What each kind of OUT becomes: only a regular file (or a link's target) is replaced, keeping
+// its mode; a device or FIFO is written in place; a directory is refused; nothing temporary is
+// left.
+TEST(CompanionOutput, WritesEachKindOfOutAsItsKindAllows) {
+    for (const writer& w : writers()) {
+        for (const out_kind& k : out_kinds()) {
+            SCOPED_TRACE(std::string(w.name) + ", " + k.name);
+            writer_scene s(w);
+            k.make(s);
+            std::string from_fifo;
+            std::thread reader;
+            if (k.fifo_reader) reader = std::thread([&] { from_fifo = text_of(s.out); });
+            run_options options;
+            options.as_nobody = k.as_nobody;
+            const run_result r = run_program(w.path, s.dir.path, w.args, options);
+            if (reader.joinable()) {
+                reader.join();
+                EXPECT_TRUE(holds_magic(w, from_fifo));
+            }
+            k.check(w, s, r);
+            expect_no_temporary(s.dir.path, k.name);
+        }
+    }
+}
+
+// Every stopping signal, arriving while the output is written: the temporary removed, OUT as it
+// was, one line saying so, the end by the signal itself. trimbora-look keeps the picture it
+// finished before.
+TEST(CompanionOutput, AStoppingSignalLeavesOutAsItWas) {
+    for (const writer& w : writers()) {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+            const std::string signal = sigabbrev_np(signal_number);
+            SCOPED_TRACE(std::string(w.name) + ", SIG" + signal);
+            writer_scene s(w);
+            const fs::path out = s.dir / "o" / w.second_output;
+            write_text(out, "old");
+            run_options options;
+            const bool look = std::string(w.name) == "trimbora-look";
+            // The standard copy's second write; the second picture's temporary.
+            options.faults = {{look ? "AT_CREATE" : "AT_WRITE", "2"},
+                              {"SIGNAL", std::to_string(signal_number)}};
+            const run_result r = run_program(w.path, s.dir.path, w.args, options);
+            EXPECT_EQ(r.status, 128 + signal_number) << r.errors;
+            EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+            EXPECT_NE(r.errors.find("stopped by SIG" + signal), std::string::npos) << r.errors;
+            EXPECT_TRUE(text_of(out) == "old");
+            expect_no_temporary(s.dir.path, signal);
+            if (look) {
+                EXPECT_EQ(r.output, "o/in.record-1001.png\n");
+                expect_written(w, s.out, "the picture finished before");
+            }
+        }
+    }
+}
+
+// A file-size limit (ulimit -f) with SIGXFSZ at its default: the program ignores it and says
+// the write failed, with the system's reason; OUT as it was, nothing temporary left.
+TEST(CompanionOutput, AFileSizeLimitIsAWriteFailure) {
+    for (const writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        writer_scene s(w);
+        write_text(s.out, "old");
+        run_options options;
+        options.file_size_limit = 1000;
+        options.file_size_signal = true;
+        const run_result r = run_program(w.path, s.dir.path, w.args, options);
+        EXPECT_EQ(r.status, 3) << r.errors;
+        EXPECT_NE(r.errors.find("cannot write o/"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(": File too large"), std::string::npos) << r.errors;
+        EXPECT_TRUE(text_of(s.out) == "old");
+        expect_no_temporary(s.dir.path, "limit");
     }
 }
 

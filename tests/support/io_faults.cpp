@@ -2,13 +2,16 @@
 // another process or the user would cause at a random one:
 //   TRIMBORA_FAULT_AT_READ=N   the fault happens just before the program's N-th pread
 //   TRIMBORA_FAULT_AT_WRITE=N  or just before its N-th write to a file (descriptors above 2)
+//   TRIMBORA_FAULT_AT_CREATE=N or just before its N-th open that may create a file
 //   TRIMBORA_FAULT_TRUNCATE=SIZE:PATH  the fault cuts PATH to SIZE bytes
 //   TRIMBORA_FAULT_SIGNAL=SIGNO        the fault sends the program SIGNO
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +19,7 @@ namespace {
 
 int reads = 0;
 int writes = 0;
+int creates = 0;
 
 void fault_if_due(const char* variable, int count) {
     const char* at = std::getenv(variable);
@@ -55,6 +59,19 @@ ssize_t write(int fd, const void* buffer, size_t count) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
     if (fd > 2) fault_if_due("TRIMBORA_FAULT_AT_WRITE", ++writes);
     return real(fd, buffer, count);
+}
+
+int open(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    mode_t mode = 0;
+    if (flags & O_CREAT) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+        fault_if_due("TRIMBORA_FAULT_AT_CREATE", ++creates);
+    }
+    return real(path, flags, mode);
 }
 
 }  // extern "C"

@@ -101,7 +101,10 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
                    1);
             for (const auto& [name, value] : options.faults)
                 setenv(("TRIMBORA_FAULT_" + name).c_str(), value.c_str(), 1);
+            const rlimit no_core{0, 0};
+            if (setrlimit(RLIMIT_CORE, &no_core) != 0) _exit(127);
         }
+        if (options.as_nobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
         if (options.file_size_limit) {
             std::signal(SIGXFSZ, options.file_size_signal ? SIG_DFL : SIG_IGN);
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};

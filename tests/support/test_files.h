@@ -51,7 +51,10 @@ struct run_options {
     bool file_size_signal = false;
     // Variables added to the program's environment.
     std::vector<std::pair<std::string, std::string>> environment;
-    // Faults caused at an exact point of the run (tests/support/io_faults.cpp).
+    // Run as user and group nobody (65534), where permissions apply even to a test run by root.
+    bool as_nobody = false;
+    // Faults caused at an exact point of the run (tests/support/io_faults.cpp); no core file is
+    // written when one ends the program by SIGQUIT.
     std::vector<std::pair<std::string, std::string>> faults;
 };
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
