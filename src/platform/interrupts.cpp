@@ -49,6 +49,19 @@ std::string signal_name(int signal_number) {
     return std::string("SIG") + abbreviation;
 }
 
+interrupts_elsewhere::interrupts_elsewhere() {
+    static_assert(sizeof(sigset_t) <= sizeof before_);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int signal_number : stopping_signals)
+        sigaddset(&stopping, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &stopping, reinterpret_cast<sigset_t*>(before_));
+}
+
+interrupts_elsewhere::~interrupts_elsewhere() {
+    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
+}
+
 void clear_pending_interrupt() {
     pending_signal = 0;
 }

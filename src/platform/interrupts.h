@@ -24,6 +24,20 @@ int pending_interrupt();
 // "SIGTERM" for SIGTERM: the name a line about the signal gives.
 std::string signal_name(int signal_number);
 
+// While it lives, the stopping signals reach the process's other threads and not the one that
+// made it: a thread that waits for another's write (to a FIFO, which may block) leaves the signal
+// to the writing thread, whose write then returns EINTR. The flag is the same for all threads.
+class interrupts_elsewhere {
+  public:
+    interrupts_elsewhere();
+    ~interrupts_elsewhere();
+    interrupts_elsewhere(const interrupts_elsewhere&) = delete;
+    interrupts_elsewhere& operator=(const interrupts_elsewhere&) = delete;
+
+  private:
+    alignas(8) unsigned char before_[128];  // the thread's signal mask before, a sigset_t
+};
+
 // Forgets a pending signal; for tests that raise one in their own process.
 void clear_pending_interrupt();
 
