@@ -14,26 +14,28 @@
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 #include "standard/standard_headers.h"
+#include "standard/write_behind.h"
 
 namespace trimbora::standard {
 
 namespace {
 
-inline constexpr std::size_t output_buffer_bytes = 512 << 10;
-
 // The copy being written: staged beside OUT (see platform/staged_output.h), discarded unless
 // committed, so that a refusal, a read error or a signal leaves OUT as it was.
 struct copy_output {
     platform::staged_output file;
-    std::unique_ptr<unsigned char[]> buffer =
-        std::make_unique<unsigned char[]>(output_buffer_bytes);
+    std::unique_ptr<write_behind> writer;  // once the file is open
+    unsigned char* buffer = nullptr;       // being filled
     std::size_t used = 0;
     std::uint64_t written = 0;
 
     copy_output() = default;
     copy_output(const copy_output&) = delete;
     copy_output& operator=(const copy_output&) = delete;
-    ~copy_output() { platform::discard_staged_output(file); }
+    ~copy_output() {
+        writer.reset();
+        platform::discard_staged_output(file);
+    }
 };
 
 [[noreturn]] void fail(refusal_kind kind, int error_number) {
@@ -55,31 +57,35 @@ void open_output(copy_output& o, const std::string& out) {
          o.file.error_number);
 }
 
-void write_all(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) {
-            stop_if_interrupted();
-            continue;
-        }
-        if (n <= 0) fail(refusal_kind::write_failed, n < 0 ? errno : EIO);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
+// Hands the filled buffer to the writer, failing when an earlier write failed.
 void flush(copy_output& o) {
-    write_all(o.file.descriptor, o.buffer.get(), o.used);
-    o.written += o.used;
+    if (o.buffer && o.used > 0) {
+        o.writer->give(o.buffer, o.used);
+        o.written += o.used;
+    }
+    o.buffer = nullptr;
     o.used = 0;
+    if (const int error_number = o.writer->error(); error_number != 0) {
+        stop_if_interrupted();
+        fail(refusal_kind::write_failed, error_number);
+    }
 }
 
 // Room for `size` more bytes in the buffer (a trace record always fits an empty one).
 unsigned char* room(copy_output& o, std::size_t size) {
-    if (output_buffer_bytes - o.used < size) flush(o);
-    unsigned char* at = o.buffer.get() + o.used;
+    if (o.buffer && write_behind::buffer_bytes - o.used < size) flush(o);
+    if (!o.buffer) o.buffer = o.writer->take();
+    unsigned char* at = o.buffer + o.used;
     o.used += size;
     return at;
+}
+
+// Everything handed to the writer written, or why not.
+void finish(copy_output& o) {
+    flush(o);
+    const int error_number = o.writer->finish();
+    stop_if_interrupted();
+    if (error_number != 0) fail(refusal_kind::write_failed, error_number);
 }
 
 // Whether every trace of the file holds `reel_samples` samples: a pass of its own, for an output
@@ -117,6 +123,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     open_output(o, out);
     const int fd = o.file.descriptor;
     const bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    o.writer = std::make_unique<write_behind>(fd);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
@@ -140,8 +147,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
         summary.fixed_length = summary.fixed_length && trace.count == reel_samples;
         summary.traces = trace.number;
     }
-    flush(o);
-    stop_if_interrupted();
+    finish(o);
     if (!flag_given && !flag_first) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
         if (pwrite(fd, flag, 2, segy::byte::fixed_length_flag - 1) != 2)

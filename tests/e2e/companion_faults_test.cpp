@@ -2,6 +2,7 @@
 // while it is read, damaged files, signals, a file-size limit.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -401,6 +402,24 @@ TEST(CompanionOutput, AStoppingSignalLeavesOutAsItWas) {
             }
         }
     }
+}
+
+// A write blocked on a FIFO whose reader reads nothing still ends on a signal: no hang, the
+// line, the end by the signal.
+TEST(CompanionOutput, ASignalEndsAWriteBlockedOnAFifo) {
+    const writer w = writers().front();  // trimbora-standard: its copy far exceeds a pipe's room
+    writer_scene s(w);
+    ASSERT_EQ(mkfifo(s.out.c_str(), 0666), 0);
+    const int idle_reader = open(s.out.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(idle_reader, 0);
+    run_options options;
+    options.faults = {{"AT_WRITE", "1"}, {"SIGNAL", std::to_string(SIGTERM)}, {"AFTER_MS", "300"}};
+    const run_result r = run_program(w.path, s.dir.path, w.args, options);
+    close(idle_reader);
+    EXPECT_EQ(r.status, 128 + SIGTERM) << r.errors;
+    EXPECT_EQ(r.errors,
+              "trimbora-standard: stopped by SIGTERM; no copy made, o/out.sgy is as it was\n");
+    EXPECT_TRUE(S_ISFIFO(mode_of(s.out)));
 }
 
 // A file-size limit (ulimit -f) with SIGXFSZ at its default: the program ignores it and says

@@ -5,10 +5,12 @@
 //   TRIMBORA_FAULT_AT_CREATE=N or just before its N-th open that may create a file
 //   TRIMBORA_FAULT_TRUNCATE=SIZE:PATH  the fault cuts PATH to SIZE bytes
 //   TRIMBORA_FAULT_SIGNAL=SIGNO        the fault sends the program SIGNO
+//   TRIMBORA_FAULT_AFTER_MS=MS         ... MS milliseconds later (for a write that then blocks)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -30,8 +32,23 @@ void fault_if_due(const char* variable, int count) {
             if (truncate(colon + 1, std::atoll(cut)) != 0) std::abort();
         }
     }
-    if (const char* signal = std::getenv("TRIMBORA_FAULT_SIGNAL"))
+    const char* signal = std::getenv("TRIMBORA_FAULT_SIGNAL");
+    if (!signal) return;
+    const char* after = std::getenv("TRIMBORA_FAULT_AFTER_MS");
+    if (!after) {
         kill(getpid(), std::atoi(signal));
+        return;
+    }
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = std::atoi(signal);
+    timer_t timer;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) std::abort();
+    const long ms = std::atol(after);
+    itimerspec when{};
+    when.it_value.tv_sec = ms / 1000;
+    when.it_value.tv_nsec = ms % 1000 * 1000000;
+    if (timer_settime(timer, 0, &when, nullptr) != 0) std::abort();
 }
 
 template <typename Function>
