@@ -21,9 +21,11 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
     for (std::int32_t n : c.records)
         if (std::find(wanted.begin(), wanted.end(), n) == wanted.end()) wanted.push_back(n);
 
+    // One reader for the index and the samples, so that a file cut in between is file_shrank.
+    segy::segy_reader reader;
     file_records found;
     try {
-        found = read_records(file, wanted);
+        found = read_records(reader, file, wanted);
     } catch (const segy::read_error& e) {
         return report(err, e, file);
     }
@@ -43,12 +45,6 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
     std::error_code made;
     if (!directory.empty()) std::filesystem::create_directories(directory, made);
     // One record in memory at a time: its samples are read, drawn and freed.
-    segy::segy_reader reader;
-    try {
-        segy::open_segy(reader, file);
-    } catch (const segy::read_error& e) {
-        return report(err, e, file);
-    }
     for (record& r : found.records) {
         const auto [shortest, longest] =
             std::minmax_element(r.traces.begin(), r.traces.end(),

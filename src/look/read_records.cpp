@@ -23,8 +23,13 @@ float as_float(double value) {
 }  // namespace
 
 file_records read_records(const std::string& path, const std::vector<std::int32_t>& wanted) {
-    namespace byte = segy::byte;
     segy::segy_reader reader;
+    return read_records(reader, path, wanted);
+}
+
+file_records read_records(segy::segy_reader& reader, const std::string& path,
+                          const std::vector<std::int32_t>& wanted) {
+    namespace byte = segy::byte;
     segy::open_segy(reader, path);
     file_records result;
     std::vector<trace> traces;

@@ -24,6 +24,10 @@ struct file_records {
 // is empty. Their traces hold their header fields and where they are in the file, not yet their
 // samples (read_samples). Throws segy::read_error when the file is not such a SEG-Y file.
 file_records read_records(const std::string& path, const std::vector<std::int32_t>& wanted);
+// The same through `reader`, opened on the file here and kept for read_samples: its size stays
+// the one the index saw, so a file cut since is file_shrank.
+file_records read_records(segy::segy_reader& reader, const std::string& path,
+                          const std::vector<std::int32_t>& wanted);
 
 // Reads the samples of every trace of `r` through `reader` (open on the same file). A record of
 // more than `limit` samples keeps, of each run of samples, its smallest and its largest in their

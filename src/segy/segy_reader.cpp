@@ -151,6 +151,12 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     return true;
 }
 
+void rewind_segy(segy_reader& r) {
+    r.next_offset = reel_header_bytes;
+    r.traces = 0;
+    r.buffer_length = 0;
+}
+
 void trace_at(segy_reader& r, std::uint64_t offset, std::uint64_t number, segy_trace& t) {
     // The samples of traces already delivered may be swapped in the buffer: going back reads
     // the file anew.

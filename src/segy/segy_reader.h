@@ -94,6 +94,10 @@ void open_segy(segy_reader& reader, const std::string& path);
 // The next trace, or false after the last one; throws read_error when the file ends inside one.
 bool next_trace(segy_reader& reader, segy_trace& trace);
 
+// Back to the first trace, reading the file anew: a second pass sees the size the first did, so
+// that a file cut in between is file_shrank.
+void rewind_segy(segy_reader& reader);
+
 // The trace whose header begins at `offset` (one next_trace gave), read again: a reader may go
 // back to a trace it has passed. `number` is the trace's 1-based number in the file.
 void trace_at(segy_reader& reader, std::uint64_t offset, std::uint64_t number, segy_trace& trace);

@@ -119,8 +119,8 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
     // and memory stays that of one buffer.
     std::uint64_t whole = 0;
     std::optional<segy::read_error> cut;
+    segy::segy_reader reader;
     {
-        segy::segy_reader reader;
         segy::segy_trace trace;
         try {
             segy::open_segy(reader, path);
@@ -143,10 +143,9 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         }
     }
 
-    segy::segy_reader reader;
     segy::segy_trace trace;
     try {
-        segy::open_segy(reader, path);
+        segy::rewind_segy(reader);
         show_reel(out, reader);
         std::fprintf(out, "Traces: %llu, %llu bytes in all%s\n",
                      static_cast<unsigned long long>(whole),

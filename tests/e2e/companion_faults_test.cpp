@@ -146,6 +146,27 @@ TEST(ShowStatus, OnlyAWholeSegyFileEndsWithZero) {
     }
 }
 
+// Cut at a trace boundary between the pass that counts the traces and the pass that prints
+// them: the second pass still sees the size the first saw, and says the file shrank.
+TEST(ShowStatus, AFileCutBetweenItsPassesIsAReadFailure) {
+    const std::vector<unsigned char> bytes = long_traces(12);
+    temp_dir dir;
+    write_file(dir / "in.sgy", bytes);
+    const std::size_t six_traces = 3600 + 6 * (240 + 4 * 65535);
+    run_options options;
+    // Reads 1-5: the reel header and the first pass's four fills of the buffer; 6: the second
+    // pass's first fill.
+    options.faults = {{"AT_READ", "6"},
+                      {"TRUNCATE", std::to_string(six_traces) + ":" + (dir / "in.sgy").string()}};
+    const run_result r = run_program(TRIMBORA_SHOW_BINARY, dir.path, {"in.sgy"}, options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "trimbora-show: in.sgy: the file shrank while being read: it held " +
+                            std::to_string(bytes.size()) +
+                            " bytes when opened and now ends before byte offset " +
+                            std::to_string(six_traces) + " (trace 7)\n");
+    EXPECT_NE(r.output.find("Traces: 12, "), std::string::npos) << r.output;
+}
+
 TEST(ShowStatus, PrintsSampleCountsAsUnsigned) {
     temp_dir dir;
     auto file = start_segy(segy::byte_order::big, segy::ibm_format_code, 65535);
