@@ -178,7 +178,12 @@ void store_text_card(const keyword_entry& row, std::string_view text, segy::reel
     if (row.index < 1 || row.index > last_slot) return;
     unsigned char* card = reel.bytes.data() + (row.index - 1) * slot_spacing;
     const std::size_t length = std::min(text.size(), card_length);
-    std::memcpy(card, text.data(), length);
+    // A control character (a NOTE's line feeds) would break the 80-column text header; it is
+    // stored as a space. Bytes from 0x80 are the recorder's own characters and stay.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        card[i] = byte < 0x20 || byte == 0x7F ? ' ' : byte;
+    }
     std::memset(card + length, 0, card_length - length);
     const std::size_t first_word = (row.index - 1) * slot_spacing / 2 + 1;
     record(effect, header_part::reel, value_form::text, first_word, card_length,

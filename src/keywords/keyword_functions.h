@@ -17,7 +17,8 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
 // Code 2: reel word `index` = the code of a listed word (AS_ACQUIRED, FEET, ...).
 void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect);
-// Code 3: the whole string into the 80-byte card slot at reel byte (index - 1) x 160 + 1.
+// Code 3: the whole string into the 80-byte card slot at reel byte (index - 1) x 160 + 1, each
+// control character (below 0x20, and 0x7F) as a space, zero-filled after the string.
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect);
 // Code 4: trace word `index` = 1, or the code of a listed trace type.

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
+#include "platform/interrupts.h"
+#include "platform/staged_output.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 #include "run/run_report.h"
@@ -47,10 +50,18 @@ struct run_state {
     bool reel_written = false;
 };
 
+// Where the run may stop for a signal: between records, and after each message, whose write a
+// signal may have broken off.
+void stop_if_interrupted() {
+    if (const int signal_number = platform::pending_interrupt()) throw interrupted{signal_number};
+}
+
 void apply_string(run_state& run, std::string_view text) {
-    keywords::apply_keyword_string(
-        run.dictionary, text, run.headers,
-        [&](const keywords::keyword_event& event) { report_keyword_event(run.console, event); });
+    keywords::apply_keyword_string(run.dictionary, text, run.headers,
+                                   [&](const keywords::keyword_event& event) {
+                                       report_keyword_event(run.console, event);
+                                       stop_if_interrupted();
+                                   });
 }
 
 // True when every trace of the file was converted.
@@ -82,11 +93,13 @@ bool convert_traces(run_state& run) {
         if (!run.reel_written) {
             segy::set_reel_fixed_fields(run.headers.reel, on_disk, run.reader.file.trace_count,
                                         sample_count);
+            run.report.output_touched = true;
             segy::write_reel_header(run.output, run.headers.reel);
             run.reel_written = true;
         }
         segy::write_trace(run.output, on_disk, samples, sample_count);
         ++run.report.traces_written;
+        stop_if_interrupted();
     }
 }
 
@@ -95,7 +108,9 @@ struct file_account {
     run_state& run;
     std::uint64_t traces_before = run.report.traces_written;
     bool whole = false;
+    bool run_stopped = false;  // by the output's failure or a signal, not by the file
     ~file_account() {
+        if (run_stopped) return;
         const bool wrote = run.report.traces_written > traces_before;
         if (!wrote)
             ++run.report.files_skipped;
@@ -107,6 +122,7 @@ struct file_account {
 };
 
 void convert_file(run_state& run) {
+    stop_if_interrupted();
     segy::start_file(run.headers.trace);
     const std::string input_name = build_input_name(run.names, run.file_number);
     if (!seg2::open_seg2_file(run.reader, input_name)) {
@@ -121,6 +137,12 @@ void convert_file(run_state& run) {
         account.whole = convert_traces(run);
     } catch (const seg2::cut_short&) {
         report_cut_short(run.console, input_name.c_str());
+    } catch (const segy::write_error&) {
+        account.run_stopped = true;
+        throw;
+    } catch (const interrupted&) {
+        account.run_stopped = true;
+        throw;
     }
     seg2::close_seg2_file(run.reader);
     // Every file that wrote a trace is a shot of its own, however its reading ended.
@@ -145,8 +167,25 @@ void refuse_output_among_inputs(const run_state& run, const file_sequence& seque
     }
 }
 
+// Opens the output under a temporary name beside it (see platform/staged_output.h).
+void open_output(run_state& run, platform::staged_output& staged) {
+    const std::string& name = run.names.output_name;
+    staged = platform::open_staged_output(name);
+    if (staged.descriptor < 0) {
+        // A FIFO written in place waits in the open for its reader; a signal ends the wait.
+        stop_if_interrupted();
+        fail_output_open(run.console, name, staged.error_number);
+    }
+    segy::attach_output(run.output, staged.descriptor, name);
+    staged.descriptor = -1;  // the output closes it
+    run.report.output_opened = true;
+}
+
+// The files in turn, then the final flush and close. A fatal fault of an input ends the files,
+// but what was converted before it is still flushed and kept, so a write failure at that flush
+// is reported after the fault.
 int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
-            run_report& report) {
+            run_report& report, platform::staged_output& staged) {
     run_state run(buffers, console, report, split_first_name(argv[1], console));
     report.output_name = run.names.output_name;
     const file_sequence sequence = derive_file_sequence(run.names.first_number, argv[2], console);
@@ -155,37 +194,106 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
     refuse_output_among_inputs(run, sequence);
     // The dictionary first: a run it stops leaves an existing output as it was.
     run.dictionary = keywords::load_keyword_table();
-    if (!segy::open_output(run.output, run.names.output_name))
-        fail_output_open(console, run.names.output_name, run.output.error_number);
-    report.output_opened = true;
+    open_output(run, staged);
 
-    for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
-         ++number) {
-        run.file_number = static_cast<std::int16_t>(number);
-        convert_file(run);
-    }
+    int status = status::completed;
     try {
-        if (!segy::close_output(run.output)) return status::close_failed;
-    } catch (const segy::write_error& error) {
-        return report_fatal(console, error, run.names.output_name);
+        for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
+             ++number) {
+            run.file_number = static_cast<std::int16_t>(number);
+            convert_file(run);
+        }
+    } catch (const seg2::format_error& error) {
+        status = report_fatal(console, error);
     }
+    stop_if_interrupted();
+    if (!segy::close_output(run.output)) {
+        report_output_reason(console, run.names.output_name, run.output.error_number);
+        return status::close_failed;
+    }
+    if (status != status::completed) return status;
     if (report.traces_written == 0) return report_nothing_converted(console, run.names.output_name);
     return status::completed;
 }
 
+// The statuses after which what was converted takes the output's name: a complete run, and a
+// fatal fault of an input, which stops the files but leaves the records before it whole.
+bool ended_well_enough(int status) {
+    return status == status::completed || status == status::not_seg2 ||
+           status == status::bad_trace_block_id || status == status::too_many_samples ||
+           status == status::nothing_converted;
+}
+
+// Also counts what the output holds of this run: only a file written in place holds any of it.
+output_fate fate_of_failed_output(const platform::staged_output& staged, run_report& report) {
+    if (staged.in_place && report.output_touched) {
+        report.traces_in_output = std::min(report.traces_written, report.whole_traces_taken);
+        return output_fate::partial;
+    }
+    report.traces_in_output = 0;
+    return staged.existed ? output_fate::left_as_it_was : output_fate::not_written;
+}
+
+// Decides what becomes of the output once the run has ended with `status`: it takes the
+// output's name, or it is removed and the existing file stays as it was.
+int settle_output(platform::staged_output& staged, int status, int signal_number,
+                  std::FILE* console, run_report& report) {
+    if (signal_number == 0 && report.output_opened) signal_number = platform::pending_interrupt();
+    if (signal_number != 0) {
+        platform::discard_staged_output(staged);
+        report.fate = fate_of_failed_output(staged, report);
+        report_interrupted(console, report.output_name, report.fate);
+        report.interrupted_by = signal_number;
+        return 128 + signal_number;
+    }
+    if (!report.output_opened) return status;
+    if (!ended_well_enough(status)) {
+        platform::discard_staged_output(staged);
+        report.fate = fate_of_failed_output(staged, report);
+        report_output_fate(console, report.output_name, report.fate);
+        return status;
+    }
+    const bool any_record = report.traces_written > 0;
+    const platform::staged_result result = any_record
+                                               ? platform::commit_staged_output(staged)
+                                               : platform::commit_empty_staged_output(staged);
+    if (result.failed == platform::staged_step::rename) {
+        report.fate = output_fate::left_as_it_was;
+        report.kept_in = staged.temporary_path;
+        return report_rename_failure(console, staged.temporary_path, staged.target_path,
+                                     result.error_number);
+    }
+    if (!result) {
+        report.fate = fate_of_failed_output(staged, report);
+        report_output_reason(console, report.output_name, result.error_number);
+        report_output_fate(console, report.output_name, report.fate);
+        return status::write_failed;
+    }
+    report.replaced = any_record || !staged.existed;
+    report.traces_in_output = report.traces_written;
+    return status;
+}
+
 int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
                       run_report& report) {
+    platform::staged_output staged;
+    int status = status::completed;
+    int signal_number = 0;
     try {
-        return convert(argc, argv, buffers, console, report);
+        status = convert(argc, argv, buffers, console, report, staged);
     } catch (const fatal_error& fatal) {
-        return fatal.status;
+        status = fatal.status;
     } catch (const keywords::dictionary_error& error) {
-        return report_fatal(console, error);
-    } catch (const seg2::format_error& error) {
-        return report_fatal(console, error);
+        status = report_fatal(console, error, argv[1], argv[2]);
     } catch (const segy::write_error& error) {
-        return report_fatal(console, error, report.output_name);
+        // A write that a stopping signal broke off is the signal's, not a failure of the disk.
+        if (platform::pending_interrupt() == 0)
+            status = report_fatal(console, error, report.output_name);
+        report.whole_traces_taken = error.trace_number == 0 ? 0 : error.trace_number - 1;
+    } catch (const interrupted& stop) {
+        signal_number = stop.signal_number;
     }
+    return settle_output(staged, status, signal_number, console, report);
 }
 
 bool asks_for(int argc, const char* const* argv, std::string_view option) {
@@ -195,7 +303,7 @@ bool asks_for(int argc, const char* const* argv, std::string_view option) {
 }  // namespace
 
 int run_conversion(int argc, const char* const* argv, work_buffers* buffers, std::FILE* console,
-                   std::FILE* summary) {
+                   std::FILE* summary, int* ended_by_signal) {
     if (asks_for(argc, argv, "--help")) return print_help(console);
     if (asks_for(argc, argv, "--version")) return print_version(console);
     try {
@@ -207,6 +315,7 @@ int run_conversion(int argc, const char* const* argv, work_buffers* buffers, std
     run_report report;
     const int status = convert_or_report(argc, argv, *buffers, console, report);
     if (summary) print_run_summary(summary, report, status);
+    if (ended_by_signal) *ended_by_signal = report.interrupted_by;
     return status;
 }
 

@@ -38,6 +38,12 @@ struct fatal_error {
     int status;
 };
 
+// Thrown where the run notices that a signal asked it to stop; caught once, where the run decides
+// what becomes of its output.
+struct interrupted {
+    int signal_number;
+};
+
 // Fatal: each prints its lines and throws fatal_error with its status.
 [[noreturn]] void fail_out_of_memory(std::FILE* console);
 [[noreturn]] void fail_usage(std::FILE* console);
@@ -53,13 +59,29 @@ int print_version(std::FILE* console);
 
 // What the layers below report when the run cannot go on: each prints its lines and gives the
 // status the run ends with.
-int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
+// A missing dictionary is also told where the installed one is and how to write one, with the
+// run's own first name and count.
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
+                 std::string_view first_name = "FIRST", std::string_view count = "COUNT");
 int report_fatal(std::FILE* console, const seg2::format_error& error);
 int report_fatal(std::FILE* console, const segy::write_error& error,
                  const std::string& output_name);
 
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);
+
+// What became of the output of a run that did not end well: the existing file kept, no file
+// made, or a file written in place holding part of the conversion.
+enum class output_fate : std::uint8_t { left_as_it_was, not_written, partial };
+// After a write or close failure.
+void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate);
+// The last line of a run that a signal stopped; earlier lines are flushed first.
+void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate);
+// A complete conversion that could not take the output's name; gives status 6.
+int report_rename_failure(std::FILE* console, const std::string& temporary_name,
+                          const std::string& output_name, int error_number);
+// The output's name and the system's reason, for a failure with no fixed text of its own.
+void report_output_reason(std::FILE* console, const std::string& output_name, int error_number);
 
 // Reported, and the run goes on.
 void report_input_open_failure(std::FILE* console, const char* input_name);

@@ -34,7 +34,14 @@ bool load_dictionary(const options& opts, survey_report& report,
         opts.dictionary_given ? opts.dictionary : keywords::dictionary_file_name;
     std::string text;
     try {
-        text = keywords::read_dictionary_text(report.dictionary_name);
+        if (opts.dictionary_given) {
+            text = keywords::read_dictionary_text(report.dictionary_name);
+        } else {
+            // The converter's own lookup: SEGYKEYW.ORD where no segykeyw.ord exists.
+            keywords::found_dictionary found = keywords::read_current_dictionary();
+            report.dictionary_name = found.name;
+            text = std::move(found.text);
+        }
     } catch (const keywords::dictionary_error&) {
         if (opts.dictionary_given) return false;
         report.dictionary_name = "no " + report.dictionary_name + " in the current directory";

@@ -383,7 +383,7 @@ TEST(CompanionOutput, WritesEachKindOfOutAsItsKindAllows) {
             std::thread reader;
             if (k.fifo_reader) reader = std::thread([&] { from_fifo = text_of(s.out); });
             run_options options;
-            options.as_nobody = k.as_nobody;
+            if (k.as_nobody) options.user = 65534;
             const run_result r = run_program(w.path, s.dir.path, w.args, options);
             if (reader.joinable()) {
                 reader.join();
@@ -451,8 +451,7 @@ TEST(CompanionOutput, AFileSizeLimitIsAWriteFailure) {
         writer_scene s(w);
         write_text(s.out, "old");
         run_options options;
-        options.file_size_limit = 1000;
-        options.file_size_signal = true;
+        options.file_size_limit = 1000;  // SIGXFSZ at its default: the program must ignore it
         const run_result r = run_program(w.path, s.dir.path, w.args, options);
         EXPECT_EQ(r.status, 3) << r.errors;
         EXPECT_NE(r.errors.find("cannot write o/"), std::string::npos) << r.errors;

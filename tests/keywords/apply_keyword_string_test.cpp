@@ -391,6 +391,33 @@ INSTANTIATE_TEST_SUITE_P(
                       card_case{0, "NOTE LINE 7", 0}, card_case{24, "NOTE LINE 7", 0},
                       card_case{-1, "NOTE LINE 7", 0}));
 
+// Control characters become spaces; every other byte, and the zero padding, stays.
+TEST(TextCard, StoresControlCharactersAsSpaces) {
+    struct control_case {
+        std::string text;
+        std::string card;
+    };
+    const control_case cases[] = {
+        {"NOTE line 1\nline 2", "NOTE line 1 line 2"},
+        {"NOTE a\r\nb", "NOTE a  b"},
+        {"NOTE a\tb", "NOTE a b"},
+        {"NOTE a\x7f"
+         "b",
+         "NOTE a b"},
+        {"NOTE \x01\x1f\x20\x7e", "NOTE    ~"},
+        {"NOTE \x80\xe9\xff caf\xc3\xa9", "NOTE \x80\xe9\xff caf\xc3\xa9"},
+        {"NOTE " + std::string(74, '\n') + "\tX", "NOTE " + std::string(75, ' ')},
+    };
+    for (const control_case& c : cases) {
+        const outcome got = apply_string("NOTE 3 2\n", c.text);
+        segy::headers want = patterned_headers();
+        std::string card = c.card;
+        card.resize(80, '\0');
+        card.copy(reinterpret_cast<char*>(&want.reel.bytes[160]), 80);
+        EXPECT_EQ(differences("reel", got.headers.reel, want.reel), "") << c.text;
+    }
+}
+
 TEST(TextCard, FollowsAnotherRowWithTheWholeStringKeywordIncluded) {
     const outcome got = apply_string("NOTE 1 5 1\nNOTE 3 1\n", "NOTE 7 more");
     segy::headers want = expected_headers({tw(5, 7)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -38,30 +39,55 @@ struct captured_console {
 // The built converter run in `dir` with `args`: its standard output, what reached its standard
 // error, and its exit status (0-255).
 struct run_result {
-    int status = -1;
+    int status = -1;  // 128 + n for a child that signal n ended
     std::string output;
     std::string errors;
+    int signal_number = 0;  // the signal that ended the child, or 0
 };
 struct run_options {
-    // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
+    // Writes past this many bytes fail (SIGXFSZ at its default: the program must ignore it).
     std::optional<std::uint64_t> file_size_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
-    // With file_size_limit: SIGXFSZ left at its default action, so that the program must ignore
-    // it itself.
-    bool file_size_signal = false;
+    bool small_output_pipe = false;   // standard output a pipe of the smallest size
+    std::optional<unsigned> user;     // run as this user and group id (the tests run as root)
+    std::string preload;              // a library the program is started with (LD_PRELOAD)
     // Variables added to the program's environment.
     std::vector<std::pair<std::string, std::string>> environment;
-    // Run as user and group nobody (65534), where permissions apply even to a test run by root.
-    bool as_nobody = false;
-    // Faults caused at an exact point of the run (tests/support/io_faults.cpp); no core file is
-    // written when one ends the program by SIGQUIT.
+    // Faults caused at an exact point of the run (tests/support/io_faults.cpp, preloaded unless
+    // `preload` names another library); no core file is written when one ends the program by
+    // SIGQUIT.
     std::vector<std::pair<std::string, std::string>> faults;
 };
+
+// A program started in `dir`, its standard output and error still to be read.
+struct running_program {
+    pid_t pid;
+    int output;
+    int errors;
+};
+running_program start_trimbora(const std::filesystem::path& dir,
+                               const std::vector<std::string>& args,
+                               const run_options& options = {});
+running_program start_program(const std::string& program, const std::filesystem::path& dir,
+                              const std::vector<std::string>& args,
+                              const run_options& options = {});
+// True once the program's standard output pipe is full and the program sleeps in a write to it,
+// which a signal then breaks off; false when the program ended first.
+bool wait_until_output_pipe_full(const running_program& program);
+// Sends the signal to a program blocked as above and waits until it has taken it and sleeps in
+// a write to the pipe again, so that the signal met the blocked write whatever the speed.
+bool signal_while_blocked(const running_program& program, int signal_number);
+// Reads everything the program writes, and waits for its end.
+run_result finish_program(running_program& program);
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});
 // Any built program, the same way.
 run_result run_program(const std::string& program, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, const run_options& options = {});
+
+// What a run in `dir` that finds no dictionary prints, for the run's first name and count.
+std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
+                                     const std::string& count);
 
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
