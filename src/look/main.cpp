@@ -8,6 +8,7 @@
 #include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
+#include "platform/interrupts.h"
 #include "platform/main_guard.h"
 
 namespace {
@@ -20,12 +21,20 @@ int look(int argc, char** argv) {
         std::fputs(usage_text, stdout);
         return 0;
     }
+    if (parsed.version) {
+        std::fputs("trimbora-look " TRIMBORA_VERSION "\n", stdout);
+        return 0;
+    }
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "trimbora-look: %s\n%s", parsed.error.c_str(), usage_text);
         return status_usage;
     }
+    trimbora::platform::install_interrupt_handlers();
     const int status = run_look(parsed.what, stdout, stderr);
     release_drawing_caches();
+    std::fflush(stdout);
+    if (const int signal_number = trimbora::platform::pending_interrupt(); signal_number != 0)
+        trimbora::platform::end_by_signal(signal_number);
     return status;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace trimbora::platform {
 
@@ -40,6 +41,25 @@ void install_interrupt_handlers() {
 
 int pending_interrupt() {
     return pending_signal;
+}
+
+std::string signal_name(int signal_number) {
+    const char* abbreviation = sigabbrev_np(signal_number);
+    if (!abbreviation) return "signal " + std::to_string(signal_number);
+    return std::string("SIG") + abbreviation;
+}
+
+interrupts_elsewhere::interrupts_elsewhere() {
+    static_assert(sizeof(sigset_t) <= sizeof before_);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    for (const int signal_number : stopping_signals)
+        sigaddset(&stopping, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &stopping, reinterpret_cast<sigset_t*>(before_));
+}
+
+interrupts_elsewhere::~interrupts_elsewhere() {
+    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
 void clear_pending_interrupt() {

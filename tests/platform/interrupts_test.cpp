@@ -52,5 +52,14 @@ TEST(Interrupts, ASignalTheCallerIgnoresStaysIgnored) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST(Interrupts, NamesEachStoppingSignal) {
+    EXPECT_EQ(signal_name(SIGINT), "SIGINT");
+    EXPECT_EQ(signal_name(SIGTERM), "SIGTERM");
+    EXPECT_EQ(signal_name(SIGHUP), "SIGHUP");
+    EXPECT_EQ(signal_name(SIGQUIT), "SIGQUIT");
+    EXPECT_EQ(signal_name(SIGPIPE), "SIGPIPE");
+    EXPECT_EQ(signal_name(0), "signal 0");
+}
+
 }  // namespace
 }  // namespace trimbora::platform

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "strings/report.h"
 #include "strings_runs.h"
 
 #ifndef TRIMBORA_DEFAULT_DICTIONARY
@@ -432,3 +433,24 @@ TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
 
 }  // namespace
 }  // namespace trimbora::testing
+
+namespace trimbora::strings {
+namespace {
+
+// The pointer block size is an unsigned 16-bit field: a block of 32816 bytes (read as a signed
+// field, -8180 pointers) holds 8204 pointers.
+TEST(StringsFaultWords, GiveThePointerCountAsTheUnsignedFieldHoldsIt) {
+    file_problem problem;
+    problem.fault = file_fault::too_many_traces;
+    for (const auto& [detail, words] : std::vector<std::pair<std::int64_t, std::string>>{
+             {-8180, "more traces than its 8204 trace pointers"},
+             {-1, "more traces than its 16383 trace pointers"},
+             {8191, "more traces than its 8191 trace pointers"},
+             {0, "more traces than its 0 trace pointers"}}) {
+        problem.detail = detail;
+        EXPECT_EQ(fault_words(problem), words) << detail;
+    }
+}
+
+}  // namespace
+}  // namespace trimbora::strings

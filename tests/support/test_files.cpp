@@ -97,6 +97,14 @@ running_program start_program(const std::string& program_path, const std::filesy
         // The program starts with every signal at its default, whatever the test runner did.
         for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
             std::signal(signal_number, SIG_DFL);
+        for (const auto& [name, value] : options.environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        if (!options.faults.empty()) {
+            for (const auto& [name, value] : options.faults)
+                setenv(("TRIMBORA_FAULT_" + name).c_str(), value.c_str(), 1);
+            const rlimit no_core{0, 0};
+            if (setrlimit(RLIMIT_CORE, &no_core) != 0) _exit(127);
+        }
         if (options.file_size_limit) {
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
@@ -106,8 +114,11 @@ running_program start_program(const std::string& program_path, const std::filesy
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) _exit(127);
-        if (!options.preload.empty()) {
-            setenv("LD_PRELOAD", options.preload.c_str(), 1);
+        const std::string preload = !options.preload.empty()  ? options.preload
+                                    : !options.faults.empty() ? TRIMBORA_IO_FAULTS
+                                                              : "";
+        if (!preload.empty()) {
+            setenv("LD_PRELOAD", preload.c_str(), 1);
             // A sanitized program wants its runtime first; the preloaded library comes before.
             const char* asan = std::getenv("ASAN_OPTIONS");
             const std::string with_order = std::string(asan ? asan : "") +

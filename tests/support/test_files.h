@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trimbora::testing {
@@ -52,6 +53,12 @@ struct run_options {
     bool small_output_pipe = false;   // standard output a pipe of the smallest size
     std::optional<unsigned> user;     // run as this user and group id (the tests run as root)
     std::string preload;              // a library the program is started with (LD_PRELOAD)
+    // Variables added to the program's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Faults caused at an exact point of the run (tests/support/io_faults.cpp, preloaded unless
+    // `preload` names another library); no core file is written when one ends the program by
+    // SIGQUIT.
+    std::vector<std::pair<std::string, std::string>> faults;
 };
 
 // A program started in `dir`, its standard output and error still to be read.
