@@ -22,7 +22,6 @@ struct seg2_reader {
     unsigned char* raw = nullptr;
     file_state file;
     trace_state trace;
-    string_buffer text{};
     std::int32_t trace_index = -1;  // the trace whose descriptor was read last
 };
 
@@ -38,8 +37,7 @@ template <typename OnString>
 void read_file_block(seg2_reader& reader, OnString&& on_string) {
     read_file_descriptor(reader.in, reader.file, reader.trace_pointers);
     reader.trace_index = -1;
-    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
-                     [&](const char* text) { on_string(std::string_view(text)); });
+    read_string_list(reader.in, reader.file.byte_order_reversed, on_string);
 }
 
 enum class trace_step {
@@ -54,8 +52,7 @@ trace_step read_next_trace_descriptor(seg2_reader& reader);
 // The strings of the trace just described, in file order.
 template <typename OnString>
 void read_trace_strings(seg2_reader& reader, OnString&& on_string) {
-    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
-                     [&](const char* text) { on_string(std::string_view(text)); });
+    read_string_list(reader.in, reader.file.byte_order_reversed, on_string);
 }
 
 // The samples of the trace just described, as IEEE single bit patterns, into `samples` (room for
