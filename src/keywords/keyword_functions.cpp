@@ -18,22 +18,11 @@ using text::truncate_to_int64;
 
 namespace {
 
-// A token as zero-terminated text for the C conversions; tokens come from a string of at most
-// 99 characters, but longer ones are cut rather than overrun.
-struct token_text {
-    char text[128];
-    explicit token_text(std::string_view token) {
-        const std::size_t length = std::min(token.size(), sizeof text - 1);
-        std::memcpy(text, token.data(), length);
-        text[length] = '\0';
-    }
-};
-
 std::int32_t token_int(std::string_view token) {
-    return lenient_int(token_text(token).text);
+    return lenient_int(token);
 }
 double token_real(std::string_view token) {
-    return lenient_real(token_text(token).text);
+    return lenient_real(token);
 }
 
 std::int16_t low16(std::int64_t value) {
@@ -43,11 +32,14 @@ std::uint32_t low32(std::int64_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// A scanner positioned behind the keyword, which every scanning function takes first.
+// A scanner positioned behind the keyword, where scanner.next(spaces, ...) would leave it, which
+// every scanning function takes first. Keywords run to twenty characters and more, so the
+// library's search finds their end.
 token_scanner after_keyword(std::string_view text) {
     token_scanner scanner{text};
-    std::string_view keyword;
-    scanner.next(spaces, keyword);
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    const std::size_t end = text.find(' ', start);
+    scanner.cursor = end == std::string_view::npos ? text.size() : end + 1;
     return scanner;
 }
 
@@ -118,12 +110,11 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     token_scanner scanner = after_keyword(text);
     std::string_view value;
     if (!scanner.next(spaces, value) || !segy::trace_header::holds(row.index)) return;
-    const token_text number(value);
     const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
+    const auto exact = exact_decimal_product(value, factor, decimal_rounding::half_up);
     const std::int64_t product =
-        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+        exact ? *exact : truncate_to_int64(std::floor(lenient_real(value) * factor + 0.5));
     put_word(trace, row.index, low16(product), effect);
 }
 
@@ -195,11 +186,10 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
             case 2: {
                 const long long word = position_word(p, 1.0);
                 if (!segy::trace_header::holds(word, 2)) break;
-                const token_text number(token);
                 const auto exact =
-                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
+                    exact_decimal_product(token, factor, decimal_rounding::toward_zero);
                 const std::int64_t product =
-                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                    exact ? *exact : truncate_to_int64(lenient_real(token) * factor);
                 put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }
