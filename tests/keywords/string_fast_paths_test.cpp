@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keywords/apply_keyword_string.h"
+#include "keywords/decimal_product.h"
 #include "keywords/dictionary.h"
 #include "keywords/token_scanner.h"
 #include "run/messages.h"
@@ -237,6 +238,34 @@ TEST(LenientNumbers, ReadEveryTextAsTheCLibraryDoes) {
         else
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got;
         EXPECT_EQ(leading_integer(text), c_library_integer(text)) << text;
+    }
+}
+
+// Strings are views of the reader's buffer, so a number ends with its view: what the buffer
+// holds behind it (the next entry's digits, an exponent, a point) is not read.
+TEST(LenientNumbers, AViewEndsTheNumberWhateverFollowsItInMemory) {
+    const char* const texts[] = {"",   "-",     "0",   "7",   "12", "-0.010",     "101.30",
+                                 "5.", ".5",    "2.5", "-.5", " 7", "1.5e3",      "0x1A",
+                                 "1e", "2.5e+", "inf", "007", "+9", "-000.000100"};
+    const char* const followers[] = {"9", "0.5", ".25", "e5", "E-3", "x1", "p3", "inity", "(1)"};
+    for (const char* text : texts) {
+        for (const char* follower : followers) {
+            const std::string memory = std::string(text) + follower;
+            const std::string_view view(memory.data(), std::strlen(text));
+            const double expected = c_library_real(text);
+            const double got = lenient_real(view);
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(got)) << text << " + " << follower;
+            else
+                EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " + " << follower;
+            EXPECT_EQ(leading_integer(view), c_library_integer(text)) << text << " + " << follower;
+            for (double factor : {1.0, 100.0, 0.01})
+                for (decimal_rounding rounding :
+                     {decimal_rounding::half_up, decimal_rounding::toward_zero})
+                    EXPECT_EQ(exact_decimal_product(view, factor, rounding),
+                              exact_decimal_product(text, factor, rounding))
+                        << text << " + " << follower << " x " << factor;
+        }
     }
 }
 
