@@ -31,6 +31,8 @@ struct run_state {
         output.buffer = work.output_buffer.get();
         output.capacity = segy::output_buffer_size;
         output.marks = work.output_marks.get();
+        output.spare_buffer = work.spare_output_buffer.get();
+        output.spare_marks = work.spare_output_marks.get();
     }
 
     work_buffers& buffers;
