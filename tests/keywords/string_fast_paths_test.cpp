@@ -1,6 +1,6 @@
-// The per-string shortcuts (rows grouped by first character, the token scan, plain numbers read
-// directly) against the plain forms they stand in for: the row-by-row search, the library's
-// character searches and the C library's conversions.
+// The per-string shortcuts (rows grouped by the strings' first two characters, the token scan,
+// plain numbers read directly) against the plain forms they stand in for: the row-by-row search,
+// the library's character searches and the C library's conversions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,9 +45,22 @@ constexpr const char* dictionary_text =
     "Z 17 0\n"
     "ACQUISITION_TIME 5 0 1 81 82 83\n"
     "ACQUISITION_DATE 6 79\n"
-    "ACQ 1 84 1\n";
+    "ACQ 1 84 1\n"
+    // First two characters that share their low six bits with others ('a' and '!', 'q' and '1'),
+    // so that their rows stand in the same group as rows they must not meet.
+    "Sa 1 85 1\n"
+    "S! 1 86 1\n"
+    "Aq 1 87 1\n"
+    "A1 1 88 1\n";
 
-const char* const strings[] = {"SAMPLE_INTERVAL 0.00025",
+const char* const strings[] = {"Sa 3",
+                               "S! 4",
+                               "Sq 5",
+                               "Aq 6",
+                               "A1 7",
+                               "Aqua 8",
+                               "a 9",
+                               "SAMPLE_INTERVAL 0.00025",
                                "SAMPLE 7",
                                "S",
                                "SOURCE_LOCATION 12.5 -3.25",
