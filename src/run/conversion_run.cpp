@@ -26,11 +26,12 @@ struct conversion_observer {
     std::FILE* console;
     run_report& report;
     segy::output_file output;
+    int stop_status = status::completed;  // of the fault that stopped the run
 
     void file_begins(const survey::file_place&) {}
     void file_missing(const survey::missing_file& missing) {
         ++report.files_missing;
-        report_input_open_failure(console, missing.name.c_str());
+        report_input_open_failure(console, missing);
     }
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
@@ -51,16 +52,20 @@ struct conversion_observer {
         segy::write_trace(output, trace.written, trace.samples, trace.sample_count);
         ++report.traces_written;
     }
-    void file_cut_short(const survey::cut_short_file& cut) {
-        report_cut_short(console, cut.name.c_str());
-    }
+    void file_cut_short(const survey::cut_short_file& cut) { report_cut_short(console, cut); }
     // An unusable data format code ends this file; what it wrote so far stays.
     void data_format_unknown(const survey::unknown_data_format& unknown) {
-        report_invalid_data_format(console, unknown.code);
+        report_invalid_data_format(console, unknown);
     }
-    bool run_stopped(const survey::run_stop&) { return false; }
-    // Counts the file by what came of it, however its reading ended.
+    // A stopping fault keeps what was written, as far as the file takes it.
+    bool run_stopped(const survey::run_stop& stop) {
+        stop_status = report_stop(console, stop);
+        return false;
+    }
+    // Counts the file by what came of it, however its reading ended; one whose reading the
+    // output's failure broke off is no fault of the file's.
     void file_ended(const survey::file_end& end) {
+        if (end.broken_off) return;
         if (end.traces_written == 0)
             ++report.files_skipped;
         else if (end.whole)
@@ -69,6 +74,12 @@ struct conversion_observer {
             ++report.files_cut_short;
     }
 };
+
+// The traces before the first record the file did not take whole are what the output holds.
+void count_whole_traces(run_report& report, const segy::write_error& error) {
+    const std::uint64_t whole = error.trace_number == 0 ? 0 : error.trace_number - 1;
+    if (whole < report.traces_written) report.traces_written = whole;
+}
 
 // An output that is one of the inputs would be emptied before it is read: refused when its name
 // is an input's name, or when it exists and is the same file as an input that exists.
@@ -110,11 +121,11 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
                             {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
                              buffers.raw_buffer.get(), buffers.sample_buffer.get()},
                             observer);
-    // A stopping fault keeps what was written, as far as the file takes it.
-    if (walked.stop) return report_fatal(console, *walked.stop);
+    if (walked.stop) return observer.stop_status;
     try {
         if (!segy::close_output(observer.output)) return status::close_failed;
     } catch (const segy::write_error& error) {
+        count_whole_traces(report, error);
         return report_fatal(console, error, plan.names.output_name);
     }
     if (walked.end == survey::run_end::nothing_converted)
@@ -131,6 +142,7 @@ int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, 
     } catch (const keywords::dictionary_error& error) {
         return report_fatal(console, error);
     } catch (const segy::write_error& error) {
+        count_whole_traces(report, error);
         return report_fatal(console, error, report.output_name);
     }
 }

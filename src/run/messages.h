@@ -10,6 +10,7 @@
 #include "seg2/format_error.h"
 #include "segy/write_error.h"
 #include "survey/exit_status.h"
+#include "survey/walk_events.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
 // output; a fatal message is followed by the end of the run with its status.
@@ -53,16 +54,20 @@ int print_version(std::FILE* console);
 // What the layers below report when the run cannot go on: each prints its lines and gives the
 // status the run ends with.
 int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
+// The fixed lines of a SEG-2 fault; report_stop puts the input's reason line before them.
 int report_fatal(std::FILE* console, const seg2::format_error& error);
+int report_stop(std::FILE* console, const survey::run_stop& stop);
 int report_fatal(std::FILE* console, const segy::write_error& error,
                  const std::string& output_name);
 
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);
 
-// Reported, and the run goes on.
-void report_input_open_failure(std::FILE* console, const char* input_name);
-void report_cut_short(std::FILE* console, const char* input_name);
+// Reported, and the run goes on. Each message about an input begins with its reason line, the
+// input's name and what was wrong with it.
+void report_input_open_failure(std::FILE* console, const survey::missing_file& missing);
+void report_cut_short(std::FILE* console, const survey::cut_short_file& cut);
+void report_invalid_data_format(std::FILE* console, const survey::unknown_data_format& unknown);
 void report_invalid_data_format(std::FILE* console, unsigned data_format_code);
 void report_no_match(std::FILE* console, std::string_view text);
 void report_undefined_function(std::FILE* console, int function_code);

@@ -12,8 +12,8 @@ struct run_report {
     std::uint32_t files_cut_short = 0;  // some traces written, then the rest skipped
     std::uint32_t files_missing = 0;    // could not be opened
     std::uint32_t files_skipped = 0;    // read, but no trace of it written
-    std::uint64_t traces_written = 0;
-    std::string output_name;  // empty until the first name is known
+    std::uint64_t traces_written = 0;   // whole in the output
+    std::string output_name;            // empty until the first name is known
     bool output_opened = false;
 };
 

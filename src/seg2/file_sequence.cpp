@@ -1,6 +1,10 @@
 #include "seg2/file_sequence.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "text/lenient_number.h"
 
@@ -8,7 +12,16 @@ namespace trimbora::seg2 {
 
 namespace {
 constexpr const char* digits = "1234567890";
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+bool same_but_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}
+}  // namespace
 
 sequence_names split_first_name(const char* first_seg2file) {
     sequence_names names;
@@ -59,6 +72,28 @@ std::string build_input_name(const sequence_names& names, std::int32_t file_numb
     name += number;
     name += names.name_extension;
     return name;
+}
+
+std::string name_in_other_case(const std::string& name) {
+    const std::size_t own = name.rfind('/') + 1;
+    const std::string directory = name.substr(0, own);
+    const std::string own_name = name.substr(own);
+    std::vector<std::string> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        if (candidate != own_name && same_but_case(candidate, own_name)) found.push_back(candidate);
+    }
+    if (found.empty()) return {};
+    return directory + *std::min_element(found.begin(), found.end());
+}
+
+std::string first_name_spelled_as(const sequence_names& names, const std::string& other) {
+    sequence_names spelled = names;
+    spelled.name_prefix = other.substr(0, names.name_prefix.size());
+    spelled.name_extension = other.substr(other.size() - names.name_extension.size());
+    return build_input_name(spelled, names.first_number);
 }
 
 }  // namespace trimbora::seg2

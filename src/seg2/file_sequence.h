@@ -51,4 +51,13 @@ file_sequence derive_file_sequence(std::int16_t first_number, const char* number
 // prefix + the number, padded with zeros to the digit width (never cut), + extension.
 std::string build_input_name(const sequence_names& names, std::int32_t file_number);
 
+// A file in the directory of `name` whose own name differs from its own name in letter case only
+// (1001.DAT for 1001.dat), with the directory as `name` gives it; the first of them in name
+// order, or empty when there is none.
+std::string name_in_other_case(const std::string& name);
+
+// The first name of the sequence spelled with the prefix and extension of `other`, a name of the
+// sequence in another letter case: the first name to give for the files as they are named.
+std::string first_name_spelled_as(const sequence_names& names, const std::string& other);
+
 }  // namespace trimbora::seg2

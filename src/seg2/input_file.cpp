@@ -1,6 +1,11 @@
 #include "seg2/input_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace trimbora::seg2 {
@@ -18,19 +23,37 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    in.stream = std::fopen(name.c_str(), "rb");
-    if (!in.stream) return false;
+    in.open_error = 0;
+    in.not_regular = false;
+    // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file
+    // is read, and it is read blocking.
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        in.open_error = errno;
+        return false;
+    }
+    struct stat file {};
+    const bool described = ::fstat(descriptor, &file) == 0;
+    if (!described || !S_ISREG(file.st_mode)) {
+        in.open_error = !described ? errno : S_ISDIR(file.st_mode) ? EISDIR : 0;
+        in.not_regular = described && !S_ISDIR(file.st_mode);
+        ::close(descriptor);
+        return false;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    in.stream = ::fdopen(descriptor, "rb");
+    if (!in.stream) {
+        in.open_error = errno;
+        ::close(descriptor);
+        return false;
+    }
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
     in.name = name;
     in.buffer_offset = 0;
     in.cursor = 0;
     in.filled = 0;
-    in.size = 0;
-    if (std::fseek(in.stream, 0, SEEK_END) == 0) {
-        const long end = std::ftell(in.stream);
-        if (end > 0) in.size = static_cast<std::uint64_t>(end);
-    }
-    std::fseek(in.stream, 0, SEEK_SET);
+    in.size = static_cast<std::uint64_t>(file.st_size);
     return true;
 }
 
@@ -69,7 +92,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
 
 const unsigned char* read_view(input_file& in, std::size_t count) {
     // Never asked for: blocks this long are copied.
-    if (count > in.capacity) throw cut_short{position(in) + count};
+    if (count > in.capacity) throw cut_short{position(in) + count - 1};
     if (in.filled - in.cursor < count) {
         // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.
         const std::size_t kept = in.filled - in.cursor;
@@ -80,7 +103,7 @@ const unsigned char* read_view(input_file& in, std::size_t count) {
         while (in.filled < count) {
             const std::size_t got =
                 std::fread(in.buffer + in.filled, 1, in.capacity - in.filled, in.stream);
-            if (got == 0) throw cut_short{in.buffer_offset + count};
+            if (got == 0) throw cut_short{in.buffer_offset + count - 1};
             in.filled += got;
         }
     }

@@ -158,7 +158,15 @@ bool walk_file(walk_state& walk, Observer& observer) {
     segy::start_file(walk.headers.trace);
     observer.file_begins(file_place{walk.file_name, walk.file_number});
     if (!seg2::open_seg2_file(reader, walk.file_name)) {
-        observer.file_missing(missing_file{walk.file_name, walk.file_number, errno});
+        missing_file missing{
+            walk.file_name, walk.file_number, reader.in.open_error, reader.in.not_regular, {}, {}};
+        if (missing.error_number == ENOENT) {
+            missing.other_case = seg2::name_in_other_case(walk.file_name);
+            if (!missing.other_case.empty())
+                missing.other_case_first =
+                    seg2::first_name_spelled_as(walk.plan.names, missing.other_case);
+        }
+        observer.file_missing(missing);
         return true;
     }
     walk.file_traces_written = 0;
@@ -190,12 +198,12 @@ bool walk_file(walk_state& walk, Observer& observer) {
         // of it.
         seg2::close_seg2_file(reader);
         observer.file_ended(
-            file_end{walk.file_name, walk.file_number, walk.file_traces_written, false});
+            file_end{walk.file_name, walk.file_number, walk.file_traces_written, false, true});
         throw;
     }
     seg2::close_seg2_file(reader);
     observer.file_ended(
-        file_end{walk.file_name, walk.file_number, walk.file_traces_written, whole});
+        file_end{walk.file_name, walk.file_number, walk.file_traces_written, whole, false});
     // Every file that wrote a trace is a shot of its own, however its reading ended.
     if (walk.file_traces_written > 0)
         walk.shot_number = static_cast<std::int16_t>(walk.shot_number + 1);

@@ -94,6 +94,7 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
             const rlimit limit{*options.file_size_limit, *options.file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
         }
+        if (options.time_limit_seconds) alarm(*options.time_limit_seconds);
         std::vector<char*> argv;
         std::string program = program_path;
         argv.push_back(program.data());

@@ -45,6 +45,8 @@ struct run_options {
     // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
     std::optional<std::uint64_t> file_size_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
+    // The child is ended by SIGALRM (status 142) after this many seconds.
+    std::optional<unsigned> time_limit_seconds;
 };
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});
