@@ -2,9 +2,12 @@
 # needs (tools/install-deps says which, or that all were present):
 #   make example   the programs alone (preset user, warnings not errors), then the example survey
 #   make test      every test (preset release, warnings are errors)
-#   make package   the Debian package trimbora_VERSION_amd64.deb, checked by lintian
+#   make package   the Debian package trimbora_VERSION_ARCH.deb, checked by lintian
 #   make fuzz, make bench, make test-asan, make test-big-endian, make picture
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
+# More ctest options for make test and make test-asan (CI: -E package_passes_lintian, because
+# make package checks the package it makes).
+CTEST_FLAGS ?=
 
 .PHONY: programs release debug asan example picture test test-asan test-big-endian fuzz bench \
 	package clean
@@ -38,17 +41,17 @@ picture: example
 	@echo "picture: docs/example-shot.png"
 
 test: release
-	ctest --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS) $(CTEST_FLAGS)
 
 test-asan: asan
-	ctest --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS) $(CTEST_FLAGS)
 
 # The suite cross-built for s390x (big-endian) and run under qemu-user.
 test-big-endian:
 	@tools/install-deps big-endian
 	JOBS=$(JOBS) tools/test-big-endian
 
-# Each fuzz target runs FUZZ_SECONDS from its seed corpus; any finding fails.
+# The fuzz targets run side by side, each FUZZ_SECONDS from its seed corpus; any finding fails.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@tools/install-deps fuzz
@@ -67,15 +70,16 @@ bench:
 	bench/run-bench --build build/release
 	bench/standard-bench --build build/release
 
-# The package is made from the user build: the install rules decide what it holds. Lintian's
-# errors fail the target; its warnings and notes are printed.
+# The package is made from the user build: the install rules decide what it holds, and
+# packaging/check-package checks it (lintian's errors fail the target; its warnings and notes are
+# printed). Its architecture is this machine's, as dpkg names it.
 package:
 	@tools/install-deps package
 	cmake --preset user >/dev/null
 	cmake --build build/user -j $(JOBS)
 	cd build/user && cpack -G DEB
-	lintian --fail-on error --info build/user/trimbora_*_amd64.deb
-	@echo "package: $$(ls build/user/trimbora_*_amd64.deb)"
+	deb=$$(ls build/user/trimbora_*_$$(dpkg --print-architecture).deb) && \
+	  packaging/check-package "$$deb" && echo "package: $$deb"
 
 clean:
 	rm -rf build

@@ -43,15 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     look::file_records found;
+    segy::segy_reader reader;
     try {
         found = look::read_records(name, {});
+        segy::open_segy(reader, name);
     } catch (const segy::read_error&) {
         return 0;
     }
     look::display_options tiny;
     tiny.trace_width = 1;
     tiny.plot_height = 50;
-    for (const look::record& r : found.records)
+    // A small sample limit, so that envelopes are drawn too.
+    const std::size_t limit = size % 3 == 0 ? 64 : look::record_sample_limit;
+    for (look::record& r : found.records) {
+        look::read_samples(reader, r, limit);
         look::draw_record(r, look::record_title("input.sgy", r), tiny);
+        look::release_samples(r);
+    }
     return 0;
 }

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <iterator>
+
+#include "text/lenient_number.h"
 
 namespace trimbora::keywords {
 
@@ -144,6 +147,17 @@ std::optional<std::int64_t> exact_decimal_product(const char* value_text, double
     if (whole > magnitude_limit || (!number->negative && whole == magnitude_limit)) return 0;
     return number->negative ? static_cast<std::int64_t>(0 - whole)
                             : static_cast<std::int64_t>(whole);
+}
+
+std::int64_t double_product(const char* value_text, double factor, decimal_rounding rounding) {
+    const double product = text::lenient_real(value_text) * factor;
+    return text::truncate_to_int64(rounding == decimal_rounding::half_up ? std::floor(product + 0.5)
+                                                                         : product);
+}
+
+std::int64_t scaled_product(const char* value_text, double factor, decimal_rounding rounding) {
+    const std::optional<std::int64_t> exact = exact_decimal_product(value_text, factor, rounding);
+    return exact ? *exact : double_product(value_text, factor, rounding);
 }
 
 }  // namespace trimbora::keywords

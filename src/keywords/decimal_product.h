@@ -21,4 +21,13 @@ enum class decimal_rounding {
 std::optional<std::int64_t> exact_decimal_product(const char* value_text, double factor,
                                                   decimal_rounding rounding);
 
+// The same product in double precision (the number as atof reads it, times `factor`), rounded as
+// asked and taken to 64 bits as truncate_to_int64 takes it: what a value the decimal form declines
+// stores.
+std::int64_t double_product(const char* value_text, double factor, decimal_rounding rounding);
+
+// The product a dictionary row stores: the exact decimal one where it can be formed, the double
+// one otherwise.
+std::int64_t scaled_product(const char* value_text, double factor, decimal_rounding rounding);
+
 }  // namespace trimbora::keywords

@@ -1,6 +1,8 @@
 #include "keywords/dictionary.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -98,8 +100,8 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
         if (fields.size() > 2)
             entry.index = static_cast<std::int16_t>(lenient_int(fields[2].c_str()));
         if (fields.size() > 3 + max_parameters)
-            throw dictionary_error{dictionary_fault::too_many_parameters, entry.name,
-                                   max_parameters};
+            throw dictionary_error{
+                dictionary_fault::too_many_parameters, entry.name, max_parameters, {}, 0};
         for (std::size_t p = 3; p < fields.size(); ++p)
             entry.parameters[p - 3] = lenient_real(fields[p].c_str());
         rows.push_back(std::move(entry));
@@ -107,10 +109,23 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
     return make_keyword_table(std::move(rows));
 }
 
+namespace {
+
+[[noreturn]] void fail_missing(const std::string& path, int error_number) {
+    std::error_code ignored;
+    const std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    throw dictionary_error{
+        dictionary_fault::missing, {}, 0, full.empty() ? path : full.string(), error_number};
+}
+
+}  // namespace
+
 std::string read_dictionary_text(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
                                                          &std::fclose);
-    if (!file) throw dictionary_error{dictionary_fault::missing, {}, 0};
+    if (!file) fail_missing(path, errno);
+    std::error_code not_known;
+    if (std::filesystem::is_directory(path, not_known)) fail_missing(path, EISDIR);
     std::string text;
     char chunk[4096];
     std::size_t got = 0;
@@ -118,6 +133,25 @@ std::string read_dictionary_text(const std::string& path) {
         text.append(chunk, got);
     // A read error ends the reading like the end of the file: the lines read so far stand.
     return text;
+}
+
+found_dictionary read_current_dictionary() {
+    try {
+        return {dictionary_file_name, read_dictionary_text(dictionary_file_name)};
+    } catch (const dictionary_error& lower_case) {
+        if (lower_case.error_number != ENOENT) throw;
+        try {
+            return {dictionary_upper_case_name, read_dictionary_text(dictionary_upper_case_name)};
+        } catch (const dictionary_error& upper_case) {
+            // Where neither exists, the name to create is the one reported.
+            if (upper_case.error_number == ENOENT) throw lower_case;
+            throw;
+        }
+    }
+}
+
+keyword_table load_keyword_table() {
+    return parse_keyword_table(read_current_dictionary().text);
 }
 
 keyword_table load_keyword_table(const std::string& path) {

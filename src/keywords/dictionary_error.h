@@ -14,6 +14,8 @@ struct dictionary_error {
     dictionary_fault fault;
     std::string keyword;
     int allowed = 0;
+    std::string path;      // missing: the full path looked for
+    int error_number = 0;  // missing: why it cannot be opened
 };
 
 }  // namespace trimbora::keywords

@@ -8,6 +8,7 @@
 
 #include "keywords/decimal_product.h"
 #include "keywords/token_scanner.h"
+#include "keywords/word_codes.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -51,37 +52,49 @@ token_scanner after_keyword(std::string_view text) {
     return scanner;
 }
 
-template <std::size_t N>
-struct word_code {
-    std::string_view words[N];
-    std::int16_t codes[N];
-
-    // The code of the first listed word equal to the token, byte for byte; -1 when none is.
-    int find(std::string_view token) const {
-        for (std::size_t i = 0; i < N; ++i)
-            if (words[i] == token) return codes[i];
-        return -1;
-    }
-};
-
-constexpr word_code<8> reel_codes{{"AS_ACQUIRED", "CDP_GATHER", "CDP_STACK", "COMMON_OFFSET",
-                                   "COMMON_RECEIVER", "COMMON_SOURCE", "METERS", "FEET"},
-                                  {1, 2, 4, 3, 1, 1, 1, 2}};
-
-constexpr word_code<5> trace_kinds{{"SEISMIC_DATA", "DEAD", "TEST_DATA", "UPHOLE", "RADAR_DATA"},
-                                   {1, 2, 3, 5, 1}};
-
 struct month_offset {
     std::string_view name;
-    std::string_view digits;
     std::int16_t days_before;
 };
 
-// January, in whatever form, is absent: it adds nothing, like any unlisted month.
-constexpr month_offset month_offsets[] = {
-    {"FEB", "02", 31},  {"MAR", "03", 59},  {"APR", "04", 90},  {"MAY", "05", 120},
-    {"JUN", "06", 151}, {"JUL", "07", 181}, {"AUG", "08", 212}, {"SEP", "09", 243},
-    {"OCT", "10", 273}, {"NOV", "11", 304}, {"DEC", "12", 334}};
+// Index 0 is January; its name and number are recognised (so it is a month, not February) and
+// add nothing.
+constexpr month_offset month_offsets[] = {{"JAN", 0},   {"FEB", 31},  {"MAR", 59},  {"APR", 90},
+                                          {"MAY", 120}, {"JUN", 151}, {"JUL", 181}, {"AUG", 212},
+                                          {"SEP", 243}, {"OCT", 273}, {"NOV", 304}, {"DEC", 334}};
+
+constexpr int february = 2;
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The month a token names, 1 to 12: a three-letter name in any letter case (Jun, jun, JUN), or
+// a number of one or two digits (3, 03); 0 for anything else (13, June, 003, " 3").
+int month_of(std::string_view token) {
+    if (token.size() == 3 && !(token[0] >= '0' && token[0] <= '9')) {
+        for (int m = 0; m < 12; ++m) {
+            const std::string_view name = month_offsets[m].name;
+            if (upper(token[0]) == name[0] && upper(token[1]) == name[1] &&
+                upper(token[2]) == name[2])
+                return m + 1;
+        }
+        return 0;
+    }
+    if (token.empty() || token.size() > 2) return 0;
+    int number = 0;
+    for (char c : token) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1 && number <= 12 ? number : 0;
+}
+
+// The Gregorian rule on the year as written: 1900 and 2100 are not leap years; 2000, 96 and 00
+// are.
+bool leap_year(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 void record(row_effect& effect, header_part header, value_form form, std::size_t word,
             std::uint16_t byte_count, std::int64_t value) {
@@ -120,9 +133,7 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     const token_text number(value);
     const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const auto exact = exact_decimal_product(number.text, factor, decimal_rounding::half_up);
-    const std::int64_t product =
-        exact ? *exact : truncate_to_int64(std::floor(lenient_real(number.text) * factor + 0.5));
+    const std::int64_t product = scaled_product(number.text, factor, decimal_rounding::half_up);
     put_word(trace, row.index, low16(product), effect);
 }
 
@@ -139,16 +150,18 @@ void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel
 
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect) {
-    constexpr std::size_t card_length = 80;
-    constexpr std::size_t slot_spacing = 160;
-    constexpr int last_slot = 23;  // the last whose 80 bytes end inside the 3600-byte record
-    if (row.index < 1 || row.index > last_slot) return;
-    unsigned char* card = reel.bytes.data() + (row.index - 1) * slot_spacing;
-    const std::size_t length = std::min(text.size(), card_length);
-    std::memcpy(card, text.data(), length);
-    std::memset(card + length, 0, card_length - length);
-    const std::size_t first_word = (row.index - 1) * slot_spacing / 2 + 1;
-    record(effect, header_part::reel, value_form::text, first_word, card_length,
+    if (row.index < 1 || row.index > last_text_card) return;
+    const std::size_t first_byte = text_card_first_byte(row.index);
+    unsigned char* card = reel.bytes.data() + first_byte - 1;
+    const std::size_t length = std::min(text.size(), text_card_bytes);
+    // A control character (a NOTE's line feeds) would break the 80-column text header; it is
+    // stored as a space. Bytes from 0x80 are the recorder's own characters and stay.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        card[i] = byte < 0x20 || byte == 0x7F ? ' ' : byte;
+    }
+    std::memset(card + length, 0, text_card_bytes - length);
+    record(effect, header_part::reel, value_form::text, (first_byte + 1) / 2, text_card_bytes,
            static_cast<std::int64_t>(length));
 }
 
@@ -194,10 +207,8 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
                 const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
                 const token_text number(token);
-                const auto exact =
-                    exact_decimal_product(number.text, factor, decimal_rounding::toward_zero);
                 const std::int64_t product =
-                    exact ? *exact : truncate_to_int64(lenient_real(number.text) * factor);
+                    scaled_product(number.text, factor, decimal_rounding::toward_zero);
                 put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }
@@ -222,15 +233,12 @@ void store_acquisition_date(const keyword_entry& row, std::string_view text,
         return;
     if (!segy::trace_header::holds(row.index, 2)) return;
     auto day = static_cast<std::int16_t>(token_int(day_token));
-    for (const month_offset& month : month_offsets) {
-        if (month_token == month.name || month_token == month.digits) {
-            day = static_cast<std::int16_t>(day + month.days_before);
-            break;
-        }
-    }
+    const int month = month_of(month_token);
+    if (month != 0) day = static_cast<std::int16_t>(day + month_offsets[month - 1].days_before);
     const auto year = static_cast<std::int16_t>(token_int(year_token));
-    // Every fourth year is a leap year here, centuries included, and two-digit years as written.
-    if (year % 4 == 0 && day > 59) day = static_cast<std::int16_t>(day + 1);
+    // The leap day lies between 28 February and 1 March: a day in February never gets it, so
+    // 29/FEB/1996 stays day 60 and 1/MAR/1996 is 61.
+    if (day > 59 && leap_year(year) && month != february) day = static_cast<std::int16_t>(day + 1);
     put_word(trace, row.index, year, effect);
     put_word(trace, row.index + 1, day, effect);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "keywords/keyword_effect.h"
@@ -17,7 +18,18 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
 // Code 2: reel word `index` = the code of a listed word (AS_ACQUIRED, FEET, ...).
 void store_reel_code(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect);
-// Code 3: the whole string into the 80-byte card slot at reel byte (index - 1) x 160 + 1.
+// Text card slots: 80 bytes each, 160 bytes apart from reel byte 1. Cards 1 to 20 lie in the text
+// part; 21 to 23 in the binary part, 23 the last whose 80 bytes end inside the 3600-byte record.
+inline constexpr std::size_t text_card_bytes = 80;
+inline constexpr std::size_t text_card_spacing = 160;
+inline constexpr int last_text_part_card = 20;
+inline constexpr int last_text_card = 23;
+constexpr std::size_t text_card_first_byte(int index) {
+    return static_cast<std::size_t>(index - 1) * text_card_spacing + 1;
+}
+
+// Code 3: the whole string into the card slot `index` (1 to last_text_card), each control
+// character (below 0x20, and 0x7F) as a space, zero-filled after the string.
 void store_text_card(const keyword_entry& row, std::string_view text, segy::reel_header& reel,
                      row_effect& effect);
 // Code 4: trace word `index` = 1, or the code of a listed trace type.

@@ -56,6 +56,10 @@ parsed_command parse_command_line(const std::vector<std::string>& arguments) {
             result.help = true;
             return result;
         }
+        if (a == "--version") {
+            result.version = true;
+            return result;
+        }
         const bool takes_value = a == "--record" || a == "-o" || a == "--output" || a == "--gain" ||
                                  a == "--clip" || a == "--trace-width" || a == "--height";
         if (takes_value && i + 1 == arguments.size()) return fail(a + " needs a value");

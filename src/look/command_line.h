@@ -19,6 +19,7 @@ struct command {
 struct parsed_command {
     command what;
     bool help = false;
+    bool version = false;
     std::string error;  // non-empty when the arguments make no command
 };
 

@@ -40,12 +40,14 @@ void text_at(cairo_t* cr, const std::string& text, double size, double x, double
     cairo_show_text(cr, text.c_str());
 }
 
-int chosen_trace_width(std::size_t traces, int asked) {
+// Pixels per trace: the width asked for, or one that fills about 960 pixels with 6 to 40 per
+// trace, narrower (down to fractions of a pixel) where a record has more traces than the largest
+// picture holds at 6.
+double chosen_trace_width(std::size_t traces, int asked, double widest_plot) {
     if (asked > 0) return asked;
     if (traces == 0) return 40;
-    // cairo's images end at 32767 pixels: a record of thousands of traces gets narrower ones.
-    const std::size_t widest = std::max<std::size_t>(1, 30000 / traces);
-    return static_cast<int>(std::min(std::clamp<std::size_t>(960 / traces, 6, 40), widest));
+    const auto n = static_cast<double>(traces);
+    return std::min(std::clamp(std::floor(960 / n), 6.0, 40.0), widest_plot / n);
 }
 
 bool offsets_vary(const record& r) {
@@ -55,8 +57,9 @@ bool offsets_vary(const record& r) {
 
 // Time of sample `j` of `t` on the record's axis.
 double sample_time(const trace& t, std::size_t j, bool in_samples) {
-    if (in_samples) return static_cast<double>(j);
-    return t.delay_ms + static_cast<double>(j) * t.interval_us / 1000.0;
+    const double number = static_cast<double>(j) * t.thinned;
+    if (in_samples) return number;
+    return t.delay_ms + number * t.interval_us / 1000.0;
 }
 
 // The span of the time axis: from the earliest first sample to the latest end of a trace. A
@@ -207,30 +210,42 @@ std::string gain_text(const record& r, const display_options& options,
 picture draw_record(const record& r, const std::string& title, const display_options& options) {
     geometry g;
     const bool offsets = offsets_vary(r);
-    g.trace_width = chosen_trace_width(r.traces.size(), options.trace_width);
     g.plot_left = left_margin;
     g.plot_top = top_margin + title_size + 10 + row * (offsets ? 2 : 1) + 7;
-    g.plot_width = g.trace_width * static_cast<double>(r.traces.size());
     g.plot_height = std::max(options.plot_height, 16);
+    const double height = std::ceil(g.plot_top + g.plot_height + bottom_margin);
+    const double widest = std::min<double>(largest_side, std::floor(picture_pixel_limit / height));
+    // The plot, one more trace width for the last lobe and the right margin within `widest`.
+    const auto traces = static_cast<double>(r.traces.size());
+    g.trace_width = chosen_trace_width(
+        r.traces.size(), options.trace_width,
+        std::max(1.0, widest - g.plot_left - right_margin - 1) / (traces + 1) * traces);
+    g.plot_width = g.trace_width * traces;
     time_axis(r, g);
     const std::vector<float> levels = clip_levels(r, options.gain, options.clip_percent);
     const std::string footer = gain_text(r, options, levels);
 
     // Text extents need a context; a tiny surface gives one before the size is known.
     surface_ptr measure(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
-    cairo_t* m = cairo_create(measure.get());
-    cairo_select_font_face(m, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    const double text_needs = std::max(right_margin + text_width(m, title, title_size),
-                                       g.plot_left + text_width(m, footer, label_size)) +
+    const context_ptr m(cairo_create(measure.get()));
+    cairo_select_font_face(m.get(), font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const double text_needs = std::max(right_margin + text_width(m.get(), title, title_size),
+                                       g.plot_left + text_width(m.get(), footer, label_size)) +
                               right_margin;
-    cairo_destroy(m);
-    g.width = static_cast<int>(
-        std::ceil(std::max(g.plot_left + g.plot_width + g.trace_width + right_margin, text_needs)));
-    g.height = static_cast<int>(std::ceil(g.plot_top + g.plot_height + bottom_margin));
+    const double width =
+        std::ceil(std::max(g.plot_left + g.plot_width + g.trace_width + right_margin, text_needs));
+    if (width > largest_side || width * height > picture_pixel_limit) {
+        picture refused{nullptr, g};
+        refused.too_large = {width, height};
+        return refused;
+    }
+    g.width = static_cast<int>(width);
+    g.height = static_cast<int>(height);
 
     picture result{surface_ptr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height)),
                    g};
-    cairo_t* cr = cairo_create(result.surface.get());
+    const context_ptr context(cairo_create(result.surface.get()));
+    cairo_t* cr = context.get();
     cairo_select_font_face(cr, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -256,7 +271,6 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     use(cr, ink);
     text_at(cr, title, title_size, right_margin, top_margin + title_size, 0);
     text_at(cr, footer, label_size, g.plot_left, g.plot_top + g.plot_height + label_size + 4, 0);
-    cairo_destroy(cr);
     cairo_surface_flush(result.surface.get());
     return result;
 }

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "look/gain.h"
@@ -34,19 +35,37 @@ struct geometry {
     }
 };
 
+// The largest picture drawn, 24 MiB of pixels (4 bytes each), and the longest side cairo's
+// images allow.
+inline constexpr double picture_pixel_limit = 6 << 20;
+inline constexpr double largest_side = 32767;
+
+struct context_closer {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+using context_ptr = std::unique_ptr<cairo_t, context_closer>;
+
 struct surface_closer {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 using surface_ptr = std::unique_ptr<cairo_surface_t, surface_closer>;
 
+// A picture larger than picture_pixel_limit allows: its size in pixels.
+struct picture_size {
+    double width = 0, height = 0;
+};
+
 struct picture {
-    surface_ptr surface;
+    surface_ptr surface;  // null when too large
     geometry where;
+    std::optional<picture_size> too_large = std::nullopt;
 };
 
 // The seismic display of `r`: traces left to right, time down, wiggles with their positive lobes
 // filled, dead traces shaded, timing lines with their times, channel numbers along the top (and
-// offsets when they vary), `title` above. The surface's status tells whether cairo managed.
+// offsets when they vary), `title` above. The surface's status tells whether cairo managed. The
+// default trace width narrows so that the picture stays within picture_pixel_limit; a width or
+// height asked for that makes it larger gives no surface, and the size it would have had.
 picture draw_record(const record& r, const std::string& title, const display_options& options);
 
 // Frees what cairo and fontconfig keep for the whole process (fonts, their configuration), for

@@ -15,7 +15,13 @@ struct trace {
     std::int16_t delay_ms = 0;        // delay recording time, bytes 109-110
     std::uint16_t interval_us = 0;    // sample interval, bytes 117-118
     std::int16_t year = 0, day = 0, hour = 0, minute = 0, second = 0;  // bytes 157-166
+    std::uint16_t count = 0;        // samples in the file, bytes 115-116
+    std::uint64_t file_offset = 0;  // where its header begins in the file
+    std::uint64_t file_number = 0;  // 1-based number in the file
+    // The samples as drawn, each standing for `thinned` samples of the file (1 unless a record
+    // too large for memory was read as each trace's envelope, see read_samples).
     std::vector<float> samples;
+    std::uint32_t thinned = 1;
 };
 
 // The traces of one field record, in file order.

@@ -7,6 +7,7 @@
 #include "look/read_records.h"
 #include "look/title.h"
 #include "look/write_png.h"
+#include "platform/interrupts.h"
 
 namespace trimbora::look {
 
@@ -20,9 +21,11 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
     for (std::int32_t n : c.records)
         if (std::find(wanted.begin(), wanted.end(), n) == wanted.end()) wanted.push_back(n);
 
+    // One reader for the index and the samples, so that a file cut in between is file_shrank.
+    segy::segy_reader reader;
     file_records found;
     try {
-        found = read_records(file, wanted);
+        found = read_records(reader, file, wanted);
     } catch (const segy::read_error& e) {
         return report(err, e, file);
     }
@@ -41,16 +44,32 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
         c.directory.empty() ? c.file.parent_path() : c.directory;
     std::error_code made;
     if (!directory.empty()) std::filesystem::create_directories(directory, made);
-    for (const record& r : found.records) {
-        const auto [shortest, longest] = std::minmax_element(
-            r.traces.begin(), r.traces.end(),
-            [](const trace& a, const trace& b) { return a.samples.size() < b.samples.size(); });
-        if (shortest->samples.size() != longest->samples.size())
-            report_lengths(err, file, r.number, shortest->samples.size(), longest->samples.size());
+    // One record in memory at a time: its samples are read, drawn and freed.
+    for (record& r : found.records) {
+        const auto [shortest, longest] =
+            std::minmax_element(r.traces.begin(), r.traces.end(),
+                                [](const trace& a, const trace& b) { return a.count < b.count; });
+        if (shortest->count != longest->count)
+            report_lengths(err, file, r.number, shortest->count, longest->count);
 
-        const picture p = draw_record(r, record_title(c.file.filename().string(), r), c.display);
         const std::filesystem::path path = directory / picture_name(c.file, r.number);
+        if (const int signal_number = platform::pending_interrupt(); signal_number != 0)
+            return report_interrupted(err, file, signal_number, path.string());
+        try {
+            read_samples(reader, r);
+        } catch (const segy::read_error& e) {
+            return report(err, e, file);
+        }
+        const picture p = draw_record(r, record_title(c.file.filename().string(), r), c.display);
+        release_samples(r);
+        if (p.too_large) {
+            report_too_large(err, file, r.number, p.too_large->width, p.too_large->height);
+            status = status_picture_too_large;
+            continue;
+        }
         const std::string failure = write_png(p.surface.get(), path);
+        if (const int signal_number = platform::pending_interrupt(); signal_number != 0)
+            return report_interrupted(err, file, signal_number, path.string());
         if (!failure.empty()) {
             report_not_written(err, file, r.number, failure);
             status = status_output_failed;

@@ -1,11 +1,10 @@
 #include "look/messages.h"
 
+#include "look/draw_record.h"
+#include "platform/interrupts.h"
+
 namespace trimbora::look {
 namespace {
-
-unsigned long long ull(std::uint64_t v) {
-    return static_cast<unsigned long long>(v);
-}
 
 // "1001, 1002, 1003" or, for many, the first few and how many more.
 std::string record_list(const std::vector<std::int32_t>& numbers) {
@@ -20,41 +19,7 @@ std::string record_list(const std::vector<std::int32_t>& numbers) {
 }  // namespace
 
 int report(std::FILE* console, const segy::read_error& e, const std::string& file) {
-    const char* name = file.c_str();
-    switch (e.kind) {
-        case segy::read_error_kind::cannot_open:
-            std::fprintf(console, "trimbora-look: cannot open %s\n", name);
-            break;
-        case segy::read_error_kind::read_failed:
-            std::fprintf(console, "trimbora-look: %s: read error near byte offset %llu\n", name,
-                         ull(e.offset));
-            break;
-        case segy::read_error_kind::too_short:
-            std::fprintf(console,
-                         "trimbora-look: %s: %llu bytes, too short for a SEG-Y reel header "
-                         "(3600 bytes)\n",
-                         name, ull(e.file_size));
-            break;
-        case segy::read_error_kind::unknown_format:
-            std::fprintf(console,
-                         "trimbora-look: %s: sample format code (bytes 3225-3226: %02x %02x) is "
-                         "neither 1 (IBM) nor 5 (IEEE) in either byte order: not a SEG-Y file as "
-                         "trimbora or trimbora-standard write it\n",
-                         name, e.value >> 8, e.value & 0xFF);
-            break;
-        case segy::read_error_kind::header_cut_short:
-            std::fprintf(console,
-                         "trimbora-look: %s: trace %llu at byte offset %llu: the file ends inside "
-                         "its 240-byte header (%llu bytes left)\n",
-                         name, ull(e.trace), ull(e.offset), ull(e.file_size - e.offset));
-            break;
-        case segy::read_error_kind::samples_cut_short:
-            std::fprintf(console,
-                         "trimbora-look: %s: trace %llu at byte offset %llu: its %u samples run "
-                         "past the end of the file (%llu bytes)\n",
-                         name, ull(e.trace), ull(e.offset), e.value, ull(e.file_size));
-            break;
-    }
+    std::fprintf(console, "trimbora-look: %s\n", segy::read_error_text(e, file).c_str());
     return status_input_refused;
 }
 
@@ -75,6 +40,24 @@ void report_lengths(std::FILE* console, const std::string& file, std::int32_t nu
                  "trimbora-look: %s: record %d: traces of different lengths, %zu to %zu "
                  "samples; each is drawn at its own length\n",
                  file.c_str(), static_cast<int>(number), shortest, longest);
+}
+
+void report_too_large(std::FILE* console, const std::string& file, std::int32_t number,
+                      double width, double height) {
+    std::fprintf(console,
+                 "trimbora-look: %s: record %d not drawn: a picture of %.0f x %.0f pixels is "
+                 "larger than the %.0f pixels (24 MiB) trimbora-look draws; ask for a smaller "
+                 "--trace-width or --height\n",
+                 file.c_str(), static_cast<int>(number), width, height, picture_pixel_limit);
+}
+
+int report_interrupted(std::FILE* console, const std::string& file, int signal_number,
+                       const std::string& picture) {
+    std::fprintf(console,
+                 "trimbora-look: %s: stopped by %s; %s not written, the pictures listed before "
+                 "are whole\n",
+                 file.c_str(), platform::signal_name(signal_number).c_str(), picture.c_str());
+    return status_output_failed;
 }
 
 void report_not_written(std::FILE* console, const std::string& file, std::int32_t number,

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "look/gather.h"
+#include "segy/segy_reader.h"
 
 namespace trimbora::look {
+
+// The most samples of one record held in memory at once (64 MiB as floats would be four times
+// this): a larger record is read as each trace's envelope.
+inline constexpr std::size_t record_sample_limit = std::size_t{4} << 20;
 
 struct file_records {
     std::vector<record> records;        // those asked for, in the order they first appear
@@ -15,7 +21,21 @@ struct file_records {
 
 // The records of a SEG-Y file (trimbora's little-endian output or its big-endian standard copy,
 // IBM or IEEE samples), grouped by field record number; only those in `wanted` are kept unless it
-// is empty. Throws segy::read_error when the file is not such a SEG-Y file.
+// is empty. Their traces hold their header fields and where they are in the file, not yet their
+// samples (read_samples). Throws segy::read_error when the file is not such a SEG-Y file.
 file_records read_records(const std::string& path, const std::vector<std::int32_t>& wanted);
+// The same through `reader`, opened on the file here and kept for read_samples: its size stays
+// the one the index saw, so a file cut since is file_shrank.
+file_records read_records(segy::segy_reader& reader, const std::string& path,
+                          const std::vector<std::int32_t>& wanted);
+
+// Reads the samples of every trace of `r` through `reader` (open on the same file). A record of
+// more than `limit` samples keeps, of each run of samples, its smallest and its largest in their
+// order: the wiggle's envelope, which is what a picture of that many samples can show. Throws
+// segy::read_error (file_shrank when the file was cut since it was indexed).
+void read_samples(segy::segy_reader& reader, record& r, std::size_t limit = record_sample_limit);
+
+// Frees the samples of `r` once drawn.
+void release_samples(record& r);
 
 }  // namespace trimbora::look

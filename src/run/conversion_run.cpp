@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "keywords/dictionary.h"
+#include "platform/interrupts.h"
+#include "platform/staged_output.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 #include "run/run_report.h"
@@ -15,6 +18,12 @@
 namespace trimbora::run {
 
 namespace {
+
+// Where the run may stop for a signal: between records, and after each message, whose write a
+// signal may have broken off.
+void stop_if_interrupted() {
+    if (const int signal_number = platform::pending_interrupt()) throw interrupted{signal_number};
+}
 
 // The converter's side of the walk: it writes what the walk completes and says what it meets.
 struct conversion_observer {
@@ -26,9 +35,23 @@ struct conversion_observer {
     std::FILE* console;
     run_report& report;
     segy::output_file output;
-    int stop_status = status::completed;  // of the fault that stopped the run
+    bool output_stopped = false;          // by the output's failure or a signal, not by an input
+    int stop_status = status::completed;  // of the input's fault that stopped the run
 
-    void file_begins(const survey::file_place&) {}
+    // Runs a step that writes or may stop for a signal, noting that the run ends there.
+    template <typename Step>
+    void stopping_step(Step step) {
+        try {
+            step();
+        } catch (...) {
+            output_stopped = true;
+            throw;
+        }
+    }
+
+    void file_begins(const survey::file_place&) {
+        stopping_step([] { stop_if_interrupted(); });
+    }
     void file_missing(const survey::missing_file& missing) {
         ++report.files_missing;
         report_input_open_failure(console, missing);
@@ -36,6 +59,7 @@ struct conversion_observer {
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
         report_keyword_event(console, event);
+        stopping_step([] { stop_if_interrupted(); });
     }
     void file_start_kept() {}
     void trace_begins() {}
@@ -43,14 +67,20 @@ struct conversion_observer {
     // Once the reel header is out, a trace is decoded where the output buffer will hold it behind
     // its header, which spares copying every sample once more.
     std::uint32_t* samples_place(std::uint32_t sample_count) {
-        return segy::samples_slot(output, sample_count);
+        std::uint32_t* place = nullptr;
+        stopping_step([&] { place = segy::samples_slot(output, sample_count); });
+        return place;
     }
     void reel_header_ready(const survey::reel_ready& ready) {
-        segy::write_reel_header(output, ready.reel);
+        report.output_touched = true;
+        stopping_step([&] { segy::write_reel_header(output, ready.reel); });
     }
     void trace_finished(const survey::finished_trace& trace) {
-        segy::write_trace(output, trace.written, trace.samples, trace.sample_count);
-        ++report.traces_written;
+        stopping_step([&] {
+            segy::write_trace(output, trace.written, trace.samples, trace.sample_count);
+            ++report.traces_written;
+            stop_if_interrupted();
+        });
     }
     void file_cut_short(const survey::cut_short_file& cut) { report_cut_short(console, cut); }
     // An unusable data format code ends this file; what it wrote so far stays.
@@ -62,10 +92,9 @@ struct conversion_observer {
         stop_status = report_stop(console, stop);
         return false;
     }
-    // Counts the file by what came of it, however its reading ended; one whose reading the
-    // output's failure broke off is no fault of the file's.
+    // Counts the file by what came of it, however its reading ended.
     void file_ended(const survey::file_end& end) {
-        if (end.broken_off) return;
+        if (output_stopped) return;
         if (end.traces_written == 0)
             ++report.files_skipped;
         else if (end.whole)
@@ -74,12 +103,6 @@ struct conversion_observer {
             ++report.files_cut_short;
     }
 };
-
-// The traces before the first record the file did not take whole are what the output holds.
-void count_whole_traces(run_report& report, const segy::write_error& error) {
-    const std::uint64_t whole = error.trace_number == 0 ? 0 : error.trace_number - 1;
-    if (whole < report.traces_written) report.traces_written = whole;
-}
 
 // An output that is one of the inputs would be emptied before it is read: refused when its name
 // is an input's name, or when it exists and is the same file as an input that exists.
@@ -99,8 +122,25 @@ void refuse_output_among_inputs(const sequence_names& names, const file_sequence
     }
 }
 
+// Opens the output under a temporary name beside it (see platform/staged_output.h).
+void open_output(segy::output_file& output, const std::string& name,
+                 platform::staged_output& staged, std::FILE* console, run_report& report) {
+    staged = platform::open_staged_output(name);
+    if (staged.descriptor < 0) {
+        // A FIFO written in place waits in the open for its reader; a signal ends the wait.
+        stop_if_interrupted();
+        fail_output_open(console, name, staged.error_number);
+    }
+    segy::attach_output(output, staged.descriptor, name);
+    staged.descriptor = -1;  // the output closes it
+    report.output_opened = true;
+}
+
+// The files in turn, then the final flush and close. A fatal fault of an input ends the files,
+// but what was converted before it is still flushed and kept, so a write failure at that flush
+// is reported after the fault.
 int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
-            run_report& report) {
+            run_report& report, platform::staged_output& staged) {
     survey::survey_plan plan;
     plan.names = split_first_name(argv[1], console);
     report.output_name = plan.names.output_name;
@@ -112,39 +152,103 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
     const keywords::keyword_table dictionary = keywords::load_keyword_table();
     plan.dictionary = &dictionary;
     conversion_observer observer(buffers, console, report);
-    if (!segy::open_output(observer.output, plan.names.output_name))
-        fail_output_open(console, plan.names.output_name, observer.output.error_number);
-    report.output_opened = true;
+    open_output(observer.output, plan.names.output_name, staged, console, report);
 
     const survey::walk_result walked =
         survey::walk_survey(plan,
                             {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
                              buffers.raw_buffer.get(), buffers.sample_buffer.get()},
                             observer);
-    if (walked.stop) return observer.stop_status;
-    try {
-        if (!segy::close_output(observer.output)) return status::close_failed;
-    } catch (const segy::write_error& error) {
-        count_whole_traces(report, error);
-        return report_fatal(console, error, plan.names.output_name);
+    const int status = walked.stop ? observer.stop_status : status::completed;
+    stop_if_interrupted();
+    if (!segy::close_output(observer.output)) {
+        report_output_reason(console, plan.names.output_name, observer.output.error_number);
+        return status::close_failed;
     }
+    if (status != status::completed) return status;
     if (walked.end == survey::run_end::nothing_converted)
         return report_nothing_converted(console, plan.names.output_name);
     return status::completed;
 }
 
+// The statuses after which what was converted takes the output's name: a complete run, and a
+// fatal fault of an input, which stops the files but leaves the records before it whole.
+bool ended_well_enough(int status) {
+    return status == status::completed || status == status::not_seg2 ||
+           status == status::bad_trace_block_id || status == status::too_many_samples ||
+           status == status::nothing_converted;
+}
+
+// Also counts what the output holds of this run: only a file written in place holds any of it.
+output_fate fate_of_failed_output(const platform::staged_output& staged, run_report& report) {
+    if (staged.in_place && report.output_touched) {
+        report.traces_in_output = std::min(report.traces_written, report.whole_traces_taken);
+        return output_fate::partial;
+    }
+    report.traces_in_output = 0;
+    return staged.existed ? output_fate::left_as_it_was : output_fate::not_written;
+}
+
+// Decides what becomes of the output once the run has ended with `status`: it takes the
+// output's name, or it is removed and the existing file stays as it was.
+int settle_output(platform::staged_output& staged, int status, int signal_number,
+                  std::FILE* console, run_report& report) {
+    if (signal_number == 0 && report.output_opened) signal_number = platform::pending_interrupt();
+    if (signal_number != 0) {
+        platform::discard_staged_output(staged);
+        report.fate = fate_of_failed_output(staged, report);
+        report_interrupted(console, report.output_name, report.fate);
+        report.interrupted_by = signal_number;
+        return 128 + signal_number;
+    }
+    if (!report.output_opened) return status;
+    if (!ended_well_enough(status)) {
+        platform::discard_staged_output(staged);
+        report.fate = fate_of_failed_output(staged, report);
+        report_output_fate(console, report.output_name, report.fate);
+        return status;
+    }
+    const bool any_record = report.traces_written > 0;
+    const platform::staged_result result = any_record
+                                               ? platform::commit_staged_output(staged)
+                                               : platform::commit_empty_staged_output(staged);
+    if (result.failed == platform::staged_step::rename) {
+        report.fate = output_fate::left_as_it_was;
+        report.kept_in = staged.temporary_path;
+        return report_rename_failure(console, staged.temporary_path, staged.target_path,
+                                     result.error_number);
+    }
+    if (!result) {
+        report.fate = fate_of_failed_output(staged, report);
+        report_output_reason(console, report.output_name, result.error_number);
+        report_output_fate(console, report.output_name, report.fate);
+        return status::write_failed;
+    }
+    report.replaced = any_record || !staged.existed;
+    report.traces_in_output = report.traces_written;
+    return status;
+}
+
 int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
                       run_report& report) {
+    platform::staged_output staged;
+    int status = status::completed;
+    int signal_number = 0;
     try {
-        return convert(argc, argv, buffers, console, report);
+        status = convert(argc, argv, buffers, console, report, staged);
     } catch (const fatal_error& fatal) {
-        return fatal.status;
+        status = fatal.status;
     } catch (const keywords::dictionary_error& error) {
-        return report_fatal(console, error);
+        status = report_fatal(console, error, argv[1], argv[2]);
     } catch (const segy::write_error& error) {
-        count_whole_traces(report, error);
-        return report_fatal(console, error, report.output_name);
+        // A write that a stopping signal broke off is the signal's, not a failure of the disk.
+        if (platform::pending_interrupt() == 0)
+            status = report_fatal(console, error, report.output_name);
+        report.whole_traces_taken = error.trace_number == 0 ? 0 : error.trace_number - 1;
+    } catch (const interrupted& stop) {
+        signal_number = stop.signal_number;
     }
+    return settle_output(staged, status, signal_number, console, report);
 }
 
 bool asks_for(int argc, const char* const* argv, std::string_view option) {
@@ -154,7 +258,7 @@ bool asks_for(int argc, const char* const* argv, std::string_view option) {
 }  // namespace
 
 int run_conversion(int argc, const char* const* argv, work_buffers* buffers, std::FILE* console,
-                   std::FILE* summary) {
+                   std::FILE* summary, int* ended_by_signal) {
     if (asks_for(argc, argv, "--help")) return print_help(console);
     if (asks_for(argc, argv, "--version")) return print_version(console);
     try {
@@ -166,6 +270,7 @@ int run_conversion(int argc, const char* const* argv, work_buffers* buffers, std
     run_report report;
     const int status = convert_or_report(argc, argv, *buffers, console, report);
     if (summary) print_run_summary(summary, report, status);
+    if (ended_by_signal) *ended_by_signal = report.interrupted_by;
     return status;
 }
 

@@ -1,5 +1,8 @@
 #include "run/messages.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -68,10 +71,20 @@ void print_stop_reason(std::FILE* console, const survey::run_stop& stop) {
 }
 }  // namespace
 
-void fail_out_of_memory(std::FILE* console) {
+int report_out_of_memory(std::FILE* console) {
     std::fputs("Unable to allocate necessary memory.\n", console);
     std::fputs("Free up memory and try again.\n", console);
-    stop(status::out_of_memory);
+    return status::out_of_memory;
+}
+
+int report_unexpected_failure(std::FILE* console, const char* what) {
+    std::fprintf(console, "Unexpected failure: %s. Can not continue\n",
+                 what ? what : "an unknown exception");
+    return status::unexpected_failure;
+}
+
+void fail_out_of_memory(std::FILE* console) {
+    stop(report_out_of_memory(console));
 }
 
 void fail_usage(std::FILE* console) {
@@ -117,11 +130,45 @@ int print_version(std::FILE* console) {
     return status::completed;
 }
 
-int report_fatal(std::FILE* console, const keywords::dictionary_error& error) {
+namespace {
+#ifndef TRIMBORA_INSTALLED_DICTIONARIES
+#error "TRIMBORA_INSTALLED_DICTIONARIES must list where an installed dictionary may be"
+#endif
+
+// The first of the installed dictionaries (a list separated by ':') that exists; empty when none
+// does.
+std::string installed_dictionary() {
+    const std::string_view places = TRIMBORA_INSTALLED_DICTIONARIES;
+    std::size_t start = 0;
+    while (start <= places.size()) {
+        const std::size_t end = std::min(places.find(':', start), places.size());
+        const std::string path(places.substr(start, end - start));
+        struct stat file {};
+        if (!path.empty() && ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode)) return path;
+        start = end + 1;
+    }
+    return {};
+}
+}  // namespace
+
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
+                 std::string_view first_name, std::string_view count) {
     switch (error.fault) {
-        case keywords::dictionary_fault::missing:
+        case keywords::dictionary_fault::missing: {
+            std::fprintf(console, "%s: %s\n", error.path.c_str(),
+                         std::strerror(error.error_number));
             std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
+            const std::string installed = installed_dictionary();
+            if (!installed.empty())
+                std::fprintf(console, "Copy %s here, or write", installed.c_str());
+            else
+                std::fputs("Write", console);
+            std::fprintf(console,
+                         " one with: trimbora-strings %.*s %.*s --suggest > segykeyw.ord\n",
+                         static_cast<int>(first_name.size()), first_name.data(),
+                         static_cast<int>(count.size()), count.data());
             return status::dictionary_missing;
+        }
         case keywords::dictionary_fault::too_many_parameters:
             std::fprintf(console, "Too many parameters in %s keyword\n", error.keyword.c_str());
             std::fprintf(console, "No more than %d allowed per function\n", error.allowed);
@@ -174,6 +221,46 @@ int report_fatal(std::FILE* console, const segy::write_error& error,
 int report_nothing_converted(std::FILE* console, const std::string& output_name) {
     std::fprintf(console, "No trace was converted to %s\n", output_name.c_str());
     return status::nothing_converted;
+}
+
+namespace {
+const char* fate_format(output_fate fate) {
+    switch (fate) {
+        case output_fate::left_as_it_was:
+            return "%s left as it was\n";
+        case output_fate::not_written:
+            return "%s not written\n";
+        case output_fate::partial:
+            return "%s holds a partial conversion\n";
+    }
+    return "%s left as it was\n";
+}
+}  // namespace
+
+void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate) {
+    std::fprintf(console, fate_format(fate), output_name.c_str());
+}
+
+void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate) {
+    // A console write that the signal broke off has left an error mark; what it held is still
+    // to be written, before this last line.
+    std::clearerr(console);
+    std::fflush(console);
+    std::fputs("Interrupted: ", console);
+    report_output_fate(console, output_name, fate);
+    std::fflush(console);
+}
+
+int report_rename_failure(std::FILE* console, const std::string& temporary_name,
+                          const std::string& output_name, int error_number) {
+    std::fprintf(console, "rename %s to %s: %s\n", temporary_name.c_str(), output_name.c_str(),
+                 std::strerror(error_number));
+    std::fprintf(console, "The conversion is kept in %s\n", temporary_name.c_str());
+    return status::write_failed;
+}
+
+void report_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
+    print_output_reason(console, output_name, error_number);
 }
 
 void report_input_open_failure(std::FILE* console, const survey::missing_file& missing) {

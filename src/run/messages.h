@@ -23,6 +23,8 @@ using survey::run_end;
 inline constexpr int completed = exit_status(run_end::completed);
 inline constexpr int close_failed = exit_status(run_end::close_failed);
 inline constexpr int out_of_memory = exit_status(run_end::out_of_memory);
+// Whatever else escapes the run ends it as running out of memory does.
+inline constexpr int unexpected_failure = exit_status(run_end::out_of_memory);
 inline constexpr int usage = exit_status(run_end::usage);
 inline constexpr int sequence_too_long = exit_status(run_end::sequence_too_long);
 inline constexpr int invalid_name = exit_status(run_end::invalid_name);
@@ -31,11 +33,20 @@ inline constexpr int write_failed = exit_status(run_end::write_failed);
 inline constexpr int dictionary_missing = exit_status(run_end::dictionary_missing);
 inline constexpr int nothing_converted = exit_status(run_end::nothing_converted);
 inline constexpr int too_many_parameters = exit_status(run_end::too_many_parameters);
+inline constexpr int not_seg2 = exit_status(run_end::not_seg2);
+inline constexpr int bad_trace_block_id = exit_status(run_end::bad_trace_block_id);
+inline constexpr int too_many_samples = exit_status(run_end::too_many_samples);
 }  // namespace status
 
 // Thrown after a fatal message has been printed; caught once, where the run returns its status.
 struct fatal_error {
     int status;
+};
+
+// Thrown where the run notices that a signal asked it to stop; caught once, where the run decides
+// what becomes of its output.
+struct interrupted {
+    int signal_number;
 };
 
 // Fatal: each prints its lines and throws fatal_error with its status.
@@ -47,13 +58,21 @@ struct fatal_error {
 [[noreturn]] void fail_output_open(std::FILE* console, const std::string& output_name,
                                    int error_number);
 
+// What escapes a run: memory that runs out after the work buffers were had gets their two lines,
+// any other failure one line naming it; each gives the status the run ends with.
+int report_out_of_memory(std::FILE* console);
+int report_unexpected_failure(std::FILE* console, const char* what);
+
 // `trimbora --help` and `trimbora --version`.
 int print_help(std::FILE* console);
 int print_version(std::FILE* console);
 
 // What the layers below report when the run cannot go on: each prints its lines and gives the
 // status the run ends with.
-int report_fatal(std::FILE* console, const keywords::dictionary_error& error);
+// A missing dictionary is also told where the installed one is and how to write one, with the
+// run's own first name and count.
+int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
+                 std::string_view first_name = "FIRST", std::string_view count = "COUNT");
 // The fixed lines of a SEG-2 fault; report_stop puts the input's reason line before them.
 int report_fatal(std::FILE* console, const seg2::format_error& error);
 int report_stop(std::FILE* console, const survey::run_stop& stop);
@@ -62,6 +81,19 @@ int report_fatal(std::FILE* console, const segy::write_error& error,
 
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);
+
+// What became of the output of a run that did not end well: the existing file kept, no file
+// made, or a file written in place holding part of the conversion.
+enum class output_fate : std::uint8_t { left_as_it_was, not_written, partial };
+// After a write or close failure.
+void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate);
+// The last line of a run that a signal stopped; earlier lines are flushed first.
+void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate);
+// A complete conversion that could not take the output's name; gives status 6.
+int report_rename_failure(std::FILE* console, const std::string& temporary_name,
+                          const std::string& output_name, int error_number);
+// The output's name and the system's reason, for a failure with no fixed text of its own.
+void report_output_reason(std::FILE* console, const std::string& output_name, int error_number);
 
 // Reported, and the run goes on. Each message about an input begins with its reason line, the
 // input's name and what was wrong with it.

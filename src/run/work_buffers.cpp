@@ -8,10 +8,22 @@
 
 namespace trimbora::run {
 
+namespace {
+
+// Zero-filled through calloc rather than new[](): the system lends blocks this large as zero
+// pages that take memory only once written, so the zeros cost nothing where a run never writes
+// (the raw buffer of a little-endian survey, the samples beyond the first trace).
+template <typename Item>
+Item* zero_filled(std::size_t count) {
+    return static_cast<Item*>(std::calloc(count, sizeof(Item)));
+}
+
+}  // namespace
+
 bool allocate_work_buffers(work_buffers& buffers) {
-    buffers.trace_pointer_table.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
-    buffers.sample_buffer.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]());
-    buffers.raw_buffer.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]());
+    buffers.trace_pointer_table.reset(zero_filled<std::uint32_t>(seg2::max_traces));
+    buffers.sample_buffer.reset(zero_filled<std::uint32_t>(seg2::max_samples));
+    buffers.raw_buffer.reset(zero_filled<unsigned char>(seg2::raw_buffer_size));
     buffers.input_buffer.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
     buffers.output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
     buffers.output_marks.reset(new (std::nothrow)

@@ -10,8 +10,9 @@ namespace trimbora::seg2 {
 
 namespace {
 
-// The data block is little-endian by now. On a little-endian host an item is one plain load,
-// which lets the loops below run several items a step; elsewhere it is assembled from bytes.
+// The data block reaches these loops in little-endian order. On a little-endian host an item is
+// one plain load, which lets the loops below run several items a step; elsewhere it is assembled
+// from bytes.
 template <typename Item>
 Item load_item(const unsigned char* p) {
     if constexpr (std::endian::native == std::endian::little) {

@@ -35,8 +35,10 @@ void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, st
                      std::uint32_t* samples);
 
 // Reads the data block at the input's position and fills entries 0 to sample_count - 1 of
-// `samples`. When the file's byte order is reversed the block is copied into `raw`
-// (raw_buffer_size bytes) and its items reversed there first.
+// `samples`. A block that fits the input's buffer is converted from there; one longer than it is
+// read into `raw` (raw_buffer_size bytes). When the file's byte order is reversed, the items are
+// reversed on the way: into `raw` (in place there for a long block), and for 32-bit floats on a
+// little-endian host straight into `samples`, which are then the samples themselves.
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
                     unsigned char* raw, std::uint32_t* samples);
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_position.h"
+
 namespace trimbora::seg2 {
 
 namespace {
@@ -118,7 +120,8 @@ void seek(input_file& in, std::uint64_t offset) {
         in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
         return;
     }
-    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{offset};
+    if (!platform::seek_file(in.stream, static_cast<std::int64_t>(offset), SEEK_SET))
+        throw cut_short{offset};
     in.buffer_offset = offset;
     in.cursor = in.filled = 0;
 }

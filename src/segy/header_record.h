@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/byte_order.h"
+
 namespace trimbora::segy {
 
 // A SEG-Y header held as little-endian bytes with 1-based 16-bit word numbering: word k covers
-// bytes 2k-1 and 2k. Values are assembled byte by byte, so the record has the same bytes in
-// memory and on disk whatever the host's own byte order.
+// bytes 2k-1 and 2k. Values are loaded and stored in little-endian order whatever the host's own,
+// so the record has the same bytes in memory and on disk.
 template <std::size_t Words>
 struct header_record {
     static constexpr std::size_t word_count = Words;
@@ -22,28 +24,18 @@ struct header_record {
     }
 
     std::int16_t word(std::size_t k) const {
-        const std::size_t at = 2 * (k - 1);
-        return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
+        return static_cast<std::int16_t>(platform::load_le16(bytes.data() + 2 * (k - 1)));
     }
     void set_word(std::size_t k, std::int16_t value) {
-        const std::size_t at = 2 * (k - 1);
-        const auto bits = static_cast<std::uint16_t>(value);
-        bytes[at] = static_cast<unsigned char>(bits);
-        bytes[at + 1] = static_cast<unsigned char>(bits >> 8);
+        platform::store_le16(bytes.data() + 2 * (k - 1), static_cast<std::uint16_t>(value));
     }
 
     // 32-bit values over words k and k+1; the lower-numbered word holds the low half.
     std::uint32_t bits32(std::size_t k) const {
-        const std::size_t at = 2 * (k - 1);
-        return static_cast<std::uint32_t>(bytes[at]) |
-               static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-               static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-               static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+        return platform::load_le32(bytes.data() + 2 * (k - 1));
     }
     void set_bits32(std::size_t k, std::uint32_t value) {
-        const std::size_t at = 2 * (k - 1);
-        for (std::size_t i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+        platform::store_le32(bytes.data() + 2 * (k - 1), value);
     }
     std::int32_t int32(std::size_t k) const { return static_cast<std::int32_t>(bits32(k)); }
     void set_int32(std::size_t k, std::int32_t value) {

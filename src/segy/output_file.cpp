@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/byte_order.h"
+#include "platform/interrupts.h"
+
 namespace trimbora::segy {
 
 namespace {
@@ -20,7 +23,8 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(descriptor, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        // A signal that asks the program to stop ends the write; any other is ignored.
+        if (n < 0 && errno == EINTR && platform::pending_interrupt() == 0) continue;
         if (n <= 0) {
             error_number = n < 0 ? errno : ENOSPC;
             break;
@@ -61,12 +65,17 @@ void append(output_file& out, const void* data, std::size_t size, record_kind ki
 
 }  // namespace
 
-bool open_output(output_file& out, const std::string& name) {
+void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.name = name;
     out.used = 0;
     out.mark_count = 0;
     out.traces_written = 0;
-    out.descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    out.descriptor = descriptor;
+    out.error_number = 0;
+}
+
+bool open_output(output_file& out, const std::string& name) {
+    attach_output(out, ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), name);
     out.error_number = out.descriptor < 0 ? errno : 0;
     return out.descriptor >= 0;
 }
@@ -95,13 +104,8 @@ void write_reel_header(output_file& out, const reel_header& reel) {
 void write_trace(output_file& out, const trace_header& header, std::uint32_t* samples,
                  std::uint32_t sample_count) {
     if constexpr (std::endian::native != std::endian::little) {
-        for (std::uint32_t i = 0; i < sample_count; ++i) {
-            const std::uint32_t word = samples[i];
-            const unsigned char bytes[4] = {
-                static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-                static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
-            std::memcpy(&samples[i], bytes, 4);
-        }
+        for (std::uint32_t i = 0; i < sample_count; ++i)
+            platform::store_le32(&samples[i], samples[i]);
     }
     ++out.traces_written;
     append(out, header.bytes.data(), header.bytes.size(), record_kind::trace_header);

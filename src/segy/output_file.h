@@ -51,6 +51,10 @@ constexpr std::size_t marks_needed(std::size_t capacity) {
 // `error_number` set, when it cannot be opened.
 bool open_output(output_file& out, const std::string& name);
 
+// Writes through the buffer and marks set in `out` to a descriptor opened for writing elsewhere
+// (a staged output's temporary), which `out` closes. `name` is the file's name for messages.
+void attach_output(output_file& out, int descriptor, const std::string& name);
+
 // Empties the file and writes the reel header, handed to the file at once, so that an output that
 // takes nothing is reported at its first record. Throws write_error.
 void write_reel_header(output_file& out, const reel_header& reel);

@@ -1,13 +1,14 @@
 #include "segy/segy_reader.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include "platform/byte_order.h"
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 
@@ -15,62 +16,62 @@ namespace trimbora::segy {
 
 namespace {
 
-void unmap(segy_reader& r) {
-    if (r.window) munmap(r.window, r.window_length);
-    r.window = nullptr;
-    r.window_length = 0;
+unsigned char* bytes_of(segy_reader& r) {
+    return reinterpret_cast<unsigned char*>(r.buffer.get());
 }
 
-// The `count` bytes from the next trace's offset, mapping the window anew over them when they
-// leave the current one. Windows begin on a page and trace offsets are 3600 plus whole 4-byte
-// words, so samples always begin on a word.
+// Reads up to `count` bytes at `offset` into `to`; fewer only where the file ends first (it holds
+// fewer bytes than when it was opened). Throws read_failed when the system refuses.
+std::size_t read_at(const segy_reader& r, unsigned char* to, std::size_t count,
+                    std::uint64_t offset, std::uint64_t trace) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = pread(r.fd, to + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw read_error{read_error_kind::read_failed, trace, offset + got, r.size, 0, errno};
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// The `count` bytes from the next trace's offset. The buffer keeps a stretch of the file; when
+// the bytes leave it, it is filled anew from the next trace's offset with as much of the file as
+// fits. Trace offsets are 3600 plus whole 4-byte words, and so is the buffer's start: samples
+// always begin on a word of the buffer.
 unsigned char* ensure(segy_reader& r, std::size_t count) {
-    if (r.window && r.next_offset + count <= r.window_offset + r.window_length)
-        return r.window + (r.next_offset - r.window_offset);
-    unmap(r);
-    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-    const std::uint64_t start = r.next_offset / page * page;
-    const std::uint64_t wanted =
-        std::max<std::uint64_t>(r.window_bytes, largest_trace_record + page);
-    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, r.size - start));
-    // Writable only where the samples are swapped to host order (those pages become private
-    // copies); otherwise the pages are the system's cache itself.
-    const int protection = r.order == host_order ? PROT_READ : PROT_READ | PROT_WRITE;
-    void* mapped = mmap(nullptr, length, protection, MAP_PRIVATE, r.fd, static_cast<off_t>(start));
-    if (mapped == MAP_FAILED)
-        throw read_error{read_error_kind::read_failed, r.traces + 1, r.next_offset, r.size, 0};
-    r.window = static_cast<unsigned char*>(mapped);
-    r.window_offset = start;
-    r.window_length = length;
-    return r.window + (r.next_offset - start);
-}
-
-void swap_words(std::uint32_t* words, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        words[i] = __builtin_bswap32(words[i]);
+    if (r.next_offset >= r.buffer_offset &&
+        r.next_offset + count <= r.buffer_offset + r.buffer_length)
+        return bytes_of(r) + (r.next_offset - r.buffer_offset);
+    if (!r.buffer) {
+        const std::size_t words = (std::max(r.buffer_bytes, largest_trace_record) + 3) / 4;
+        r.buffer = std::make_unique_for_overwrite<std::uint32_t[]>(words);
+        r.capacity = words * 4;
+    }
+    const auto length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(r.capacity, r.size - r.next_offset));
+    r.buffer_offset = r.next_offset;
+    r.buffer_length = read_at(r, bytes_of(r), length, r.next_offset, r.traces + 1);
+    if (r.buffer_length < count)
+        throw read_error{read_error_kind::file_shrank, r.traces + 1, r.next_offset, r.size, 0, 0};
+    return bytes_of(r);
 }
 
 }  // namespace
 
 segy_reader::~segy_reader() {
-    unmap(*this);
     if (fd >= 0) close(fd);
 }
 
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
     const unsigned char* p = record + byte - 1;
-    return order == byte_order::little ? static_cast<std::uint16_t>(p[0] | p[1] << 8)
-                                       : static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+    return order == byte_order::little ? platform::load_le16(p) : platform::load_be16(p);
 }
 
 std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, byte_order order) {
     const unsigned char* p = record + byte - 1;
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::size_t k = order == byte_order::little ? 3 - i : i;
-        value = value << 8 | p[k];
-    }
-    return value;
+    return order == byte_order::little ? platform::load_le32(p) : platform::load_be32(p);
 }
 
 double sample_value(std::uint32_t word, std::uint16_t format_code) {
@@ -79,24 +80,24 @@ double sample_value(std::uint32_t word, std::uint16_t format_code) {
 }
 
 void open_segy(segy_reader& r, const std::string& path) {
-    unmap(r);
     if (r.fd >= 0) close(r.fd);
     r.traces = 0;
+    r.buffer_offset = 0;
+    r.buffer_length = 0;
     r.name = path;
     r.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (r.fd < 0) throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
     struct stat status {};
-    if (r.fd < 0 || fstat(r.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0};
+    if (fstat(r.fd, &status) != 0)
+        throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
+    if (!S_ISREG(status.st_mode))
+        throw read_error{read_error_kind::cannot_open,        0, 0, 0, 0,
+                         S_ISDIR(status.st_mode) ? EISDIR : 0};
     r.size = static_cast<std::uint64_t>(status.st_size);
-    if (r.size < reel_header_bytes) throw read_error{read_error_kind::too_short, 0, 0, r.size, 0};
-    std::size_t got = 0;
-    while (got < reel_header_bytes) {
-        const ssize_t n =
-            pread(r.fd, r.reel.data() + got, reel_header_bytes - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw read_error{read_error_kind::read_failed, 0, 0, r.size, 0};
-        got += static_cast<std::size_t>(n);
-    }
+    if (r.size < reel_header_bytes)
+        throw read_error{read_error_kind::too_short, 0, 0, r.size, 0, 0};
+    if (read_at(r, r.reel.data(), reel_header_bytes, 0, 0) < reel_header_bytes)
+        throw read_error{read_error_kind::file_shrank, 0, 0, r.size, 0, 0};
 
     const std::uint16_t little =
         uint16_at(r.reel.data(), byte::reel::sample_format_code, byte_order::little);
@@ -109,7 +110,7 @@ void open_segy(segy_reader& r, const std::string& path) {
         r.order = byte_order::big;
         r.format_code = big;
     } else {
-        throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big};
+        throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big, 0};
     }
     r.next_offset = reel_header_bytes;
 }
@@ -119,12 +120,13 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     const std::uint64_t number = r.traces + 1;
     const std::uint64_t left = r.size - r.next_offset;
     if (left < trace_header_bytes)
-        throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0};
+        throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0, 0};
     const unsigned char* header = ensure(r, trace_header_bytes);
     const std::uint16_t count = uint16_at(header, byte::trace::sample_count, r.order);
     const std::size_t record = trace_header_bytes + sample_bytes * count;
     if (left < record)
-        throw read_error{read_error_kind::samples_cut_short, number, r.next_offset, r.size, count};
+        throw read_error{
+            read_error_kind::samples_cut_short, number, r.next_offset, r.size, count, 0};
     unsigned char* start = ensure(r, record);
 
     t.number = number;
@@ -132,13 +134,28 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.order = r.order;
     t.header = start;
     t.count = count;
-    // The mapping holds no other object: its words may be used as such.
-    auto* samples = reinterpret_cast<std::uint32_t*>(start + trace_header_bytes);
-    if (r.order != host_order) swap_words(samples, count);
+    auto* samples = r.buffer.get() + (start + trace_header_bytes - bytes_of(r)) / 4;
+    if (r.order != host_order) platform::reverse_each(samples, count, sample_bytes);
     t.samples = samples;
     r.next_offset += record;
     r.traces = number;
     return true;
+}
+
+void rewind_segy(segy_reader& r) {
+    r.next_offset = reel_header_bytes;
+    r.traces = 0;
+    r.buffer_length = 0;
+}
+
+void trace_at(segy_reader& r, std::uint64_t offset, std::uint64_t number, segy_trace& t) {
+    // The samples of traces already delivered may be swapped in the buffer: going back reads
+    // the file anew.
+    if (offset < r.next_offset) r.buffer_length = 0;
+    r.next_offset = offset;
+    r.traces = number - 1;
+    if (!next_trace(r, t))
+        throw read_error{read_error_kind::file_shrank, number, offset, r.size, 0, 0};
 }
 
 }  // namespace trimbora::segy

@@ -28,8 +28,9 @@ inline constexpr byte_order host_order =
 
 // What stops a SEG-Y file from being read.
 enum class read_error_kind {
-    cannot_open,        // the file cannot be opened or its size found
-    read_failed,        // the system could not deliver bytes the file's size promised
+    cannot_open,        // the file cannot be opened, is not a regular file, or has no size
+    read_failed,        // the system refused to deliver bytes of the file (errno says why)
+    file_shrank,        // the file ends before the size it had when opened: cut while being read
     too_short,          // fewer bytes than the 3600-byte reel header
     unknown_format,     // reel bytes 3225-3226 are neither 1 nor 5 in either byte order
     header_cut_short,   // the file ends inside a trace header
@@ -43,24 +44,32 @@ struct read_error {
     std::uint64_t file_size = 0;
     std::uint32_t value = 0;  // the sample count of a trace cut short, the bytes 3225-3226
                               // of an unknown format (first byte high)
+    int error_number = 0;     // errno of a failed open or read
 };
 
-// A SEG-Y file read trace after trace through a window of fixed size mapped over the file: the
-// pages come from the system's cache without a copy, and memory stays that of one window
-// whatever the file's size.
+// What a read_error means, worded once for every program that reads SEG-Y: "FILE: ..." (or
+// "cannot open FILE: ..."), without a program name or line end.
+std::string read_error_text(const read_error& e, const std::string& file);
+
+// A SEG-Y file read trace after trace with pread into one buffer of bounded size: memory stays
+// that of the buffer whatever the file's size, and a file cut by another process while it is read
+// is a read_error (file_shrank), never a fault of a mapping.
 struct segy_reader {
     int fd = -1;
     std::string name;
-    std::uint64_t size = 0;
+    std::uint64_t size = 0;  // when opened
     byte_order order = byte_order::little;
     std::uint16_t format_code = 0;                        // 1 IBM, 5 IEEE
     std::array<unsigned char, reel_header_bytes> reel{};  // in file order
-    std::size_t window_bytes = 16 << 20;  // a test may make it small; at least one trace record
-    unsigned char* window = nullptr;      // private mapping, writable when samples are swapped
-    std::uint64_t window_offset = 0;      // file offset of window[0], a multiple of the page size
-    std::size_t window_length = 0;
-    std::uint64_t next_offset = 0;  // file offset of the next trace
-    std::uint64_t traces = 0;       // traces delivered so far
+    std::size_t buffer_bytes = 1 << 20;  // a test may make it small; at least one trace record
+    // Whole 32-bit words, so that the samples of a trace (at file offsets 3600 + 240 plus whole
+    // words) can be used as words in place.
+    std::unique_ptr<std::uint32_t[]> buffer;
+    std::size_t capacity = 0;         // bytes of `buffer`
+    std::uint64_t buffer_offset = 0;  // file offset of the buffer's first byte
+    std::size_t buffer_length = 0;    // bytes of the file the buffer holds
+    std::uint64_t next_offset = 0;    // file offset of the next trace
+    std::uint64_t traces = 0;         // traces delivered so far
 
     segy_reader() = default;
     segy_reader(const segy_reader&) = delete;
@@ -84,6 +93,14 @@ void open_segy(segy_reader& reader, const std::string& path);
 
 // The next trace, or false after the last one; throws read_error when the file ends inside one.
 bool next_trace(segy_reader& reader, segy_trace& trace);
+
+// Back to the first trace, reading the file anew: a second pass sees the size the first did, so
+// that a file cut in between is file_shrank.
+void rewind_segy(segy_reader& reader);
+
+// The trace whose header begins at `offset` (one next_trace gave), read again: a reader may go
+// back to a trace it has passed. `number` is the trace's 1-based number in the file.
+void trace_at(segy_reader& reader, std::uint64_t offset, std::uint64_t number, segy_trace& trace);
 
 // Fields of a record by the 1-based byte number they begin at.
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order);

@@ -1,12 +1,42 @@
 // trimbora-show FILE.sgy: what a SEG-Y file written by trimbora, or its standard copy, holds.
 #include <cstdio>
+#include <string>
 
+#include "platform/main_guard.h"
 #include "show/show_segy.h"
 
+namespace {
+
+constexpr const char* usage = "usage: trimbora-show FILE.sgy\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: trimbora-show FILE.sgy\n", stderr);
-        return 2;
+    using namespace trimbora::show;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
     }
-    return trimbora::show::show_segy(stdout, stderr, argv[1]);
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::fputs("trimbora-show " TRIMBORA_VERSION "\n", stdout);
+        return 0;
+    }
+    // "--" ends the options, for a file whose name begins with "-".
+    const bool dashes = argc == 3 && std::string(argv[1]) == "--";
+    const char* file = dashes ? argv[2] : argc == 2 ? argv[1] : nullptr;
+    if (!file || (!dashes && file[0] == '-' && file[1] != 0)) {
+        std::fputs(usage, stderr);
+        return status_usage;
+    }
+    return trimbora::platform::guard_main(
+        [&] { return show_segy(stdout, stderr, file); },
+        [] {
+            std::fputs("trimbora-show: out of memory\n", stderr);
+            return status_stopped;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-show: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status_stopped;
+        });
 }

@@ -41,8 +41,8 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
                  segy::reel_int16(r, segy::byte::reel::traces_per_record));
     std::fprintf(out, "  bytes 3217-3218 sample interval (us)   %d\n",
                  segy::reel_int16(r, segy::byte::reel::sample_interval));
-    std::fprintf(out, "  bytes 3221-3222 samples per trace      %d\n",
-                 segy::reel_int16(r, segy::byte::reel::samples_per_trace));
+    std::fprintf(out, "  bytes 3221-3222 samples per trace      %u\n",
+                 unsigned{segy::reel_uint16(r, segy::byte::reel::samples_per_trace)});
     std::fprintf(out, "  bytes 3225-3226 sample format code     %d (%s)\n", r.format_code,
                  r.format_code == segy::ibm_format_code ? "IBM float" : "IEEE float");
     std::fprintf(out, "  bytes 3229-3230 trace sorting code     %d\n",
@@ -54,7 +54,9 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
 struct row {
     std::uint64_t number;
     std::int32_t record, channel, esp, cdp, distance, source_x, group_x;
-    int id, scalar, count, interval, delay, year, day, hour, minute, second;
+    int id, scalar;
+    unsigned count;
+    int interval, delay, year, day, hour, minute, second;
     double peak;
 };
 
@@ -73,7 +75,7 @@ row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
             segy::trace_int32(t, group_x),
             segy::trace_int16(t, trace_identification),
             segy::trace_int16(t, coordinate_scalar),
-            segy::trace_int16(t, sample_count),
+            segy::trace_uint16(t, sample_count),
             segy::trace_int16(t, sample_interval),
             segy::trace_int16(t, delay),
             segy::trace_int16(t, year),
@@ -86,7 +88,7 @@ row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
 
 void print_row(std::FILE* out, const row& r) {
     std::fprintf(out,
-                 "%6llu %6ld %5ld %5ld %5ld %4d %4d %8ld %8ld %6ld %5d %6d %5d %4d/%03d "
+                 "%6llu %6ld %5ld %5ld %5ld %4d %4d %8ld %8ld %6ld %5u %6d %5d %4d/%03d "
                  "%02d:%02d:%02d %10.4f\n",
                  static_cast<unsigned long long>(r.number), static_cast<long>(r.record),
                  static_cast<long>(r.channel), static_cast<long>(r.esp), static_cast<long>(r.cdp),
@@ -108,12 +110,17 @@ void print_table_head(std::FILE* out) {
 }  // namespace
 
 int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
+    auto refuse = [&](const segy::read_error& e, int status) {
+        std::fflush(out);
+        std::fprintf(err, "trimbora-show: %s\n", segy::read_error_text(e, path).c_str());
+        return status;
+    };
     // A first pass counts the whole traces, a second prints them: the summary line comes first
     // and memory stays that of one buffer.
     std::uint64_t whole = 0;
-    bool cut_short = false;
+    std::optional<segy::read_error> cut;
+    segy::segy_reader reader;
     {
-        segy::segy_reader reader;
         segy::segy_trace trace;
         try {
             segy::open_segy(reader, path);
@@ -122,36 +129,28 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         } catch (const segy::read_error& e) {
             switch (e.kind) {
                 case segy::read_error_kind::too_short:
-                    std::fprintf(out, "%s: %llu bytes, no reel header (no trace was written)\n",
-                                 path.c_str(), static_cast<unsigned long long>(e.file_size));
-                    return 0;
+                    return refuse(e, status_not_whole);
                 case segy::read_error_kind::header_cut_short:
                 case segy::read_error_kind::samples_cut_short:
-                    cut_short = true;
+                    cut = e;
                     break;
                 case segy::read_error_kind::cannot_open:
                 case segy::read_error_kind::read_failed:
-                    std::fprintf(err, "trimbora-show: cannot read %s\n", path.c_str());
-                    return 1;
+                case segy::read_error_kind::file_shrank:
                 case segy::read_error_kind::unknown_format:
-                    std::fprintf(err,
-                                 "trimbora-show: %s: sample format code (bytes 3225-3226) is "
-                                 "neither 1 nor 5 in either byte order: not SEG-Y\n",
-                                 path.c_str());
-                    return 1;
+                    return refuse(e, status_not_segy);
             }
         }
     }
 
-    segy::segy_reader reader;
     segy::segy_trace trace;
     try {
-        segy::open_segy(reader, path);
+        segy::rewind_segy(reader);
         show_reel(out, reader);
         std::fprintf(out, "Traces: %llu, %llu bytes in all%s\n",
                      static_cast<unsigned long long>(whole),
                      static_cast<unsigned long long>(reader.size),
-                     cut_short ? " (the last bytes hold no whole trace)" : "");
+                     cut ? " (the last bytes hold no whole trace)" : "");
         print_table_head(out);
         std::optional<row> previous;
         bool previous_printed = false;
@@ -164,10 +163,10 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
             previous_printed = first;
         }
         if (previous && !previous_printed) print_row(out, *previous);
-    } catch (const segy::read_error&) {
-        std::fprintf(err, "trimbora-show: cannot read %s\n", path.c_str());
-        return 1;
+    } catch (const segy::read_error& e) {
+        return refuse(e, status_not_segy);
     }
+    if (cut) return refuse(*cut, status_not_whole);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/interrupts.h"
+#include "platform/main_guard.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 
@@ -12,9 +14,7 @@ namespace {
 
 constexpr const char* usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int copy(int argc, char** argv) {
     using namespace trimbora::standard;
     copy_options options;
     std::vector<std::string> names;
@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         } else if (!options_end && (arg == "--help" || arg == "-h")) {
             std::fputs(usage, stdout);
             return 0;
+        } else if (!options_end && arg == "--version") {
+            std::fputs("trimbora-standard " TRIMBORA_VERSION "\n", stdout);
+            return 0;
         } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "trimbora-standard: unknown option %s\n%s", arg.c_str(), usage);
             return status_usage;
@@ -41,12 +44,35 @@ int main(int argc, char** argv) {
         std::fputs(usage, stderr);
         return status_usage;
     }
+    trimbora::platform::install_interrupt_handlers();
     try {
         write_standard_copy(names[0], names[1], options);
     } catch (const trimbora::segy::read_error& e) {
         return report(stderr, e, names[0]);
     } catch (const refusal& r) {
-        return report(stderr, r, names[0], names[1]);
+        const int status = report(stderr, r, names[0], names[1]);
+        // The temporary is gone; the signal ends the program as it would have at once.
+        if (r.kind == refusal_kind::interrupted) trimbora::platform::end_by_signal(r.error_number);
+        return status;
     }
+    if (const int signal_number = trimbora::platform::pending_interrupt(); signal_number != 0)
+        trimbora::platform::end_by_signal(signal_number);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace trimbora::standard;
+    return trimbora::platform::guard_main(
+        [&] { return copy(argc, argv); },
+        [] {
+            std::fputs("trimbora-standard: out of memory\n", stderr);
+            return status_stopped;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-standard: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status_stopped;
+        });
 }

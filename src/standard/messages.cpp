@@ -2,51 +2,22 @@
 
 #include <cstring>
 
+#include <string>
+#include "platform/interrupts.h"
+
 namespace trimbora::standard {
 
 namespace {
 
-unsigned long long ull(std::uint64_t v) {
-    return static_cast<unsigned long long>(v);
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-int report(std::FILE* console, const segy::read_error& e, const std::string& in) {
-    const char* name = in.c_str();
-    switch (e.kind) {
-        case segy::read_error_kind::cannot_open:
-            std::fprintf(console, "trimbora-standard: cannot open %s\n", name);
-            break;
-        case segy::read_error_kind::read_failed:
-            std::fprintf(console, "trimbora-standard: %s: read error near byte offset %llu\n", name,
-                         ull(e.offset));
-            break;
-        case segy::read_error_kind::too_short:
-            std::fprintf(console,
-                         "trimbora-standard: %s: %llu bytes, too short for a SEG-Y reel header "
-                         "(3600 bytes)\n",
-                         name, ull(e.file_size));
-            break;
-        case segy::read_error_kind::unknown_format:
-            std::fprintf(console,
-                         "trimbora-standard: %s: sample format code (bytes 3225-3226: %02x %02x) "
-                         "is not 1 in either byte order: not a SEG-Y file as trimbora writes it\n",
-                         name, e.value >> 8, e.value & 0xFF);
-            break;
-        case segy::read_error_kind::header_cut_short:
-            std::fprintf(console,
-                         "trimbora-standard: %s: trace %llu at byte offset %llu: the file ends "
-                         "inside its 240-byte header (%llu bytes left)\n",
-                         name, ull(e.trace), ull(e.offset), ull(e.file_size - e.offset));
-            break;
-        case segy::read_error_kind::samples_cut_short:
-            std::fprintf(console,
-                         "trimbora-standard: %s: trace %llu at byte offset %llu: its %u samples "
-                         "run past the end of the file (%llu bytes)\n",
-                         name, ull(e.trace), ull(e.offset), e.value, ull(e.file_size));
-            break;
-    }
+int report(std::FILE* console, const segy::read_error& e, const std::string& file) {
+    std::fprintf(console, "trimbora-standard: %s\n", segy::read_error_text(e, file).c_str());
     return status_input_refused;
 }
 
@@ -70,13 +41,31 @@ int report(std::FILE* console, const refusal& r, const std::string& in, const st
                          "overwritten\n",
                          in.c_str(), out.c_str());
             return status_usage;
-        case refusal_kind::cannot_create:
-            std::fprintf(console, "trimbora-standard: cannot create a file beside %s: %s\n",
-                         out.c_str(), std::strerror(r.error_number));
-            return status_output_failed;
-        case refusal_kind::write_failed:
+        case refusal_kind::output_is_directory:
+            std::fprintf(console,
+                         "trimbora-standard: %s is a directory; name the file to write, such as "
+                         "%s/%s\n",
+                         out.c_str(), out.c_str(), base_name(in).c_str());
+            return status_usage;
+        case refusal_kind::cannot_open_output:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s\n", out.c_str(),
                          std::strerror(r.error_number));
+            return status_output_failed;
+        case refusal_kind::write_failed:
+            std::fprintf(console, "trimbora-standard: cannot write %s: %s; %s is as it was\n",
+                         out.c_str(), std::strerror(r.error_number), out.c_str());
+            return status_output_failed;
+        case refusal_kind::rename_failed:
+            std::fprintf(console,
+                         "trimbora-standard: cannot rename %s to %s: %s; the whole copy is kept "
+                         "as %s\n",
+                         r.kept.c_str(), out.c_str(), std::strerror(r.error_number),
+                         r.kept.c_str());
+            return status_output_failed;
+        case refusal_kind::interrupted:
+            std::fprintf(console,
+                         "trimbora-standard: stopped by %s; no copy made, %s is as it was\n",
+                         platform::signal_name(r.error_number).c_str(), out.c_str());
             return status_output_failed;
     }
     return status_output_failed;

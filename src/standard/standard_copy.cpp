@@ -6,78 +6,99 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/interrupts.h"
+#include "platform/staged_output.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 #include "standard/standard_headers.h"
+#include "standard/write_behind.h"
 
 namespace trimbora::standard {
 
 namespace {
 
-inline constexpr std::size_t output_buffer_bytes = 512 << 10;
-
-// The temporary output: removed unless renamed to its final name.
-struct temporary_output {
-    int fd = -1;
-    std::string path;
-    std::unique_ptr<unsigned char[]> buffer;
+// The copy being written: staged beside OUT (see platform/staged_output.h), discarded unless
+// committed, so that a refusal, a read error or a signal leaves OUT as it was.
+struct copy_output {
+    platform::staged_output file;
+    std::unique_ptr<write_behind> writer;  // once the file is open
+    unsigned char* buffer = nullptr;       // being filled
     std::size_t used = 0;
+    std::uint64_t written = 0;
 
-    temporary_output() = default;
-    temporary_output(const temporary_output&) = delete;
-    temporary_output& operator=(const temporary_output&) = delete;
-    ~temporary_output() {
-        if (fd >= 0) close(fd);
-        if (!path.empty()) unlink(path.c_str());
+    copy_output() = default;
+    copy_output(const copy_output&) = delete;
+    copy_output& operator=(const copy_output&) = delete;
+    ~copy_output() {
+        writer.reset();
+        platform::discard_staged_output(file);
     }
 };
 
-[[noreturn]] void fail(refusal_kind kind) {
-    throw refusal{kind, errno};
+[[noreturn]] void fail(refusal_kind kind, int error_number) {
+    throw refusal{kind, error_number};
 }
 
-void create_temporary(temporary_output& t, const std::string& out) {
-    const std::filesystem::path target(out);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string hidden(1, '.');
-    hidden.append(target.filename().string()).append(".XXXXXX");
-    std::string pattern = (folder / hidden).string();
-    t.fd = mkstemp(pattern.data());
-    if (t.fd < 0) fail(refusal_kind::cannot_create);
-    t.path = pattern;
-    // mkstemp makes the file private; the copy gets the permissions a new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(t.fd, 0666 & ~mask) != 0) fail(refusal_kind::cannot_create);
-    t.buffer = std::make_unique<unsigned char[]>(output_buffer_bytes);
+// Ends the copy when a stopping signal arrived (its handler only notes it).
+void stop_if_interrupted() {
+    if (const int signal_number = platform::pending_interrupt(); signal_number != 0)
+        fail(refusal_kind::interrupted, signal_number);
 }
 
-void write_all(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(refusal_kind::write_failed);
-        data += n;
-        size -= static_cast<std::size_t>(n);
+void open_output(copy_output& o, const std::string& out) {
+    o.file = platform::open_staged_output(out);
+    if (o.file.descriptor >= 0) return;
+    stop_if_interrupted();  // a FIFO's open waits for its reader
+    fail(o.file.error_number == EISDIR ? refusal_kind::output_is_directory
+                                       : refusal_kind::cannot_open_output,
+         o.file.error_number);
+}
+
+// Hands the filled buffer to the writer, failing when an earlier write failed.
+void flush(copy_output& o) {
+    if (o.buffer && o.used > 0) {
+        o.writer->give(o.buffer, o.used);
+        o.written += o.used;
+    }
+    o.buffer = nullptr;
+    o.used = 0;
+    if (const int error_number = o.writer->error(); error_number != 0) {
+        stop_if_interrupted();
+        fail(refusal_kind::write_failed, error_number);
     }
 }
 
-void flush(temporary_output& t) {
-    write_all(t.fd, t.buffer.get(), t.used);
-    t.used = 0;
+// Room for `size` more bytes in the buffer (a trace record always fits an empty one).
+unsigned char* room(copy_output& o, std::size_t size) {
+    if (o.buffer && write_behind::buffer_bytes - o.used < size) flush(o);
+    if (!o.buffer) o.buffer = o.writer->take();
+    unsigned char* at = o.buffer + o.used;
+    o.used += size;
+    return at;
 }
 
-// Room for `size` more bytes in the buffer (a trace record always fits an empty one).
-unsigned char* room(temporary_output& t, std::size_t size) {
-    if (output_buffer_bytes - t.used < size) flush(t);
-    unsigned char* at = t.buffer.get() + t.used;
-    t.used += size;
-    return at;
+// Everything handed to the writer written, or why not.
+void finish(copy_output& o) {
+    flush(o);
+    const int error_number = o.writer->finish();
+    stop_if_interrupted();
+    if (error_number != 0) fail(refusal_kind::write_failed, error_number);
+}
+
+// Whether every trace of the file holds `reel_samples` samples: a pass of its own, for an output
+// that cannot go back to write the flag (a FIFO).
+bool every_trace_holds(const std::string& in, std::uint16_t reel_samples) {
+    segy::segy_reader reader;
+    segy::open_segy(reader, in);
+    segy::segy_trace trace;
+    while (segy::next_trace(reader, trace)) {
+        stop_if_interrupted();
+        if (trace.count != reel_samples) return false;
+    }
+    return true;
 }
 
 bool same_file(const std::string& in, const std::string& out) {
@@ -98,39 +119,50 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     if (reader.order == segy::byte_order::big) throw refusal{refusal_kind::already_big_endian, 0};
     if (reader.format_code != segy::ibm_format_code) throw refusal{refusal_kind::not_ibm, 0};
 
-    temporary_output t;
-    create_temporary(t, out);
-    unsigned char* reel = room(t, segy::reel_header_bytes);
+    copy_output o;
+    open_output(o, out);
+    const int fd = o.file.descriptor;
+    const bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    o.writer = std::make_unique<write_behind>(fd);
+    unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
                     options.ieee_samples);
     const std::uint16_t reel_samples =
         segy::reel_uint16(reader, segy::byte::reel::samples_per_trace);
     const bool flag_given = segy::reel_uint16(reader, segy::byte::reel::fixed_length_flag) != 0;
+    const bool flag_first = !flag_given && !seekable;
+    if (flag_first)
+        reel[segy::byte::reel::fixed_length_flag] = every_trace_holds(in, reel_samples) ? 1 : 0;
 
     copy_summary summary;
     summary.fixed_length = true;
     segy::segy_trace trace;
     while (segy::next_trace(reader, trace)) {
+        stop_if_interrupted();
         unsigned char* record =
-            room(t, segy::trace_header_bytes + segy::sample_bytes * trace.count);
+            room(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
         standard_trace_header(trace.header, record, trace.number);
         standard_samples(trace.samples, record + segy::trace_header_bytes, trace.count,
                          options.ieee_samples);
         summary.fixed_length = summary.fixed_length && trace.count == reel_samples;
         summary.traces = trace.number;
     }
-    flush(t);
-    if (!flag_given) {
+    finish(o);
+    if (!flag_given && !flag_first) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
-        if (pwrite(t.fd, flag, 2, segy::byte::reel::fixed_length_flag - 1) != 2)
-            fail(refusal_kind::write_failed);
+        if (pwrite(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1) != 2)
+            fail(refusal_kind::write_failed, errno);
     }
-    const int fd = t.fd;
-    t.fd = -1;
-    if (close(fd) != 0) fail(refusal_kind::write_failed);
-    if (std::rename(t.path.c_str(), out.c_str()) != 0) fail(refusal_kind::write_failed);
-    t.path.clear();
+    // A file written in place (it has other hard links) may have been longer than the copy.
+    struct stat written {};
+    if (o.file.in_place && fstat(fd, &written) == 0 && S_ISREG(written.st_mode) &&
+        ftruncate(fd, static_cast<off_t>(o.written)) != 0)
+        fail(refusal_kind::write_failed, errno);
+    const platform::staged_result committed = platform::commit_staged_output(o.file);
+    if (committed.failed == platform::staged_step::rename)
+        throw refusal{refusal_kind::rename_failed, committed.error_number, o.file.temporary_path};
+    if (!committed) fail(refusal_kind::write_failed, committed.error_number);
     return summary;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/multiversion.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
@@ -20,32 +21,11 @@ void reverse_fields(const unsigned char* record, unsigned char* out,
                     std::span<const segy::rev1_field> fields, std::size_t first) {
     for (const segy::rev1_field& f : fields) {
         const std::size_t at = f.byte - first;
-        for (std::size_t i = 0; i < f.width; ++i)
-            out[at + i] = record[at + f.width - 1 - i];
+        if (f.width == 4)
+            platform::store_be32(out + at, platform::load_le32(record + at));
+        else
+            platform::store_be16(out + at, platform::load_le16(record + at));
     }
-}
-
-std::uint32_t be32(const unsigned char* p) {
-    return segy::uint32_at(p, 1, segy::byte_order::big);
-}
-std::uint16_t be16(const unsigned char* p) {
-    return segy::uint16_at(p, 1, segy::byte_order::big);
-}
-void put_be32(unsigned char* p, std::uint32_t value) {
-    p[0] = static_cast<unsigned char>(value >> 24);
-    p[1] = static_cast<unsigned char>(value >> 16);
-    p[2] = static_cast<unsigned char>(value >> 8);
-    p[3] = static_cast<unsigned char>(value);
-}
-// A host-order word as the word whose bytes in memory are its big-endian bytes.
-inline std::uint32_t to_big_endian(std::uint32_t word) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(word);
-    return word;
-}
-
-void put_be16(unsigned char* p, std::uint16_t value) {
-    p[0] = static_cast<unsigned char>(value >> 8);
-    p[1] = static_cast<unsigned char>(value);
 }
 
 }  // namespace
@@ -60,17 +40,20 @@ void standard_text(const unsigned char* text, unsigned char* out, bool ascii) {
 void standard_binary(const unsigned char* binary, unsigned char* out, bool ieee) {
     constexpr std::size_t first = segy::byte::reel::binary_header;
     reverse_fields(binary, out, segy::binary_header_fields(), first);
-    if (be16(out + segy::byte::reel::revision - first) == 0)
-        put_be16(out + segy::byte::reel::revision - first, 0x0100);
-    put_be16(out + segy::byte::reel::extended_text_headers - first, 0);
-    if (ieee) put_be16(out + segy::byte::reel::sample_format_code - first, segy::ieee_format_code);
+    if (platform::load_be16(out + segy::byte::reel::revision - first) == 0)
+        platform::store_be16(out + segy::byte::reel::revision - first, 0x0100);
+    platform::store_be16(out + segy::byte::reel::extended_text_headers - first, 0);
+    if (ieee)
+        platform::store_be16(out + segy::byte::reel::sample_format_code - first,
+                             segy::ieee_format_code);
 }
 
 void standard_trace_header(const unsigned char* header, unsigned char* out, std::uint64_t number) {
     reverse_fields(header, out, segy::trace_header_fields(), 1);
     for (std::size_t byte :
          {segy::byte::trace::sequence_in_line, segy::byte::trace::sequence_in_file}) {
-        if (be32(out + byte - 1) == 0) put_be32(out + byte - 1, static_cast<std::uint32_t>(number));
+        if (platform::load_be32(out + byte - 1) == 0)
+            platform::store_be32(out + byte - 1, static_cast<std::uint32_t>(number));
     }
 }
 
@@ -85,8 +68,7 @@ inline __attribute__((always_inline)) void store_big_endian(const std::uint32_t*
                                                             std::uint32_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t value = Ieee ? segy::ibm_to_ieee_bits(samples[i]) : samples[i];
-        const std::uint32_t word = to_big_endian(value);
-        std::memcpy(out + 4 * i, &word, 4);
+        platform::store_be32(out + 4 * i, value);
     }
 }
 

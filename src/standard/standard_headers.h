@@ -4,8 +4,9 @@
 
 namespace trimbora::standard {
 
-// Text header: each of the 3200 bytes as code page 037 EBCDIC, or kept ASCII when `ascii`; zero
-// bytes, which trimbora leaves after its cards, as spaces either way.
+// Text header: each of the 3200 bytes as EBCDIC (code page 500 with '|' at 0x6A, as segyio and
+// Seismic Unix read it; see segy/ebcdic.h), or kept ASCII when `ascii`; zero bytes, which
+// trimbora leaves after its cards, as spaces either way.
 void standard_text(const unsigned char* text, unsigned char* out, bool ascii);
 
 // Binary part of the reel header (the 400 bytes from 3201), little-endian in, big-endian out, each

@@ -6,6 +6,7 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
+#include "platform/main_guard.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -34,7 +35,14 @@ bool load_dictionary(const options& opts, survey_report& report,
         opts.dictionary_given ? opts.dictionary : keywords::dictionary_file_name;
     std::string text;
     try {
-        text = keywords::read_dictionary_text(report.dictionary_name);
+        if (opts.dictionary_given) {
+            text = keywords::read_dictionary_text(report.dictionary_name);
+        } else {
+            // The converter's own lookup: SEGYKEYW.ORD where no segykeyw.ord exists.
+            keywords::found_dictionary found = keywords::read_current_dictionary();
+            report.dictionary_name = found.name;
+            text = std::move(found.text);
+        }
     } catch (const keywords::dictionary_error&) {
         if (opts.dictionary_given) return false;
         report.dictionary_name = "no " + report.dictionary_name + " in the current directory";
@@ -136,5 +144,16 @@ int run(int argc, const char* const* argv) {
 }  // namespace trimbora::strings
 
 int main(int argc, char** argv) {
-    return trimbora::strings::run(argc, argv);
+    using namespace trimbora::strings;
+    return trimbora::platform::guard_main(
+        [&] { return run(argc, argv); },
+        [] {
+            std::fputs("trimbora-strings: not enough memory\n", stderr);
+            return status::no_memory;
+        },
+        [](const char* what) {
+            std::fprintf(stderr, "trimbora-strings: stopped by a failure: %s\n",
+                         what ? what : "unknown");
+            return status::stopped;
+        });
 }

@@ -29,7 +29,8 @@ inline constexpr int reported = 0;
 inline constexpr int usage = 1;       // wrong arguments, or a first name or count refused
 inline constexpr int dictionary = 2;  // --dictionary FILE cannot be read
 inline constexpr int no_input = 3;    // no file of the sequence could be read
-inline constexpr int no_memory = 4;   // the read buffers cannot be had
+inline constexpr int no_memory = 4;   // the read buffers, or later memory, cannot be had
+inline constexpr int stopped = 5;     // another failure of the system stopped the report
 }  // namespace status
 
 }  // namespace trimbora::strings

@@ -76,7 +76,12 @@ std::string fault_words(const file_problem& problem) {
         case file_fault::not_seg2:
             return "not SEG-2 data (no file descriptor block id)" + reason;
         case file_fault::too_many_traces:
-            return "more traces than its " + detail + " trace pointers" + reason;
+            // The pointer block size (bytes 5-6) is an unsigned 16-bit field, read signed below
+            // this report: 32816 bytes come as -8180 pointers, and print as the 8204 they are.
+            return "more traces than its " +
+                   std::to_string(problem.detail < 0 ? (problem.detail * 4 + 65536) / 4
+                                                     : problem.detail) +
+                   " trace pointers" + reason;
         case file_fault::negative_trace_count:
             return "a negative trace count (" + detail + ")" + reason;
         case file_fault::bad_trace_block_id:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "keywords/dictionary.h"
+#include "keywords/word_codes.h"
 #include "strings/keyword_inventory.h"
 
 namespace trimbora::strings {
@@ -48,6 +49,50 @@ std::vector<default_row> default_rows(std::string_view text) {
         }
     }
     return rows;
+}
+
+std::vector<std::string> fields_of(std::string_view rest) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        const std::size_t start = rest.find_first_not_of(" \t", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(rest.find_first_of(" \t", start), rest.size());
+        fields.emplace_back(rest.substr(start, end - start));
+        at = end;
+    }
+    return fields;
+}
+
+// The first word of a value: what codes 2 and 4 compare with their lists.
+std::string_view first_word(std::string_view value) {
+    const std::size_t start = value.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    value.remove_prefix(start);
+    return value.substr(0, value.find(' '));
+}
+
+// A value-list row cut to the positions the survey's strings fill.
+struct value_list_row {
+    const default_row* row;
+    std::string rest;
+    std::vector<std::string> positions;
+};
+
+value_list_row trimmed(const default_row* row, const keyword_record& k) {
+    value_list_row out{row, row->rest, {}};
+    const std::vector<std::string> fields = fields_of(row->rest);
+    if (fields.size() < 4 || fields[0] != "5") return out;
+    const std::size_t held = fields[1] == "0" ? k.most_fields : k.most_words;
+    out.positions.assign(fields.begin() + 3, fields.end());
+    if (held == 0 || held >= out.positions.size()) return out;
+    out.positions.resize(held);
+    out.rest.clear();
+    for (std::size_t i = 0; i < 3; ++i)
+        out.rest += " " + fields[i];
+    for (const std::string& p : out.positions)
+        out.rest += " " + p;
+    return out;
 }
 
 struct suggestion {
@@ -115,8 +160,24 @@ struct suggestion {
 
     // The rows with their comments; rows given another keyword keep only the comment's first
     // line, which names the bytes, as the other lines speak of the keyword they were written for.
-    void defaults_for(const std::vector<const default_row*>& rows, std::string_view as_name) {
-        for (const default_row* row : rows) {
+    void defaults_for(const std::vector<const default_row*>& rows, std::string_view as_name,
+                      const keyword_record* k = nullptr) {
+        std::vector<value_list_row> cut;
+        for (const default_row* row : rows)
+            cut.push_back(k ? trimmed(row, *k) : value_list_row{row, row->rest, {}});
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            const default_row* row = cut[i].row;
+            // A row whose every position a later row of the keyword fills again stores nothing
+            // that reaches the output.
+            bool covered = !cut[i].positions.empty();
+            for (const std::string& p : cut[i].positions) {
+                bool later = false;
+                for (std::size_t j = i + 1; j < cut.size() && !later; ++j)
+                    later = std::find(cut[j].positions.begin(), cut[j].positions.end(), p) !=
+                            cut[j].positions.end();
+                covered = covered && later;
+            }
+            if (covered && k && cut[i].rest != row->rest) continue;
             for (const std::string& c : row->comments) {
                 if (as_name == row->name) {
                     std::fprintf(out, "%s\n", c.c_str());
@@ -128,8 +189,32 @@ struct suggestion {
                                  as_name.data(), c.c_str() + old_name.size());
                 break;
             }
-            row_line(as_name, row->rest);
+            if (cut[i].rest != row->rest)
+                comment("Cut to the " + std::to_string(cut[i].positions.size()) +
+                        " value(s) the strings of " + printable(as_name) + " hold.");
+            row_line(as_name, cut[i].rest);
         }
+    }
+
+    // A code-2 or code-4 row for values that are no word of its list would store nothing.
+    bool unlisted_values(const std::vector<const default_row*>& rows, const keyword_record& k) {
+        for (const default_row* row : rows) {
+            const std::vector<std::string> fields = fields_of(row->rest);
+            if (fields.empty() || (fields[0] != "2" && fields[0] != "4")) continue;
+            for (const std::string& value : k.distinct) {
+                const std::string_view word = first_word(value);
+                const bool listed = fields[0] == "2" ? keywords::reel_codes.find(word) >= 0
+                                                     : keywords::trace_kinds.find(word) >= 0;
+                if (listed) continue;
+                comment(printable(k.name) + " " + value + " is no word of code " + fields[0] +
+                        "'s list, so the default row (" + printable(k.name) + row->rest +
+                        ") would store nothing and leave its field 0. Code 0 passes it "
+                        "silently: set the field after conversion.");
+                row_line(k.name, " 0 0");
+                return true;
+            }
+        }
+        return false;
     }
 
     void one(const keyword_record& k) {
@@ -164,7 +249,8 @@ struct suggestion {
             row_line(k.name, " 0 0");
             return;
         }
-        defaults_for(rows, k.name);
+        if (unlisted_values(rows, k)) return;
+        defaults_for(rows, k.name, &k);
         if (!stores(rows) || longer.empty()) return;
         std::string list;
         for (const std::string& l : longer) {

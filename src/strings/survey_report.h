@@ -58,12 +58,45 @@ struct keyword_record {
     std::vector<first_store> first_stores;
     std::uint64_t unmatched = 0;  // strings that met no row
     std::string first_unmatched;  // the first of them, as the converter prints it
+    std::uint64_t swallowed = 0;  // strings met only by code-0 rows of a shorter keyword
+    std::vector<std::size_t> swallowing_rows;  // those rows, in load order
+    std::size_t most_words = 0;   // the most values a string held, split at spaces (up to 9)
+    std::size_t most_fields = 0;  // the same, split at spaces and colons
 };
 
 // Per dictionary row, over the whole survey.
 struct row_record {
     std::uint64_t met = 0;
     std::size_t most_values = 0;  // the most values a string meeting it held (code 5)
+    std::uint64_t unlisted = 0;   // strings whose value is no word of its list (codes 2 and 4)
+    std::string first_unlisted;   // the first such value
+};
+
+// What the first trace a conversion writes of one file holds: the facts every file of one
+// output must share, and the time its recorder gave it.
+struct file_facts {
+    std::string name;
+    std::uint16_t interval = 0;       // trace 117-118 of its first trace, in microseconds
+    double interval_asked = 0;        // what the row storing 117-118 computed, before rounding
+    std::string interval_string;      // that string, as written
+    std::uint32_t first_samples = 0;  // its first trace's sample count
+    std::uint32_t fewest_samples = 0;
+    std::uint32_t most_samples = 0;
+    std::uint64_t traces = 0;
+    bool dated = false;                  // a code-6 row met a string of it before its first trace
+    std::string date_string;             // that string, as written
+    bool timed = false;                  // trace 161-166 were written before its first trace
+    std::array<std::int16_t, 5> when{};  // trace 157-166 of its first trace: year, day, h, m, s
+};
+
+// A text card of the reel header filled by more than one string before the reel header went out.
+struct card_writes {
+    std::uint16_t card = 0;  // 1-based
+    std::uint64_t strings = 0;
+    std::string first_text;  // the first string's card text, as printable text
+    std::string first_place;
+    std::string last_text;  // the one the output holds
+    std::string last_place;
 };
 
 struct prefix_trap {
@@ -132,6 +165,8 @@ struct survey_report {
     std::vector<prefix_trap> traps;
     std::vector<overlap> overlaps;
     std::uint64_t unlisted_overlaps = 0;
+    std::vector<file_facts> files;  // every file read, in sequence order
+    std::vector<card_writes> cards;
 };
 
 }  // namespace trimbora::strings

@@ -16,6 +16,7 @@
 #include "segy/header_record.h"
 #include "segy/positions.h"
 #include "strings/field_names.h"
+#include "strings/file_facts.h"
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
 #include "survey/survey_walk.h"
@@ -55,6 +56,7 @@ struct scan_state {
     std::string_view text;
     std::string_view keyword;
     std::uint16_t id = unlisted_keyword;
+    swallow_check swallow;  // the current string's rows, for the swallowed-keyword warning
     bool first = false;
     bool by_conversion = true;
 };
@@ -89,6 +91,7 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     const keywords::keyword_entry& row = *event.row;
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
+    note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
     if (row.function_code == 5)
         counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
     // A row that stores nothing meets longer keywords harmlessly.
@@ -119,7 +122,14 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     }
 }
 
+// A string's row events have all arrived once the next string is read, or the walk ends.
+void finish_swallow_check(scan_state& scan) {
+    if (scan.id != unlisted_keyword) scan.swallow.finish(scan.report.keywords[scan.id]);
+    scan.swallow = swallow_check{};
+}
+
 void on_string(scan_state& scan, const survey::string_read& read) {
+    finish_swallow_check(scan);
     survey_report& report = scan.report;
     ++report.strings;
     ++scan.string_serial;
@@ -136,11 +146,15 @@ void on_string(scan_state& scan, const survey::string_read& read) {
                                   ? scan.file_name
                                   : scan.file_name + " trace " + std::to_string(read.trace);
     count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text, place);
+    note_value_counts(record, read.text);
     scan.first = record.strings == 1;
 }
 
 void on_keyword_event(scan_state& scan, const keywords::keyword_event& event) {
-    if (event.row) return on_row_met(scan, event);
+    if (event.row) {
+        scan.swallow.met(event, scan.keyword);
+        return on_row_met(scan, event);
+    }
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = scan.report.keywords[scan.id];
     if (record.unmatched++ == 0) record.first_unmatched = std::string(scan.text);
@@ -311,12 +325,14 @@ struct scan_observer {
         scan.trace_in_file = 0;
         scan.file_read = true;
         scan.file_name = place.name;
+        begin_file_facts(scan.report, place.name);
         drop_pending(scan, scan.pending_trace,
                      "not in the output: no trace of its file was written after it");
         start_file(scan.writers);
     }
     void file_missing(const survey::missing_file& missing) {
         ++scan.report.files_missing;
+        scan.report.files.pop_back();  // facts are kept for the files that open
         scan.on_problem({missing.name, file_fault::missing, 0, 0, open_reason(missing)});
     }
     void string_read(const survey::string_read& read) { on_string(scan, read); }
@@ -345,6 +361,7 @@ struct scan_observer {
         }
         ++report.traces_written;
         land_trace_stores(scan, trace.strings_left, trace.written);
+        note_trace_facts(report, trace.written, trace.sample_count);
         const std::int16_t interval = trace.written.word(segy::pos::trace::sample_interval);
         if (interval == 0) ++report.traces_without_interval;
         if (!report.first_interval_known) {
@@ -404,6 +421,7 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
                             {buffers.input.get(), buffers.trace_pointers.get(), buffers.raw.get(),
                              buffers.samples.get()},
                             observer);
+    finish_swallow_check(scan);
     report.conversion_status = survey::exit_status(walked.end);
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");

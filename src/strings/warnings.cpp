@@ -10,6 +10,7 @@
 #include "segy/header_record.h"
 #include "strings/field_names.h"
 #include "strings/keyword_inventory.h"
+#include "strings/recording_warnings.h"
 
 namespace trimbora::strings {
 
@@ -171,12 +172,15 @@ struct line_checker {
                 check_parameters(0);
                 break;
             case 3:
-                if (row.index < 1 || row.index > 23)
+                if (row.index < 1 || row.index > keywords::last_text_card)
                     say("card " + std::to_string(row.index) +
-                        " lies outside the reel header (cards 1-23): nothing is stored");
-                else if (row.index > 20)
+                        " lies outside the reel header (cards 1-" +
+                        std::to_string(keywords::last_text_card) + "): nothing is stored");
+                else if (row.index > keywords::last_text_part_card)
                     say("card " + std::to_string(row.index) + " fills " +
-                        field_name(keywords::header_part::reel, (row.index - 1) * 160 + 1, 80) +
+                        field_name(keywords::header_part::reel,
+                                   keywords::text_card_first_byte(row.index),
+                                   keywords::text_card_bytes) +
                         ", inside the binary part of the reel header");
                 check_parameters(0);
                 break;
@@ -225,6 +229,20 @@ const char* kind_name(warning_kind kind) {
             return "unmet_row";
         case warning_kind::no_sample_interval:
             return "no_sample_interval";
+        case warning_kind::inexact_interval:
+            return "inexact_interval";
+        case warning_kind::mixed_recording:
+            return "mixed_recording";
+        case warning_kind::unlisted_word:
+            return "unlisted_word";
+        case warning_kind::swallowed_keyword:
+            return "swallowed_keyword";
+        case warning_kind::no_month:
+            return "no_month";
+        case warning_kind::time_backwards:
+            return "time_backwards";
+        case warning_kind::card_written_over:
+            return "card_written_over";
     }
     return "warning";
 }
@@ -307,6 +325,7 @@ std::vector<warning> survey_warnings(const survey_report& report,
         out.push_back({warning_kind::no_sample_interval, "SAMPLE_INTERVAL", 0,
                        report.traces_without_interval, std::move(message)});
     }
+    add_recording_warnings(report, out);
     return out;
 }
 

@@ -198,12 +198,12 @@ bool walk_file(walk_state& walk, Observer& observer) {
         // of it.
         seg2::close_seg2_file(reader);
         observer.file_ended(
-            file_end{walk.file_name, walk.file_number, walk.file_traces_written, false, true});
+            file_end{walk.file_name, walk.file_number, walk.file_traces_written, false});
         throw;
     }
     seg2::close_seg2_file(reader);
     observer.file_ended(
-        file_end{walk.file_name, walk.file_number, walk.file_traces_written, whole, false});
+        file_end{walk.file_name, walk.file_number, walk.file_traces_written, whole});
     // Every file that wrote a trace is a shot of its own, however its reading ended.
     if (walk.file_traces_written > 0)
         walk.shot_number = static_cast<std::int16_t>(walk.shot_number + 1);

@@ -109,7 +109,6 @@ struct file_end {
     std::int16_t file_number;
     std::uint64_t traces_written;  // by the conversion
     bool whole;                    // every trace of it read
-    bool broken_off;               // the observer's own failure (the output's) ended the walk here
 };
 
 }  // namespace trimbora::survey

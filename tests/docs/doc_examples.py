@@ -116,12 +116,13 @@ def setup_example(folder, programs, root):
 
 
 def setup_recorder(folder, programs, root):
-    """24 shots as a recorder names them, on the stick at media/usb/LINE07."""
+    """24 shots as a recorder names them (1.dat ... 24.dat, where the shell's * sorts 10 before 2),
+    on the stick at media/usb/LINE07."""
     stick = folder / "media" / "usb" / "LINE07"
     run_quietly([str(programs / "make_survey"), "--dir", str(stick), "--first", "1001",
                  "--files", "24", "--traces", "12", "--samples", "500"], folder)
     for number in range(1001, 1025):
-        (stick / ("%d.dat" % number)).rename(stick / ("LINE07_%04d.seg2" % (number - 1000)))
+        (stick / ("%d.dat" % number)).rename(stick / ("%d.dat" % (number - 1000)))
     return folder
 
 

@@ -53,7 +53,7 @@ TEST_P(DirectoryNameTest, ReadsEveryInputAndWritesTheOutputInTheNamedDirectory) 
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
-// These three were refused as invalid names while the rule read the directory too.
+// Directories whose names hold dots and digits: the rule reads only the file's own name.
 INSTANTIATE_TEST_SUITE_P(
     Examples, DirectoryNameTest,
     ::testing::Values(directory_case{"./survey", "./survey/1001", "survey/1001.sgy"},

@@ -83,7 +83,7 @@ TEST_F(RunTest, MissingDictionaryStopsWithStatus7BeforeTheOutputIsCreated) {
     seg2("1001.dat", one_trace_file());
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 7);
-    EXPECT_EQ(r.output, "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
+    EXPECT_EQ(r.output, missing_dictionary_lines(dir.path, "1001", "1"));
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
@@ -282,7 +282,10 @@ TEST_F(RunTest, AnOutputThatTakesNothingEndsWithStatus6) {
     std::filesystem::create_symlink("/dev/full", dir / "1001.sgy");
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(r.output, "1001.sgy: No space left on device\nWrite failure during header write\n");
+    // A device is written in place; what it took of the conversion is all there is.
+    EXPECT_EQ(r.output,
+              "1001.sgy: No space left on device\nWrite failure during header write\n"
+              "1001.sgy holds a partial conversion\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ namespace trimbora::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every name in the folder, sorted: a run leaves no temporary behind.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 constexpr const char* open_failure = "**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n";
 
@@ -93,12 +103,13 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
     const std::string missing_1001 =
         "\n1001.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE "
         "1001.dat***\nSkipping to next file number.\n";
+    temp_dir here_without;  // the folder of the first case, whose path its message gives
     const outcome_case cases[] = {
         {"no dictionary",
          {"1001", "2"},
          false,
          7,
-         "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n"},
+         missing_dictionary_lines(here_without.path, "1001", "2")},
         {"a count of 0", {"1001", "0"}, true, 8, "No trace was converted to 1001.sgy\n"},
         {"a count that is not a number",
          {"1001", "abc"},
@@ -120,10 +131,11 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
     };
     for (const outcome_case& c : cases) {
         SCOPED_TRACE(c.about);
-        temp_dir here;
+        temp_dir fresh;
+        const fs::path& here = c.with_dictionary ? fresh.path : here_without.path;
         if (c.with_dictionary) write_text(here / "segykeyw.ord", "* none\n");
         write_bytes(here / "1001.sgy", yesterday);
-        const run_result r = run_trimbora(here.path, c.args);
+        const run_result r = run_trimbora(here, c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.output, c.output);
         EXPECT_EQ(read_bytes(here / "1001.sgy"), yesterday);
@@ -163,15 +175,27 @@ class WriteFailureRunTest : public SafetyTest,
 // and samples [3840, 4240), trace 2's header [4240, 4480) and samples [4480, 4880). All but the
 // reel header sit in the output buffer until the run's final flush. Traces of 60000 samples fill
 // the buffer within five traces, so their failure shows while later traces are appended.
+// Whatever record the failure meets, the temporary goes and an existing output stays as it was;
+// with none, none is made. SIGXFSZ is at its default in the child: the converter ignores it.
 TEST_P(WriteFailureRunTest, SaysWhichWriteFailedWithTheReasonAndStatus6) {
     const write_failure_case& c = GetParam();
     seg2("1001.dat", traces_of(c.traces, c.samples));
     run_options options;
     options.file_size_limit = c.limit;
-    const run_result r = run({"1001", "1"}, options);
-    EXPECT_EQ(r.status, 6);
-    EXPECT_EQ(r.output, std::string("1001.sgy: File too large\n") + c.message);
-    EXPECT_EQ(fs::file_size(dir / "1001.sgy"), c.limit);
+    const run_result fresh = run({"1001", "1"}, options);
+    EXPECT_EQ(fresh.status, 6);
+    EXPECT_EQ(fresh.output,
+              std::string("1001.sgy: File too large\n") + c.message + "1001.sgy not written\n");
+    EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
+
+    write_bytes(dir / "1001.sgy", yesterday);
+    const run_result over = run({"1001", "1"}, options);
+    EXPECT_EQ(over.status, 6);
+    EXPECT_EQ(over.output,
+              std::string("1001.sgy: File too large\n") + c.message + "1001.sgy left as it was\n");
+    EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
+    EXPECT_EQ(names_in(dir.path),
+              (std::vector<std::string>{"1001.dat", "1001.sgy", "segykeyw.ord"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +221,7 @@ TEST_F(SafetyTest, HelpAndVersionAnswerWithStatus0) {
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "trimbora " TRIMBORA_VERSION "\n");
-    // Another spelling is a wrong argument count as before; not alone, it is a file name.
+    // Another spelling is a wrong argument count; not alone, it is a file name.
     for (const auto& args : std::vector<std::vector<std::string>>{{"-h"}, {"--Help"}}) {
         const run_result r = run(args);
         EXPECT_EQ(r.status, 1);
@@ -235,6 +259,10 @@ TEST_F(SafetyTest, ATerminalOnStandardErrorGetsOneSummaryLineAndStandardOutputIs
     const run_result fatal = run({"1001", "4"}, terminal);
     EXPECT_EQ(fatal.status, 7);
     EXPECT_EQ(fatal.errors,
+              "trimbora: 0 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
+              "written; 1001.sgy left as it was; status 7\r\n");
+    fs::remove(dir / "1001.sgy");
+    EXPECT_EQ(run({"1001", "4"}, terminal).errors,
               "trimbora: 0 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
               "written; 1001.sgy not written; status 7\r\n");
 }

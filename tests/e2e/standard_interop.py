@@ -60,6 +60,22 @@ def ibm_value(word):
     return -magnitude if word & 0x80000000 else magnitude
 
 
+def ibm_values(words):
+    """ibm_value of every word of an array, as doubles."""
+    words = np.asarray(words, dtype=np.uint32)
+    fraction = (words & 0xFFFFFF).astype(np.float64) / 16777216.0
+    exponent = (((words >> 24) & 0x7F).astype(np.int64) - 64) * 4
+    magnitude = np.ldexp(fraction, exponent)
+    return np.where(words & 0x80000000, -magnitude, magnitude)
+
+
+def singles(values):
+    """single() of every value; one at a time where a value lies beyond the single range."""
+    if np.any(np.abs(values) > np.finfo(np.float32).max):
+        return np.array([single(v) for v in values])
+    return values.astype(np.float32).astype(np.float64)
+
+
 def single(value):
     """The nearest IEEE single, as Python's struct rounds it (to nearest, ties to even)."""
     return struct.unpack("<f", struct.pack("<f", value))[0]
@@ -216,9 +232,9 @@ def check_copy(f, original, copy, options, label, tools=True):
                 if h[key] != trace(byte, width):
                     f.check(f"{label}: segyio trace {i + 1} [{byte}]", h[key], trace(byte, width))
             got = s.trace[i].astype(np.float64)
-            exact = np.array([ibm_value(int(w)) for w in t["words"]])
+            exact = ibm_values(t["words"])
             if ieee:
-                want = np.array([single(v) for v in exact])
+                want = singles(exact)
                 off = np.nonzero(got != want)[0]
             else:
                 # segyio's own IBM decoding: IBM singles carry 21 to 24 significant bits.
@@ -271,12 +287,48 @@ def text(standard):
     return f.finish(f"segyio-cath read back all {len(printable)} printable ASCII characters")
 
 
+# The field lines: folder, first file, number of files.
+LINES = [("geode-2013", "2001.dat", "5"), ("strataview-1996", "1000.DAT", "9"),
+         ("strataviewx-2017", "15001.dat", "1"), ("geode-2019-ph5", "1007.dat", "2"),
+         ("geode-2019", "101.dat", "9"), ("summit-2021", "Shot_01001.sg2", "3")]
+
+
+def realdata_required():
+    """In CI a missing recording fails the test."""
+    return os.environ.get("CI") == "true" or bool(os.environ.get("TRIMBORA_REQUIRE_REALDATA"))
+
+
 def realdata(trimbora, standard, dictionary, realdata_dir):
     recordings = sorted(Path(realdata_dir).glob("*.seg2")) if Path(realdata_dir).is_dir() else []
+    missing = [Path(realdata_dir) / folder for folder, _, _ in LINES
+               if not (Path(realdata_dir) / folder).is_dir()]
     if not recordings:
-        print(f"no recordings in {realdata_dir}: skipped")
+        missing.insert(0, Path(realdata_dir) / "*.seg2")
+    if missing and realdata_required():
+        raise AssertionError("missing real recordings: " + ", ".join(map(str, missing)))
+    for path in missing:
+        print(f"no {path}: skipped")
+    if not recordings and len(missing) == len(LINES) + 1:
         return SKIP
     f = Failures()
+    for folder, first, count in LINES:
+        if (Path(realdata_dir) / folder).is_dir():
+            with tempfile.TemporaryDirectory() as work:
+                work = Path(work)
+                for name in (Path(realdata_dir) / folder).iterdir():
+                    os.symlink(name, work / name.name)
+                shutil.copy(dictionary, work / "segykeyw.ord")
+                run([trimbora, first, count], cwd=work)
+                output = work / (first.split(".")[0] + ".sgy")
+                original = read_little(output)
+                if not original["traces"]:
+                    raise AssertionError(f"{folder}: no trace converted")
+                for options in OPTION_SETS:
+                    copy = work / "copy.sgy"
+                    run([standard] + options + [str(output), str(copy)])
+                    check_copy(f, original, copy, options,
+                               folder + " " + (" ".join(options) or "default"))
+                    copy.unlink()
     for recording in recordings:
         with tempfile.TemporaryDirectory() as work:
             work = Path(work)
@@ -292,8 +344,9 @@ def realdata(trimbora, standard, dictionary, realdata_dir):
                 check_copy(f, original, copy, options,
                            recording.name + " " + (" ".join(options) or "default"))
                 copy.unlink()
+    lines = len(LINES) - len([m for m in missing if m.name != "*.seg2"])
     return f.finish(f"segyio-bin and python3-segyio read the copies of {len(recordings)} recordings "
-                    "as expected")
+                    f"and {lines} field lines as expected")
 
 
 def main():

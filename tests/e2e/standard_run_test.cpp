@@ -65,8 +65,8 @@ std::vector<run_case> run_cases() {
         {"too short", std::vector<unsigned char>(100, 0), "in.sgy out.sgy", 1,
          p + "in.sgy: 100 bytes, too short for a SEG-Y reel header (3600 bytes)\n"},
         {"format code", format_8.bytes, "in.sgy out.sgy", 1,
-         p + "in.sgy: sample format code (bytes 3225-3226: 08 00) is not 1 in either byte "
-             "order: not a SEG-Y file as trimbora writes it\n"},
+         p + "in.sgy: sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
+             "(IEEE) in either byte order: not SEG-Y\n"},
         {"IEEE input", ieee.bytes, "in.sgy out.sgy", 1,
          p + "in.sgy: sample format code 5 (IEEE), not 1 (IBM): not a SEG-Y file as trimbora "
              "writes it\n"},
@@ -80,7 +80,11 @@ std::vector<run_case> run_cases() {
              "bytes left)\n"},
         {"same file", valid.bytes, "in.sgy ./in.sgy", 2,
          p + "in.sgy and ./in.sgy are the same file; the input is never overwritten\n"},
-        {"missing input", {}, "none.sgy out.sgy", 1, p + "cannot open none.sgy\n"},
+        {"missing input",
+         {},
+         "none.sgy out.sgy",
+         1,
+         p + "cannot open none.sgy: No such file or directory\n"},
         {"one name", valid.bytes, "in.sgy", 2,
          "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n"},
         {"unknown option", valid.bytes, "--swap in.sgy out.sgy", 2,

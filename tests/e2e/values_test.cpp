@@ -85,12 +85,12 @@ TEST_P(ShotNumberTest, EveryFileThatWroteATraceIsAShotOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ShotNumberTest,
     ::testing::Values(
-        // Before, the file cut short did not advance the number: the third file repeated 2.
+        // A file cut short after some traces is a shot of its own: the third file is shot 3.
         shot_case{"cut short then whole",
                   {kind::whole, kind::cut_after_20_of_48, kind::whole},
                   {1, 2, 3}},
         shot_case{"cut short first", {kind::cut_after_20_of_48, kind::whole}, {1, 2}},
-        // Files that wrote nothing use up no number, as before.
+        // Files that wrote nothing use up no number.
         shot_case{"missing then whole", {kind::missing, kind::whole}, {1}},
         shot_case{"cut before any trace", {kind::whole, kind::cut_before_any, kind::whole}, {1, 2}},
         shot_case{"no traces", {kind::whole, kind::no_traces, kind::whole}, {1, 2}}),
@@ -125,7 +125,8 @@ TEST_F(ValuesTest, FileStringsReachEveryTraceOfTheirFile) {
         std::uint16_t channel, samples;
     };
     const expected want[] = {
-        // Before, bytes 1-140 were zeroed before every trace: field record 1001, source X 0.
+        // Bytes 1-140 start every trace of the file as the file's strings left them, so each
+        // trace keeps the file's field record and source X; a trace's own string wins for it.
         {77, 1250, 1500, 2, 3, 1, 2},
         {78, 1250, 1600, 3, 3, 2, 2},
         {77, 1250, 1700, 4, 3, 3, 2},
@@ -152,7 +153,7 @@ struct long_case {
 
 class LongRecordTest : public ValuesTest, public ::testing::WithParamInterface<long_case> {};
 
-// Before, 16384 samples or more stopped the run with status 5.
+// Every count the 16-bit sample count field holds is converted, 16384 and more included.
 TEST_P(LongRecordTest, TracesOfUpTo65535SamplesAreConverted) {
     const long_case& c = GetParam();
     std::vector<std::int16_t> samples(c.samples);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -266,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"D 6 1\n", "D 1/MAR/1996", {tw(1, 1996), tw(2, 61)}},
         string_case{"D 6 1\n", "D 1/MAR/1997", {tw(1, 1997), tw(2, 60)}},
         string_case{"D 6 1\n", "D 28/FEB/1996", {tw(1, 1996), tw(2, 59)}},
-        string_case{"D 6 1\n", "D 29/FEB/1996", {tw(1, 1996), tw(2, 61)}},
+        string_case{"D 6 1\n", "D 29/FEB/1996", {tw(1, 1996), tw(2, 60)}},
         string_case{"D 6 1\n", "D 31/DEC/1996", {tw(1, 1996), tw(2, 366)}},
-        string_case{"D 6 1\n", "D 31/DEC/1900", {tw(1, 1900), tw(2, 366)}},
+        string_case{"D 6 1\n", "D 31/DEC/1900", {tw(1, 1900), tw(2, 365)}},
         string_case{"D 6 1\n", "D 1/MAR/2000", {tw(1, 2000), tw(2, 61)}},
         string_case{"D 6 1\n", "D 1/03/00", {tw(1, 0), tw(2, 61)}},
         string_case{"D 6 1\n", "D 1/03/-4", {tw(1, -4), tw(2, 61)}},
@@ -284,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"D 6 1\n", "D 1/10/1997", {tw(1, 1997), tw(2, 274)}},
         string_case{"D 6 1\n", "D 1/NOV/1997", {tw(1, 1997), tw(2, 305)}},
         string_case{"D 6 1\n", "D 1/12/1997", {tw(1, 1997), tw(2, 335)}},
-        // Unlisted months add nothing: January, and any other spelling.
-        string_case{"D 6 1\n", "D 12/Mar/1996", {tw(1, 1996), tw(2, 12)}},
-        string_case{"D 6 1\n", "D 12/3/1996", {tw(1, 1996), tw(2, 12)}},
+        // January adds nothing, and neither does anything that is not a month.
+        string_case{"D 6 1\n", "D 12/Mar/1996", {tw(1, 1996), tw(2, 72)}},
+        string_case{"D 6 1\n", "D 12/3/1996", {tw(1, 1996), tw(2, 72)}},
         string_case{"D 6 1\n", "D 12/13/1996", {tw(1, 1996), tw(2, 12)}},
         string_case{"D 6 1\n", "D 20/JAN/1996", {tw(1, 1996), tw(2, 20)}},
         string_case{"D 6 1\n", "D 20/01/1996", {tw(1, 1996), tw(2, 20)}},
@@ -300,6 +301,64 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"D 6 1\n", "D 12/MAR", {}}, string_case{"D 6 1\n", "D 12/MAR/", {}},
         // Both words must lie in the trace header; later rows still apply.
         string_case{"D 6 120\nD 6 0\nD 6 119\n", "D 1/MAR/1996", {tw(119, 1996), tw(120, 61)}}));
+
+// The day of the year that code 6 gives for "D day/month/year".
+struct date_case {
+    std::string date;
+    int day_of_year;
+};
+
+class DateTest : public ::testing::TestWithParam<date_case> {};
+
+TEST_P(DateTest, GivesTheDayOfTheYear) {
+    const date_case& c = GetParam();
+    const outcome got = apply_string("D 6 1\n", "D " + c.date);
+    EXPECT_EQ(got.headers.trace.word(2), c.day_of_year) << c.date;
+}
+
+// The first of each month in a common year, with the month written every way it is recognised.
+std::vector<date_case> every_month_in_every_form() {
+    constexpr const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    constexpr int first_day[] = {1, 32, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+    std::vector<date_case> cases;
+    for (int m = 0; m < 12; ++m) {
+        std::string upper = names[m], lower = names[m];
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string one_digit = std::to_string(m + 1);
+        const std::string two_digits = (m + 1 < 10 ? "0" : "") + one_digit;
+        for (const std::string& form : {std::string(names[m]), upper, lower, one_digit, two_digits})
+            cases.push_back({"1/" + form + "/2017", first_day[m]});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMonth, DateTest, ::testing::ValuesIn(every_month_in_every_form()));
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, DateTest,
+    ::testing::Values(
+        // Geometrics writes the month in title case.
+        date_case{"09/Jun/2017", 160}, date_case{"02/Feb/2013", 33}, date_case{"9/jUN/2017", 160},
+        // Anything else adds nothing: no month of that number, a full name, three digits, a
+        // space.
+        date_case{"9/13/2017", 9}, date_case{"9/June/2017", 9}, date_case{"9/003/2017", 9},
+        date_case{"9/ 3/2017", 9}, date_case{"9/3 /2017", 9}, date_case{"9/0/2017", 9},
+        date_case{"9/00/2017", 9}, date_case{"9/J/2017", 9}, date_case{"9/JU/2017", 9},
+        date_case{"9/+3/2017", 9}, date_case{"9/-3/2017", 9},
+        // The leap day: after 28 February of a Gregorian leap year, never inside February.
+        date_case{"28/FEB/1996", 59}, date_case{"29/FEB/1996", 60}, date_case{"1/MAR/1996", 61},
+        date_case{"31/DEC/1996", 366}, date_case{"28/FEB/1997", 59}, date_case{"1/MAR/1997", 60},
+        date_case{"31/DEC/1997", 365}, date_case{"29/02/2000", 60}, date_case{"1/3/2000", 61},
+        date_case{"31/DEC/2000", 366}, date_case{"1/MAR/1900", 60}, date_case{"31/DEC/1900", 365},
+        date_case{"1/MAR/2100", 60}, date_case{"31/DEC/2100", 365}, date_case{"1/MAR/96", 61},
+        date_case{"1/MAR/00", 61}, date_case{"1/MAR/97", 60}, date_case{"31/DEC/2400", 366},
+        // February's days past 29 still get none; a day past 59 with no month does.
+        date_case{"31/FEB/1996", 62}, date_case{"60/xx/1996", 61}, date_case{"60/JAN/1996", 61},
+        date_case{"59/JAN/1996", 59}));
 
 struct card_case {
     int index;
@@ -331,6 +390,33 @@ INSTANTIATE_TEST_SUITE_P(
                       card_case{2, "NOTE " + std::string(75, 'y'), 161},
                       card_case{0, "NOTE LINE 7", 0}, card_case{24, "NOTE LINE 7", 0},
                       card_case{-1, "NOTE LINE 7", 0}));
+
+// Control characters become spaces; every other byte, and the zero padding, stays.
+TEST(TextCard, StoresControlCharactersAsSpaces) {
+    struct control_case {
+        std::string text;
+        std::string card;
+    };
+    const control_case cases[] = {
+        {"NOTE line 1\nline 2", "NOTE line 1 line 2"},
+        {"NOTE a\r\nb", "NOTE a  b"},
+        {"NOTE a\tb", "NOTE a b"},
+        {"NOTE a\x7f"
+         "b",
+         "NOTE a b"},
+        {"NOTE \x01\x1f\x20\x7e", "NOTE    ~"},
+        {"NOTE \x80\xe9\xff caf\xc3\xa9", "NOTE \x80\xe9\xff caf\xc3\xa9"},
+        {"NOTE " + std::string(74, '\n') + "\tX", "NOTE " + std::string(75, ' ')},
+    };
+    for (const control_case& c : cases) {
+        const outcome got = apply_string("NOTE 3 2\n", c.text);
+        segy::headers want = patterned_headers();
+        std::string card = c.card;
+        card.resize(80, '\0');
+        card.copy(reinterpret_cast<char*>(&want.reel.bytes[160]), 80);
+        EXPECT_EQ(differences("reel", got.headers.reel, want.reel), "") << c.text;
+    }
+}
 
 TEST(TextCard, FollowsAnotherRowWithTheWholeStringKeywordIncluded) {
     const outcome got = apply_string("NOTE 1 5 1\nNOTE 3 1\n", "NOTE 7 more");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "keywords/apply_keyword_string.h"
@@ -18,12 +17,16 @@ using testing::captured_console;
 enum class row { code1, mode2 };
 
 // A dictionary row of code 1 (trace word 1) or code 5 mode 2 (trace words 1-2) with the factor
-// as written, and the string "V value" applied through it.
+// as written.
+std::string dictionary_of(row kind, const std::string& factor) {
+    return (kind == row::code1 ? "V 1 1 " : "V 5 2 ") + factor +
+           (kind == row::code1 ? "\n" : " 1\n");
+}
+
+// The string "V value" applied through that row: what it stores.
 std::int32_t stored(row kind, const std::string& factor, const std::string& value) {
-    const std::string dictionary =
-        (kind == row::code1 ? "V 1 1 " : "V 5 2 ") + factor + (kind == row::code1 ? "\n" : " 1\n");
     captured_console console;
-    const keyword_table table = parse_keyword_table(dictionary);
+    const keyword_table table = parse_keyword_table(dictionary_of(kind, factor));
     segy::headers headers;
     apply_keyword_string(table, "V " + value, headers, [&](const keyword_event& event) {
         run::report_keyword_event(console.stream, event);
@@ -36,24 +39,28 @@ struct product_case {
     const char* value;
     const char* factor;
     row kind;
-    std::int64_t before;  // what the double product stored
-    std::int64_t now;
+    std::int64_t double_product;  // what the product in double precision gives
+    std::int64_t stored;          // what the row stores
 };
 
 class DecimalProductTest : public ::testing::TestWithParam<product_case> {};
 
-TEST_P(DecimalProductTest, StoresTheDecimalProductWhereTheDoubleOneFellShort) {
+// Where the two columns differ, the decimal product made the difference; where they agree on a
+// value the decimal form declines (the factor 0.3048), the double product was stored.
+TEST_P(DecimalProductTest, StoresTheDecimalProductWhereTheDoubleOneFallsShort) {
     const product_case& c = GetParam();
     SCOPED_TRACE(std::string(c.value) + " x " + c.factor);
-    EXPECT_EQ(stored(c.kind, c.factor, c.value), c.now);
-    // The value the double product gives, so the table shows which cases moved.
-    const double value = std::stod(c.value);
-    const double factor = std::stod(c.factor);
-    const double product = c.kind == row::code1 ? std::floor(value * factor + 0.5) : value * factor;
-    EXPECT_EQ(static_cast<std::int64_t>(std::trunc(product)), c.before);
+    EXPECT_EQ(stored(c.kind, c.factor, c.value), c.stored);
+    // The factor as the dictionary holds it, through the product a declined value would store.
+    const double factor =
+        parse_keyword_table(dictionary_of(c.kind, c.factor)).entries[0].parameters[0];
+    const decimal_rounding rounding =
+        c.kind == row::code1 ? decimal_rounding::half_up : decimal_rounding::toward_zero;
+    EXPECT_EQ(double_product(c.value, factor, rounding), c.double_product);
+    EXPECT_EQ(scaled_product(c.value, factor, rounding), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(IssueTable, DecimalProductTest,
+INSTANTIATE_TEST_SUITE_P(ShortDecimals, DecimalProductTest,
                          ::testing::Values(product_case{"0.29", "100", row::mode2, 28, 29},
                                            product_case{"1.15", "100", row::mode2, 114, 115},
                                            product_case{"-1.15", "100", row::mode2, -114, -115},
@@ -94,7 +101,7 @@ struct stored_case {
     const char* value;
     const char* factor;
     row kind;
-    std::int64_t now;
+    std::int64_t stored;
 };
 
 class StoredValueTest : public ::testing::TestWithParam<stored_case> {};
@@ -102,7 +109,7 @@ class StoredValueTest : public ::testing::TestWithParam<stored_case> {};
 TEST_P(StoredValueTest, StoresTheExpectedValue) {
     const stored_case& c = GetParam();
     SCOPED_TRACE(std::string(c.value) + " x " + c.factor);
-    EXPECT_EQ(stored(c.kind, c.factor, c.value), c.now);
+    EXPECT_EQ(stored(c.kind, c.factor, c.value), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         stored_case{"0.29e+", "100", row::mode2, 29},
         // Leading white space is skipped as atof skips it (a tab stays in the token).
         stored_case{"\t0.29", "100", row::mode2, 29},
-        // An exponent, hexadecimal or a negative factor: the double product, as before.
+        // An exponent, hexadecimal or a negative factor: the double product.
         stored_case{"29e-2", "100", row::mode2, 28}, stored_case{"0x1p-2", "100", row::mode2, 25},
         stored_case{"0.29", "-100", row::mode2, -28}, stored_case{"inf", "100", row::mode2, 0},
         // 18 significant digits, trailing zeros counted, are exact; 19 take the double product.

@@ -2,7 +2,9 @@
 #include "keywords/dictionary_error.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"a line of spaces and tabs is skipped",
                   "A 1 2\n    \n \n\t\n \t \nB 3 4\n \t ",
                   {{"A", 1, 2, {}}, {"B", 3, 4, {}}}},
-        // Lines used to be read in pieces of 99 characters, the rest a line of its own.
+        // A line is read whole however long: 99 characters are not a piece of a longer one.
         text_case{"a line of 99 characters and its newline: one row",
                   name_94 + " 1 23\nB 3 4\n",
                   {{name_94, 1, 23, {}}, {"B", 3, 4, {}}}},
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10 \r\n", "TEN"},
                       too_many_case{"TEN 5 0 1 2 3 4 5 6 7 8 9 10\t\n", "TEN"},
                       too_many_case{"TABS\t5\t0\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n", "TABS"},
-                      // Past the old 99-character pieces, the eleventh still counts.
+                      // Beyond 99 characters, the eleventh still counts.
                       too_many_case{
                           "LONG 5 0" + std::string(100, ' ') + "1 2 3 4 5 6 7 8 9 10 11\n", "LONG"},
                       // The name is printed as it stands, not used as a format.
@@ -230,19 +232,43 @@ TEST(Load, ClosesTheFileWhenALineHasTooManyParameters) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
-TEST(Load, AMissingFileEndsWithStatus7) {
+TEST(Load, SEGYKEYWORDIsReadOnlyWhereNoSegykeywOrdExists) {
     in_temp_dir here;
-    // Only the lower-case name is looked for.
     testing::write_text(here.dir / "SEGYKEYW.ORD", "A 1 2\n");
+    expect_rows(load_keyword_table(), {{"A", 1, 2, {}}});
+    EXPECT_EQ(read_current_dictionary().name, "SEGYKEYW.ORD");
+    testing::write_text(here.dir / "segykeyw.ord", "B 1 3\n");
+    expect_rows(load_keyword_table(), {{"B", 1, 3, {}}});
+    EXPECT_EQ(read_current_dictionary().name, "segykeyw.ord");
+}
+
+TEST(Load, ASegykeywOrdThatCannotBeReadIsNotPassedOver) {
+    in_temp_dir here;
+    std::filesystem::create_directory(here.dir / "segykeyw.ord");
+    testing::write_text(here.dir / "SEGYKEYW.ORD", "A 1 2\n");
+    try {
+        load_keyword_table();
+        FAIL() << "loaded";
+    } catch (const dictionary_error& error) {
+        EXPECT_EQ(error.fault, dictionary_fault::missing);
+        EXPECT_EQ(error.path,
+                  (std::filesystem::canonical(here.dir.path) / "segykeyw.ord").string());
+        EXPECT_EQ(error.error_number, EISDIR);
+    }
+}
+
+TEST(Load, AMissingFileEndsWithStatus7AndSaysWhereItLookedAndWhatToDo) {
+    in_temp_dir here;
     captured_console console;
     try {
         load_keyword_table();
         FAIL() << "loaded";
     } catch (const dictionary_error& error) {
         EXPECT_EQ(error.fault, dictionary_fault::missing);
-        EXPECT_EQ(run::report_fatal(console.stream, error), 7);
+        EXPECT_EQ(error.error_number, ENOENT);
+        EXPECT_EQ(run::report_fatal(console.stream, error, "1001", "24"), 7);
     }
-    EXPECT_EQ(console.text(), "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n");
+    EXPECT_EQ(console.text(), testing::missing_dictionary_lines(here.dir.path, "1001", "24"));
 }
 
 struct run_case {
@@ -261,15 +287,15 @@ TEST_P(DictionaryRunTest, StopsBeforeAnyInputAndBeforeTheOutput) {
     if (c.dictionary) testing::write_text(dir / "segykeyw.ord", c.dictionary);
     const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "3"});
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(r.output,
+              c.dictionary ? c.output : testing::missing_dictionary_lines(dir.path, "1001", "3"));
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, DictionaryRunTest,
     ::testing::Values(
-        run_case{"missing", nullptr, 7,
-                 "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n"},
+        run_case{"missing", nullptr, 7, ""},
         run_case{"eleven parameters", "NOTE 3 1\nPOS 5 2 1 2 3 4 5 6 7 8 9 10 11\n", 9,
                  "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"},
         run_case{"ten parameters, a space and the newline", "POS 5 2 1 2 3 4 5 6 7 8 9 10 \n", 9,

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "look/draw_record.h"
 #include "look/messages.h"
 #include "look/png_view.h"
+#include "look/read_records.h"
 #include "look/segy_of_records.h"
 #include "look/synthetic_records.h"
 #include "look/title.h"
@@ -210,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "100 bytes, too short for a SEG-Y reel header (3600 bytes)"},
         bad_file_case{"format_8", with_format(8),
                       "sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
-                      "(IEEE) in either byte order: not a SEG-Y file as trimbora or "
-                      "trimbora-standard write it"},
+                      "(IEEE) in either byte order: not SEG-Y"},
         bad_file_case{"header_cut", cut(one_shot, 3600 + 280 + 100),
                       "trace 2 at byte offset 3880: the file ends inside its 240-byte header "
                       "(100 bytes left)"},
@@ -230,8 +231,79 @@ TEST_F(LookRunTest, APictureThatCannotBeWrittenLeavesNothing) {
     EXPECT_EQ(o.status, look::status_output_failed);
     EXPECT_EQ(o.out, "");
     EXPECT_NE(o.err.find("record 1001 not drawn: cannot write"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(": Not a directory\n"), std::string::npos) << o.err;
     EXPECT_TRUE(files_ending(".png").empty());
     EXPECT_TRUE(files_ending(".part").empty());
+}
+
+// A width asked for that makes a picture larger than trimbora-look draws: that record gets its
+// own line and status, the others are drawn.
+TEST_F(LookRunTest, RefusesAPictureTooLargeForTheSizeAskedFor) {
+    std::vector<look::record> records = {noise_record(100, 50, 1000, 1.0f / 128, 1001),
+                                         noise_record(2, 50, 1000, 1.0f / 128, 1002)};
+    const auto path = file(records);
+    look::command c;
+    c.file = path;
+    c.display.trace_width = 400;
+    const run_outcome o = run(c);
+    EXPECT_EQ(o.status, look::status_picture_too_large);
+    EXPECT_EQ(o.out, (dir / "1001.record-1002.png").string() + "\n");
+    EXPECT_EQ(o.err, "trimbora-look: " + path.string() +
+                         ": record 1001 not drawn: a picture of 40476 x 808 pixels is larger than "
+                         "the 6291456 pixels (24 MiB) trimbora-look draws; ask for a smaller "
+                         "--trace-width or --height\n");
+    EXPECT_TRUE(files_ending(".part").empty());
+}
+
+// The default picture of a record of many traces narrows them, below a pixel, to stay within
+// the largest picture.
+TEST_F(LookRunTest, ShrinksTheDefaultPictureOfAHugeRecordToFit) {
+    for (int height : {720, 5000}) {
+        const auto path = file({noise_record(8000, 8)});
+        look::command c;
+        c.file = path;
+        c.display.plot_height = height;
+        const run_outcome o = run(c);
+        EXPECT_EQ(o.status, 0) << o.err;
+        const png_view v(dir / "1001.record-1001.png");
+        EXPECT_LE(double(v.width) * v.height, look::picture_pixel_limit) << height;
+        EXPECT_GE(v.height, height) << height;
+        EXPECT_GT(v.ink_count(0, 0, v.width, v.height), 1000) << height;
+    }
+}
+
+// A record over the sample limit is read as each trace's envelope: of every run of samples its
+// smallest and largest, in their order, each standing for half the run.
+TEST_F(LookRunTest, ReadsARecordOverTheLimitAsItsEnvelope) {
+    look::record r = noise_record(2, 1000);
+    for (std::size_t j = 0; j < 1000; ++j)
+        r.traces[1].samples[j] = static_cast<float>(j % 20 == 7 ? 5 : j % 20 == 3 ? -3 : 0);
+    const auto path = file({r});
+    look::file_records found = look::read_records(path.string(), {});
+    ASSERT_EQ(found.records.size(), 1u);
+    segy::segy_reader reader;
+    segy::open_segy(reader, path.string());
+    look::record& read = found.records[0];
+    look::read_samples(reader, read, 200);  // 2000 samples: runs of 20 give 2 values each
+    for (const look::trace& t : read.traces) {
+        EXPECT_EQ(t.thinned, 10u);
+        ASSERT_EQ(t.samples.size(), 100u);
+    }
+    for (std::size_t k = 0; k < 100; k += 2) {
+        EXPECT_EQ(read.traces[1].samples[k], -3) << k;
+        EXPECT_EQ(read.traces[1].samples[k + 1], 5) << k;
+        const auto run = r.traces[0].samples.begin() + 10 * static_cast<long>(k);
+        const auto [low, high] = std::minmax_element(run, run + 20);
+        const float a = read.traces[0].samples[k], b = read.traces[0].samples[k + 1];
+        EXPECT_EQ(std::min(a, b), *low) << k;
+        EXPECT_EQ(std::max(a, b), *high) << k;
+    }
+    // Under the limit, every sample as it is.
+    look::read_samples(reader, read);
+    EXPECT_EQ(read.traces[1].thinned, 1u);
+    EXPECT_EQ(read.traces[1].samples, r.traces[1].samples);
+    look::release_samples(read);
+    EXPECT_TRUE(read.traces[0].samples.empty());
 }
 
 }  // namespace

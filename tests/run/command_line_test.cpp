@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         naming_case{
             "data/1001.dat", "1", "data/", ".dat", 1001, 4, "data/1001.sgy", {"data/1001.dat"}},
         // The rule reads the file's own name, after the last "/"; the directory stays as
-        // written, dots and digits included (these three were refused as invalid names).
+        // written, dots and digits included.
         naming_case{"./survey/1001",
                     "2",
                     "./survey/",

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/file_position.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -108,6 +110,34 @@ TEST(InputFile, ReadAvailableGivesWhatIsLeftAtTheEnd) {
     EXPECT_EQ(read_available(file.in, got.data(), got.size()), 100u);
     EXPECT_EQ(0, std::memcmp(got.data(), bytes.data() + 900, 100));
     EXPECT_THROW(seek(file.in, 1001), cut_short);
+}
+
+// Offsets past 4 GiB, in a sparse file that takes no space: the size and positions are 64-bit
+// whatever `long` is on the host.
+TEST(InputFile, SizeAndSeeksReachPastFourGibibytes) {
+    testing::temp_dir dir;
+    const std::string name = (dir / "big.dat").string();
+    constexpr std::uint64_t far = (std::uint64_t{5} << 30) + 7;  // 5 GiB and 7 bytes
+    const unsigned char marks[] = {0x3A, 0x55, 0xA5};
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(platform::seek_file(f, static_cast<std::int64_t>(far), SEEK_SET));
+        ASSERT_EQ(platform::tell_file(f), static_cast<std::int64_t>(far));
+        ASSERT_EQ(std::fwrite(marks, 1, sizeof marks, f), sizeof marks);
+        ASSERT_EQ(std::fclose(f), 0);
+    }
+    std::vector<unsigned char> buffer(256);
+    input_file in(buffer.data(), buffer.size());
+    ASSERT_TRUE(open_input(in, name));
+    EXPECT_EQ(in.size, far + sizeof marks);
+    seek(in, far + 1);
+    unsigned char got[2] = {};
+    read_exact(in, got, 2);
+    EXPECT_EQ(got[0], 0x55);
+    EXPECT_EQ(got[1], 0xA5);
+    EXPECT_EQ(position(in), far + 3);
+    EXPECT_THROW(seek(in, far + 4), cut_short);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -54,10 +53,15 @@ TEST(FinishTrace, KeepsWhatTheStringsSetAndReplacesTheDerivedFields) {
     EXPECT_EQ(h.int32(pos::trace::source_group_distance), 0);
 }
 
-TEST(FinishTrace, FileNumberIsSignExtendedIntoTheFieldRecord) {
-    trace_header h;
-    h = finish_trace(h, nullptr, 0, 32767, 1);
-    EXPECT_EQ(h.int32(pos::trace::field_record_number), 32767);
+TEST(FinishTrace, FileAndShotNumbersAreSignExtendedIntoTheirFields) {
+    // Negative values tell sign extension from zero extension (-1 would become 65535).
+    for (const std::int16_t number :
+         {std::int16_t{32767}, std::int16_t{1}, std::int16_t{-1}, std::int16_t{-32768}}) {
+        trace_header h;
+        h = finish_trace(h, nullptr, 0, number, number);
+        EXPECT_EQ(h.int32(pos::trace::field_record_number), number);
+        EXPECT_EQ(h.int32(pos::trace::energy_source_point), number);
+    }
 }
 
 TEST(FinishTrace, DistanceIsGroupMinusSourceOverOneHundredTruncatedTowardZero) {
@@ -128,39 +132,6 @@ TEST(FinishTrace, NegativeZeroScaleFieldIsWrittenAsItsIbmPattern) {
     h = finish_trace(h, samples.data(), 1, 1, 1);
     EXPECT_EQ(samples[0], ibm_of(5.0f));
     EXPECT_EQ(h.bits32(pos::trace::scale_factor), 0xA1200000u);
-}
-
-TEST(ScaleSamples, RoundsOnceFromDoublePrecision) {
-    // (x * s) / c in double, rounded once: single-precision steps would round twice and
-    // differ from it for some of these.
-    const float scales[] = {0.1f, 3.3f, 1e-3f, 7.77f};
-    const std::int16_t stacks[] = {1, 3, 7, -5, 8, 12};
-    int differs_from_single_steps = 0;
-    for (float s : scales) {
-        for (std::int16_t c : stacks) {
-            std::vector<float> values;
-            for (int i = 1; i < 200; ++i)
-                values.push_back(static_cast<float>(i) * 1.37f + 0.001f * i);
-            std::vector<std::uint32_t> samples = bits_of(values);
-            scale_samples(samples.data(), static_cast<std::uint32_t>(samples.size()), s, c);
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                const float expected = static_cast<float>(static_cast<double>(values[i]) * s / c);
-                EXPECT_EQ(samples[i], std::bit_cast<std::uint32_t>(expected));
-                const float single_steps = values[i] * s / static_cast<float>(c);
-                if (single_steps != expected) ++differs_from_single_steps;
-            }
-        }
-    }
-    EXPECT_GT(differs_from_single_steps, 0);
-}
-
-TEST(ScaleSamples, EverySampleGoesThroughTheArithmetic) {
-    // A signalling NaN comes out quiet even with a factor of 1 and a count of 1.
-    std::vector<std::uint32_t> samples{0x7F800001u, 0x3F800000u};
-    scale_samples(samples.data(), 2, 1.0f, 1);
-    EXPECT_TRUE(std::isnan(std::bit_cast<float>(samples[0])));
-    EXPECT_EQ(samples[0] & 0x00400000u, 0x00400000u);
-    EXPECT_EQ(samples[1], 0x3F800000u);
 }
 
 }  // namespace

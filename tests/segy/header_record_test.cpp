@@ -31,25 +31,42 @@ TEST(HeaderRecord, StoresEveryValueLeastSignificantByteFirst) {
     EXPECT_FLOAT_EQ(h.float32(100), 0.1f);
 }
 
-TEST(HeaderRecord, WordsAreNumberedFromOneAndBoundsCanBeAsked) {
-    trace_header h;
-    h.set_word(1, 0x0102);
-    h.set_word(120, 0x0304);
-    EXPECT_EQ(h.bytes[0], 0x02);
-    EXPECT_EQ(h.bytes[1], 0x01);
-    EXPECT_EQ(h.bytes[238], 0x04);
-    EXPECT_EQ(h.bytes[239], 0x03);
-    EXPECT_TRUE(trace_header::holds(1));
-    EXPECT_TRUE(trace_header::holds(120));
-    EXPECT_TRUE(trace_header::holds(119, 2));
-    EXPECT_FALSE(trace_header::holds(120, 2));
-    EXPECT_FALSE(trace_header::holds(0));
-    EXPECT_FALSE(trace_header::holds(-5));
-    EXPECT_FALSE(trace_header::holds(121));
-    EXPECT_TRUE(reel_header::holds(1800));
-    EXPECT_FALSE(reel_header::holds(1801));
-    EXPECT_EQ(reel_header::byte_count, 3600u);
-    EXPECT_EQ(trace_header::byte_count, 240u);
+// The bounds a store is checked against agree with the bytes the record holds: every word
+// holds() admits lies inside them, word 1 is the first two bytes and the last word admitted the
+// last two. `standard_bytes` is the SEG-Y standard's size of the record.
+template <typename Record>
+void check_bounds_and_storage(std::size_t standard_bytes) {
+    SCOPED_TRACE(standard_bytes);
+    Record r;
+    ASSERT_EQ(r.bytes.size(), standard_bytes);
+    const auto last = static_cast<long long>(standard_bytes / 2);
+    const struct {
+        long long first, count;
+        bool holds;
+    } cases[] = {
+        {1, 1, true},         {last, 1, true},      {last - 1, 2, true}, {1, last, true},
+        {last, 2, false},     {last + 1, 1, false}, {0, 1, false},       {-5, 1, false},
+        {1, last + 1, false}, {2, -1, false},       {1, 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Record::holds(c.first, c.count), c.holds) << c.first << ", " << c.count;
+
+    r.set_word(1, 0x0102);
+    r.set_word(static_cast<std::size_t>(last), 0x0304);
+    const std::size_t end = r.bytes.size();
+    EXPECT_EQ(r.bytes[0], 0x02);
+    EXPECT_EQ(r.bytes[1], 0x01);
+    EXPECT_EQ(r.bytes[end - 2], 0x04);
+    EXPECT_EQ(r.bytes[end - 1], 0x03);
+    r.set_int32(static_cast<std::size_t>(last - 1), 0x0A0B0C0D);
+    EXPECT_EQ(r.bytes[end - 4], 0x0D);
+    EXPECT_EQ(r.bytes[end - 1], 0x0A);
+    EXPECT_EQ(r.int32(static_cast<std::size_t>(last - 1)), 0x0A0B0C0D);
+}
+
+TEST(HeaderRecord, WordsAreNumberedFromOneAndTheBoundsAreTheRecordsBytes) {
+    check_bounds_and_storage<trace_header>(240);
+    check_bounds_and_storage<reel_header>(3600);
 }
 
 TEST(HeaderRecord, ClearsOnlyTheWordsAsked) {

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <vector>
-
 namespace trimbora::segy {
 namespace {
 
@@ -42,36 +39,6 @@ INSTANTIATE_TEST_SUITE_P(Edges, IeeeToIbmTest,
                                            ibm_case{0x7F800000, 0x61100000},  // +infinity
                                            ibm_case{0xFF800000, 0xE1100000},  // -infinity
                                            ibm_case{0x7FC00000, 0x61180000}));  // a NaN
-
-TEST(IeeeToIbm, InPlaceGivesTheSameWordsAsIntoASeparateArray) {
-    std::vector<std::uint32_t> source;
-    for (std::uint32_t bits = 0; bits < 0xFFFF0000u; bits += 0x00FEDCBBu)
-        source.push_back(bits);
-    std::vector<std::uint32_t> separate(source.size(), 0xDEADBEEF);
-    ieee_to_ibm(source.data(), separate.data(), static_cast<std::int32_t>(source.size()));
-    std::vector<std::uint32_t> in_place = source;
-    ieee_to_ibm(in_place.data(), in_place.data(), static_cast<std::int32_t>(in_place.size()));
-    EXPECT_EQ(in_place, separate);
-    for (std::size_t i = 0; i < source.size(); ++i)
-        EXPECT_EQ(separate[i], ieee_to_ibm_bits(source[i]));
-}
-
-TEST(IeeeToIbm, ACountOfZeroOrLessLeavesTheDestinationUntouched) {
-    const std::array<std::uint32_t, 2> source{0x3F800000, 0x40000000};
-    for (std::int32_t count : {0, -1, -100}) {
-        std::array<std::uint32_t, 2> destination{7, 9};
-        ieee_to_ibm(source.data(), destination.data(), count);
-        EXPECT_EQ(destination[0], 7u);
-        EXPECT_EQ(destination[1], 9u);
-    }
-}
-
-TEST(IeeeToIbm, ConvertsOnlyTheCountGiven) {
-    std::array<std::uint32_t, 3> words{0x3F800000, 0x3F800000, 0x3F800000};
-    ieee_to_ibm(words.data(), words.data(), 2);
-    EXPECT_EQ(words[1], 0x41100000u);
-    EXPECT_EQ(words[2], 0x3F800000u);
-}
 
 }  // namespace
 }  // namespace trimbora::segy

@@ -44,7 +44,9 @@ std::vector<std::uint32_t> bit_patterns() {
         for (std::uint32_t exponent = 0; exponent < 256; ++exponent)
             for (std::uint32_t fraction : fractions)
                 patterns.push_back(sign << 31 | exponent << 23 | fraction);
-    // A deterministic scatter of further patterns.
+    // A sweep across the whole range in steps that cross every byte, and a deterministic scatter.
+    for (std::uint32_t bits = 0; bits < 0xFFFF0000u; bits += 0x00FEDCBBu)
+        patterns.push_back(bits);
     std::uint32_t x = 0x9E3779B9u;
     for (int i = 0; i < 4096; ++i) {
         x ^= x << 13;
@@ -86,14 +88,22 @@ TEST(IeeeToIbmArray, ConvertsExactlyTheCountGivenFromAnyStartingElement) {
     }
 }
 
-TEST(IeeeToIbmArray, ANegativeCountConvertsNothing) {
-    std::vector<std::uint32_t> words = {0x3F800000u, 0x40000000u};
-    ieee_to_ibm(words.data(), words.data(), -5);
-    EXPECT_EQ(words, (std::vector<std::uint32_t>{0x3F800000u, 0x40000000u}));
+TEST(IeeeToIbmArray, ACountOfZeroOrLessConvertsNothingInPlaceOrIntoASecondArray) {
+    const std::vector<std::uint32_t> source = {0x3F800000u, 0x40000000u};
+    for (const std::int32_t count : {0, -1, -5, -100}) {
+        std::vector<std::uint32_t> in_place = source;
+        ieee_to_ibm(in_place.data(), in_place.data(), count);
+        EXPECT_EQ(in_place, source) << "count " << count;
+        std::vector<std::uint32_t> destination = {7, 9};
+        ieee_to_ibm(source.data(), destination.data(), count);
+        EXPECT_EQ(destination, (std::vector<std::uint32_t>{7, 9})) << "count " << count;
+    }
 }
 
 // Samples that matter for rounding once: values whose quotient lies between two singles, the
-// range edges, subnormals, zeros of both signs, infinities and a NaN, whose payload is kept.
+// range edges, subnormals, zeros of both signs, infinities, a NaN, whose payload is kept, and a
+// signalling NaN, which comes out quiet even with a factor of 1 and a count of 1 (every sample
+// goes through the arithmetic).
 std::vector<std::uint32_t> sample_patterns() {
     std::vector<std::uint32_t> samples;
     for (float v :
@@ -103,6 +113,11 @@ std::vector<std::uint32_t> sample_patterns() {
           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
         samples.push_back(std::bit_cast<std::uint32_t>(v));
     samples.push_back(0x7FC00001u);  // a quiet NaN with a payload
+    samples.push_back(0x7F800001u);  // a signalling NaN
+    // A ramp whose products by the factors below often lie between two singles.
+    for (int i = 1; i < 200; ++i)
+        samples.push_back(std::bit_cast<std::uint32_t>(static_cast<float>(i) * 1.37f +
+                                                       0.001f * static_cast<float>(i)));
     std::uint32_t x = 0x2545F491u;
     for (int i = 0; i < 2000; ++i) {
         x ^= x << 13;
@@ -115,8 +130,11 @@ std::vector<std::uint32_t> sample_patterns() {
 
 TEST(ScaleSamples, EverySampleIsTheDoublePrecisionQuotientRoundedOnceToSingle) {
     const std::vector<std::uint32_t> samples = sample_patterns();
-    const float scales[] = {1.0f, 0.0025f, -0.5f, 3.0f, 1e30f, 1e-30f, 0.1f};
-    const std::int16_t stacks[] = {1, 2, 3, 4, 7, 10, 1024, 32767, -1, -2, -3, -32768};
+    const float scales[] = {1.0f, 0.0025f, -0.5f, 3.0f, 1e30f, 1e-30f, 0.1f, 3.3f, 1e-3f, 7.77f};
+    const std::int16_t stacks[] = {1,  2,    3,     4,  5,  7,  8,  10,
+                                   12, 1024, 32767, -1, -2, -3, -5, -32768};
+    // Single-precision steps would round twice: the table must hold cases where that differs.
+    int differs_from_single_steps = 0;
     for (float scale : scales) {
         for (std::int16_t stack : stacks) {
             std::vector<std::uint32_t> scaled = samples;
@@ -125,9 +143,15 @@ TEST(ScaleSamples, EverySampleIsTheDoublePrecisionQuotientRoundedOnceToSingle) {
                 const std::uint32_t expected = reference_scaled(samples[i], scale, stack);
                 ASSERT_EQ(scaled[i], expected) << "scale " << scale << " stack " << stack
                                                << " sample " << std::hex << samples[i];
+                const float single_steps =
+                    std::bit_cast<float>(samples[i]) * scale / static_cast<float>(stack);
+                if (std::bit_cast<std::uint32_t>(single_steps) != expected &&
+                    !std::isnan(single_steps))
+                    ++differs_from_single_steps;
             }
         }
     }
+    EXPECT_GT(differs_from_single_steps, 0);
 }
 
 TEST(FinishTrace, SamplesAreScaledThenConvertedWhateverTheStackCount) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -101,10 +104,10 @@ TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
     temp_dir dir;
     write_file(dir / "a.sgy", file.bytes);
     // The smallest window (one trace record and a page) and the default one.
-    for (std::size_t window : {std::size_t{0}, segy_reader{}.window_bytes}) {
+    for (std::size_t window : {std::size_t{0}, segy_reader{}.buffer_bytes}) {
         ASSERT_GT(file.bytes.size(), std::max(window, largest_trace_record) + 4096);
         segy_reader reader;
-        reader.window_bytes = window;
+        reader.buffer_bytes = window;
         open_segy(reader, (dir / "a.sgy").string());
         segy_trace trace;
         std::uint32_t expected = 0;
@@ -115,6 +118,64 @@ TEST_P(ByteOrderTest, ReadsAcrossBufferRefills) {
                 ASSERT_EQ(trace.samples[k], expected * 2654435761u) << "trace " << trace.number;
         }
         EXPECT_FALSE(next_trace(reader, trace));
+    }
+}
+
+// Another process cutting the file between two reads: the reader reports it, naming the trace
+// it could not read, and never reads past what the file holds.
+TEST_P(ByteOrderTest, ReportsAFileThatShrinksBetweenTwoReads) {
+    auto file = start_segy(GetParam(), ibm_format_code, 0);
+    std::vector<std::size_t> offsets;
+    for (std::uint32_t i = 0; i < 6; ++i)
+        offsets.push_back(add_trace(file, std::vector<std::uint32_t>(65535, i)));
+    temp_dir dir;
+    const std::string path = (dir / "a.sgy").string();
+    write_file(dir / "a.sgy", file.bytes);
+    segy_reader reader;
+    reader.buffer_bytes = 0;  // one trace record per read
+    open_segy(reader, path);
+    segy_trace trace;
+    ASSERT_TRUE(next_trace(reader, trace));
+    ASSERT_TRUE(next_trace(reader, trace));
+    // Cut inside the fourth trace: the third is still whole, the fourth is not.
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(offsets[3] + 1000)), 0);
+    ASSERT_TRUE(next_trace(reader, trace));
+    EXPECT_EQ(trace.samples[65534], 2u);
+    try {
+        next_trace(reader, trace);
+        ADD_FAILURE() << "read past the end of the cut file";
+    } catch (const read_error& e) {
+        EXPECT_EQ(e.kind, read_error_kind::file_shrank);
+        EXPECT_EQ(e.trace, 4u);
+        EXPECT_EQ(e.offset, offsets[3]);
+        EXPECT_EQ(e.file_size, file.bytes.size());
+        EXPECT_EQ(read_error_text(e, "a.sgy"),
+                  "a.sgy: the file shrank while being read: it held " +
+                      std::to_string(file.bytes.size()) +
+                      " bytes when opened and now ends before byte offset " +
+                      std::to_string(offsets[3]) + " (trace 4)");
+    }
+}
+
+// Going back to a trace already read gives its samples as the first read did, whatever the
+// byte order (the buffer's words may have been swapped in place).
+TEST_P(ByteOrderTest, ReadsATraceAgainByItsOffset) {
+    auto file = start_segy(GetParam(), ibm_format_code, 0);
+    std::vector<std::size_t> offsets;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        offsets.push_back(add_trace(file, {0x01020304u + i, 0xA0B0C0D0u}));
+    temp_dir dir;
+    write_file(dir / "a.sgy", file.bytes);
+    segy_reader reader;
+    open_segy(reader, (dir / "a.sgy").string());
+    segy_trace trace;
+    while (next_trace(reader, trace)) {
+    }
+    for (std::uint64_t k : {2u, 0u, 3u, 1u}) {
+        trace_at(reader, offsets[k], k + 1, trace);
+        EXPECT_EQ(trace.number, k + 1);
+        EXPECT_EQ(trace.samples[0], 0x01020304u + k);
+        EXPECT_EQ(trace.samples[1], 0xA0B0C0D0u);
     }
 }
 
@@ -192,6 +253,36 @@ TEST(SegyReaderRefusals, ReportsAFileThatCannotBeOpened) {
     } catch (const read_error& e) {
         EXPECT_EQ(e.kind, read_error_kind::cannot_open);
     }
+}
+
+// Every kind of read error, as every program that reads SEG-Y words it after its own name.
+TEST(ReadErrorText, WordsEveryKind) {
+    const struct {
+        read_error e;
+        const char* text;
+    } cases[] = {
+        {{read_error_kind::cannot_open, 0, 0, 0, 0, ENOENT},
+         "cannot open f.sgy: No such file or directory"},
+        {{read_error_kind::cannot_open, 0, 0, 0, 0, 0}, "cannot open f.sgy: not a regular file"},
+        {{read_error_kind::read_failed, 3, 9000, 20000, 0, EIO},
+         "f.sgy: read error near byte offset 9000: Input/output error"},
+        {{read_error_kind::file_shrank, 0, 0, 5000, 0, 0},
+         "f.sgy: the file shrank while being read: it held 5000 bytes when opened and now ends "
+         "before byte offset 0 (in the reel header)"},
+        {{read_error_kind::too_short, 0, 0, 3000, 0, 0},
+         "f.sgy: 3000 bytes, too short for a SEG-Y reel header (3600 bytes)"},
+        {{read_error_kind::unknown_format, 0, 0, 4000, 0x0800, 0},
+         "f.sgy: sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 (IEEE) in "
+         "either byte order: not SEG-Y"},
+        {{read_error_kind::header_cut_short, 2, 3848, 3900, 0, 0},
+         "f.sgy: trace 2 at byte offset 3848: the file ends inside its 240-byte header (52 bytes "
+         "left)"},
+        {{read_error_kind::samples_cut_short, 2, 3848, 90000, 65535, 0},
+         "f.sgy: trace 2 at byte offset 3848: its 65535 samples run past the end of the file "
+         "(90000 bytes)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(read_error_text(c.e, "f.sgy"), c.text);
 }
 
 TEST(SampleValue, DecodesIbmAndIeeeWords) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -286,8 +288,8 @@ TEST(StandardCopyRefusals, ReportAFolderThatCannotHoldTheCopy) {
         write_standard_copy((dir / "in.sgy").string(), (dir / "none" / "out.sgy").string(), {});
         ADD_FAILURE() << "copied into a missing folder";
     } catch (const refusal& r) {
-        EXPECT_EQ(r.kind, refusal_kind::cannot_create);
-        EXPECT_NE(r.error_number, 0);
+        EXPECT_EQ(r.kind, refusal_kind::cannot_open_output);
+        EXPECT_EQ(r.error_number, ENOENT);
     }
 }
 

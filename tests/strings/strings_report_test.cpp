@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "strings/report.h"
 #include "strings_runs.h"
 
 #ifndef TRIMBORA_DEFAULT_DICTIONARY
@@ -421,5 +422,41 @@ TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
         << r.output;
 }
 
+// The converter's lookup: SEGYKEYW.ORD stands in only where no segykeyw.ord exists.
+TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
+    temp_dir dir;
+    write_text(dir / "SEGYKEYW.ORD", "SOURCE_LOCATION 5 2 100 37 39\n");
+    write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+    const run_result upper = run_strings(dir.path, {"1001", "1"});
+    EXPECT_EQ(upper.status, 0);
+    EXPECT_NE(upper.output.find("Dictionary SEGYKEYW.ORD, 1 row."), std::string::npos)
+        << upper.output;
+    write_text(dir / "segykeyw.ord", "SOURCE_LOCATION 5 2 100 37 39\nNOTE 3 1\n");
+    const run_result lower = run_strings(dir.path, {"1001", "1"});
+    EXPECT_NE(lower.output.find("Dictionary segykeyw.ord, 2 rows"), std::string::npos)
+        << lower.output;
+}
+
 }  // namespace
 }  // namespace trimbora::testing
+
+namespace trimbora::strings {
+namespace {
+
+// The pointer block size is an unsigned 16-bit field: a block of 32816 bytes (read as a signed
+// field, -8180 pointers) holds 8204 pointers.
+TEST(StringsFaultWords, GiveThePointerCountAsTheUnsignedFieldHoldsIt) {
+    file_problem problem;
+    problem.fault = file_fault::too_many_traces;
+    for (const auto& [detail, words] : std::vector<std::pair<std::int64_t, std::string>>{
+             {-8180, "more traces than its 8204 trace pointers"},
+             {-1, "more traces than its 16383 trace pointers"},
+             {8191, "more traces than its 8191 trace pointers"},
+             {0, "more traces than its 0 trace pointers"}}) {
+        problem.detail = detail;
+        EXPECT_EQ(fault_words(problem), words) << detail;
+    }
+}
+
+}  // namespace
+}  // namespace trimbora::strings

@@ -1,5 +1,7 @@
 #include "strings_runs.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 #ifndef TRIMBORA_STRINGS_BINARY
@@ -49,6 +51,20 @@ std::vector<std::vector<std::string>> records_of(const std::vector<std::vector<s
     for (const auto& r : all)
         if (!r.empty() && r[0] == type) found.push_back(r);
     return found;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+    const std::vector<unsigned char> bytes = read_bytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string default_row_line(const std::string& name, int nth) {
+    std::istringstream lines(read_text(TRIMBORA_DEFAULT_DICTIONARY));
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number)
+        if (line.starts_with(name + " ") && --nth == 0) return std::to_string(number);
+    ADD_FAILURE() << "no row " << name << " in the default dictionary";
+    return "?";
 }
 
 seg2_file survey_file(std::vector<string_entry> file_strings,

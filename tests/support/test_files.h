@@ -1,10 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trimbora::testing {
@@ -37,22 +39,59 @@ struct captured_console {
 // The built converter run in `dir` with `args`: its standard output, what reached its standard
 // error, and its exit status (0-255).
 struct run_result {
-    int status = -1;
+    int status = -1;  // 128 + n for a child that signal n ended
     std::string output;
     std::string errors;
+    int signal_number = 0;  // the signal that ended the child, or 0
 };
 struct run_options {
-    // Writes past this many bytes fail with "File too large" (SIGXFSZ ignored).
+    // Writes past this many bytes fail (SIGXFSZ at its default: the program must ignore it).
     std::optional<std::uint64_t> file_size_limit;
+    // The most address space the program may map (RLIMIT_AS), so that memory runs out in it.
+    std::optional<std::uint64_t> address_space_limit;
     bool errors_to_terminal = false;  // standard error a pseudo-terminal, not a pipe
+    bool small_output_pipe = false;   // standard output a pipe of the smallest size
+    std::optional<unsigned> user;     // run as this user and group id (the tests run as root)
+    std::string preload;              // a library the program is started with (LD_PRELOAD)
+    // Variables added to the program's environment.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Faults caused at an exact point of the run (tests/support/io_faults.cpp, preloaded unless
+    // `preload` names another library); no core file is written when one ends the program by
+    // SIGQUIT.
+    std::vector<std::pair<std::string, std::string>> faults;
     // The child is ended by SIGALRM (status 142) after this many seconds.
     std::optional<unsigned> time_limit_seconds;
 };
+
+// A program started in `dir`, its standard output and error still to be read.
+struct running_program {
+    pid_t pid;
+    int output;
+    int errors;
+};
+running_program start_trimbora(const std::filesystem::path& dir,
+                               const std::vector<std::string>& args,
+                               const run_options& options = {});
+running_program start_program(const std::string& program, const std::filesystem::path& dir,
+                              const std::vector<std::string>& args,
+                              const run_options& options = {});
+// True once the program's standard output pipe is full and the program sleeps in a write to it,
+// which a signal then breaks off; false when the program ended first.
+bool wait_until_output_pipe_full(const running_program& program);
+// Sends the signal to a program blocked as above and waits until it has taken it and sleeps in
+// a write to the pipe again, so that the signal met the blocked write whatever the speed.
+bool signal_while_blocked(const running_program& program, int signal_number);
+// Reads everything the program writes, and waits for its end.
+run_result finish_program(running_program& program);
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                         const run_options& options = {});
 // Any built program, the same way.
 run_result run_program(const std::string& program, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, const run_options& options = {});
+
+// What a run in `dir` that finds no dictionary prints, for the run's first name and count.
+std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
+                                     const std::string& count);
 
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);

@@ -1,33 +1,21 @@
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 
-#include <cstring>
 #include <utility>
 
 #include "platform/multiversion.h"
 
-namespace trimbora::seg2 {
+namespace trimbora::platform {
 
 namespace {
 
-std::uint16_t swapped(std::uint16_t value) {
-    return __builtin_bswap16(value);
-}
-std::uint32_t swapped(std::uint32_t value) {
-    return __builtin_bswap32(value);
-}
-std::uint64_t swapped(std::uint64_t value) {
-    return __builtin_bswap64(value);
-}
-
-// Whole data blocks pass through here, so the loop is kept to a load, a swap and a store that
-// the compiler turns into byte shuffles over several fields at a time. Each field is loaded before
-// it is stored, so `to` may be `from`.
+// Kept to a load, a swap and a store that the compiler turns into byte shuffles over several
+// fields at a time. Each field is loaded before it is stored, so `to` may be `from`.
 template <typename Word>
 void reverse_words(unsigned char* to, const unsigned char* from, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Word word;
         std::memcpy(&word, from + i * sizeof(Word), sizeof(Word));
-        word = swapped(word);
+        word = reversed(word);
         std::memcpy(to + i * sizeof(Word), &word, sizeof(Word));
     }
 }
@@ -60,12 +48,4 @@ TRIMBORA_CLONES_AVX2 void reverse_each_into(void* destination, const void* sourc
     }
 }
 
-void reverse_each(void* fields, std::size_t count, std::size_t width) {
-    reverse_each_into(fields, fields, count, width);
-}
-
-void reverse_bytes(void* field, std::size_t width) {
-    reverse_each(field, 1, width);
-}
-
-}  // namespace trimbora::seg2
+}  // namespace trimbora::platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The one place that knows how the host orders the bytes of a value. Fields of a file are loaded
+// and stored here in the order the file states, little-endian or big-endian, whatever the host's
+// own order: bytes are copied with memcpy (no alignment needed, no type punning) and swapped only
+// when the two orders differ.
+namespace trimbora::platform {
+
+inline std::uint16_t reversed(std::uint16_t value) {
+    return __builtin_bswap16(value);
+}
+inline std::uint32_t reversed(std::uint32_t value) {
+    return __builtin_bswap32(value);
+}
+inline std::uint64_t reversed(std::uint64_t value) {
+    return __builtin_bswap64(value);
+}
+
+namespace detail {
+
+template <typename Word>
+Word load(const void* p, std::endian order) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return order == std::endian::native ? word : reversed(word);
+}
+
+template <typename Word>
+void store(void* p, Word word, std::endian order) {
+    if (order != std::endian::native) word = reversed(word);
+    std::memcpy(p, &word, sizeof word);
+}
+
+}  // namespace detail
+
+inline std::uint16_t load_le16(const void* p) {
+    return detail::load<std::uint16_t>(p, std::endian::little);
+}
+inline std::uint32_t load_le32(const void* p) {
+    return detail::load<std::uint32_t>(p, std::endian::little);
+}
+inline std::uint64_t load_le64(const void* p) {
+    return detail::load<std::uint64_t>(p, std::endian::little);
+}
+inline std::uint16_t load_be16(const void* p) {
+    return detail::load<std::uint16_t>(p, std::endian::big);
+}
+inline std::uint32_t load_be32(const void* p) {
+    return detail::load<std::uint32_t>(p, std::endian::big);
+}
+
+inline void store_le16(void* p, std::uint16_t value) {
+    detail::store(p, value, std::endian::little);
+}
+inline void store_le32(void* p, std::uint32_t value) {
+    detail::store(p, value, std::endian::little);
+}
+inline void store_be16(void* p, std::uint16_t value) {
+    detail::store(p, value, std::endian::big);
+}
+inline void store_be32(void* p, std::uint32_t value) {
+    detail::store(p, value, std::endian::big);
+}
+
+// Reverses the bytes of each of `count` consecutive fields of `width` bytes, from `source` into
+// `destination`; the two are the same or do not overlap. Whole sample blocks pass through here.
+void reverse_each_into(void* destination, const void* source, std::size_t count, std::size_t width);
+// The same in place.
+inline void reverse_each(void* fields, std::size_t count, std::size_t width) {
+    reverse_each_into(fields, fields, count, width);
+}
+
+}  // namespace trimbora::platform
