@@ -349,6 +349,7 @@ struct open_failure_case {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;  // puts something at 1002.dat
     const char* reason;
+    bool as_nobody = false;  // run as a user other than the files' owner (the tests run as root)
 };
 
 void PrintTo(const open_failure_case& c, std::ostream* os) {
@@ -368,6 +369,12 @@ TEST_P(OpenFailureTest, IsSkippedWithItsReason) {
     seg2(1003, file_of(byte_order::big, {int16_trace({6})}));
     run_options limited;
     limited.time_limit_seconds = 10;
+    if (c.as_nobody) {
+        limited.user = 65534;
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+        for (const char* name : {"1001.dat", "1003.dat", "segykeyw.ord"})
+            ASSERT_EQ(::chmod((dir / name).c_str(), 0644), 0);
+    }
     const run_result r = run_trimbora(dir.path, {"1001", "3"}, limited);
     EXPECT_EQ(r.output, std::string("\n") + c.reason +
                             "\n*** SYSTEM REPORTS ERROR OPENING FILE 1002.dat***\n"
@@ -388,6 +395,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         open_failure_case{"Missing", [](const std::filesystem::path&) {},
                           "1002.dat: No such file or directory"},
+        open_failure_case{"UnreadableToTheUser",
+                          [](const std::filesystem::path& p) {
+                              write_bytes(
+                                  p, build_seg2(file_of(byte_order::little, {int16_trace({7})})));
+                              ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+                          },
+                          "1002.dat: Permission denied", true},
         open_failure_case{
             "Directory",
             [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
