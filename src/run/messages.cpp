@@ -54,9 +54,18 @@ void print_stop_reason(std::FILE* console, const survey::run_stop& stop) {
             break;
         case seg2::format_fault::too_many_traces:
         case seg2::format_fault::negative_trace_count:
-            std::fprintf(console, "%s: pointer count %lld, trace count %lld\n", name,
-                         static_cast<long long>(error.pointer_count),
-                         static_cast<long long>(error.trace_count));
+            // A sub-block size above 32767 is read as a negative number, and so is its count.
+            if (error.pointer_count < 0)
+                std::fprintf(console,
+                             "%s: pointer count %lld (a pointer sub-block of %u bytes, read as a "
+                             "signed number), trace count %lld\n",
+                             name, static_cast<long long>(error.pointer_count),
+                             static_cast<unsigned>(error.pointer_block_bytes),
+                             static_cast<long long>(error.trace_count));
+            else
+                std::fprintf(console, "%s: pointer count %lld, trace count %lld\n", name,
+                             static_cast<long long>(error.pointer_count),
+                             static_cast<long long>(error.trace_count));
             break;
         case seg2::format_fault::bad_trace_block_id:
             std::fprintf(console, "%s: trace %d descriptor block id %x, not 4422 or 2244\n", name,

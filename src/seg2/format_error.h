@@ -20,6 +20,7 @@ struct format_error {
     std::int64_t detail = 0;
     std::int64_t trace_count = 0;    // the trace-count faults: the trace count as read
     std::int64_t pointer_count = 0;  // the trace-count faults: the pointers the sub-block holds
+    std::uint16_t pointer_block_bytes = 0;       // the trace-count faults: its size as stored
     std::array<unsigned char, 2> first_bytes{};  // not_seg2: the file's first bytes, as many as
                                                  // it holds (0, 1 or 2: see first_byte_count)
     std::uint8_t first_byte_count = 0;

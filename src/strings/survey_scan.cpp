@@ -301,8 +301,12 @@ std::string stop_reason(const survey::run_stop& stop) {
         }
         case seg2::format_fault::too_many_traces:
         case seg2::format_fault::negative_trace_count:
-            return "pointer count " + std::to_string(error.pointer_count) + ", trace count " +
-                   std::to_string(error.trace_count);
+            return "pointer count " + std::to_string(error.pointer_count) +
+                   (error.pointer_count < 0
+                        ? " (a pointer sub-block of " + std::to_string(error.pointer_block_bytes) +
+                              " bytes, read as a signed number)"
+                        : std::string()) +
+                   ", trace count " + std::to_string(error.trace_count);
         case seg2::format_fault::bad_trace_block_id: {
             char id[48];
             std::snprintf(id, sizeof id, "id %x, not 4422 or 2244",

@@ -325,6 +325,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Number of pointers = 1\n"
                    "Due to this inconsistency processing must stop\n",
                    1},
+        // 32816 bytes of pointer sub-block, a negative 16-bit number: no trace count fits.
+        fatal_case{"PointerSubBlockPast32767Bytes",
+                   built([](seg2_file& f) { f.pointer_block_size = -32720; }),
+                   "1002.dat: pointer count -8180 (a pointer sub-block of 32816 bytes, read as a "
+                   "signed number), trace count 2\n"
+                   "Number of traces greater than number of trace pointers.\n"
+                   "Number of pointers = -8180\n"
+                   "Due to this inconsistency processing must stop\n",
+                   1},
         fatal_case{"NegativeTraceCount", built([](seg2_file& f) { f.trace_count = -2; }),
                    "1002.dat: pointer count 2, trace count -2\n"
                    "Number of traces -2 is negative. Processing must stop\n",
