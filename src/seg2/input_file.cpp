@@ -1,14 +1,10 @@
 #include "seg2/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/file_position.h"
+#include "platform/input_open.h"
 
 namespace trimbora::seg2 {
 
@@ -25,37 +21,17 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    in.open_error = 0;
-    in.not_regular = false;
-    // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file
-    // is read, and it is read blocking.
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        in.open_error = errno;
-        return false;
-    }
-    struct stat file {};
-    const bool described = ::fstat(descriptor, &file) == 0;
-    if (!described || !S_ISREG(file.st_mode)) {
-        in.open_error = !described ? errno : S_ISDIR(file.st_mode) ? EISDIR : 0;
-        in.not_regular = described && !S_ISDIR(file.st_mode);
-        ::close(descriptor);
-        return false;
-    }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-    in.stream = ::fdopen(descriptor, "rb");
-    if (!in.stream) {
-        in.open_error = errno;
-        ::close(descriptor);
-        return false;
-    }
+    const platform::opened_input opened = platform::open_regular_input(name);
+    in.open_error = opened.error_number;
+    in.not_regular = opened.not_regular;
+    if (!opened.stream) return false;
+    in.stream = opened.stream;
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
     in.name = name;
     in.buffer_offset = 0;
     in.cursor = 0;
     in.filled = 0;
-    in.size = static_cast<std::uint64_t>(file.st_size);
+    in.size = opened.size;
     return true;
 }
 
