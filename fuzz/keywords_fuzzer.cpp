@@ -1,11 +1,13 @@
 // libFuzzer target: a fuzzed dictionary, then fuzzed strings applied to it. The input is the
 // dictionary's text up to its first zero byte, then the strings, each ended by a zero byte;
 // every string is cut to the 99 characters a string list entry can hand on.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "keywords/apply_keyword_string.h"
@@ -43,15 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end_of_dictionary == std::string_view::npos) return 0;
 
     trimbora::segy::headers headers;
-    trimbora::seg2::string_buffer text{};
     std::string_view rest = input.substr(end_of_dictionary + 1);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\0');
-        const std::string_view string = rest.substr(0, end);
-        const std::size_t kept = string.size() < text.size() - 1 ? string.size() : text.size() - 1;
-        std::memcpy(text.data(), string.data(), kept);
-        text[kept] = '\0';
-        keywords::apply_keyword_string(table, text.data(), headers,
+        const std::string_view string =
+            rest.substr(0, std::min(end, trimbora::seg2::max_string_length));
+        // A copy of exactly the string's bytes, unterminated, as the reader hands on a view of its
+        // buffer: reading past the string's end is caught.
+        const auto text = std::make_unique<char[]>(string.size());
+        std::memcpy(text.get(), string.data(), string.size());
+        keywords::apply_keyword_string(table, std::string_view(text.get(), string.size()), headers,
                                        [&](const keywords::keyword_event& event) {
                                            trimbora::run::report_keyword_event(console, event);
                                        });

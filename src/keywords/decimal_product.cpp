@@ -73,49 +73,61 @@ struct plain_decimal {
     int after_point = 0;       // how many of them follow the point
 };
 
-std::optional<plain_decimal> read_plain_decimal(const char* p) {
-    while (is_space(*p))
-        ++p;
-    plain_decimal number;
-    if (*p == '+' || *p == '-') number.negative = *p++ == '-';
-    // strtod reads "0x..." as hexadecimal; whatever it makes of it, the double product stands.
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return std::nullopt;
-    // Zeros before the first other digit are not significant and add nothing to the digits.
-    const char* const start = p;
-    while (*p == '0')
-        ++p;
-    const char* first = p;  // the first significant digit, once one is found
-    for (; is_digit(*p); ++p)
-        number.digits = number.digits * 10 + static_cast<std::uint64_t>(*p - '0');
-    const char* const point = p;
-    if (*p == '.') {
-        ++p;
-        if (first == point) {  // nothing significant yet, so neither are zeros after the point
-            while (*p == '0')
-                ++p;
-            first = p;
-        }
-        for (; is_digit(*p); ++p)
-            number.digits = number.digits * 10 + static_cast<std::uint64_t>(*p - '0');
-        number.after_point = static_cast<int>(p - point - 1);
+// The characters of a text, '\0' beyond its end; a zero byte in it stops the reading below as the
+// end of C text would.
+struct text_cursor {
+    std::string_view text;
+    std::size_t at = 0;
+    char peek(std::size_t ahead = 0) const {
+        return at + ahead < text.size() ? text[at + ahead] : '\0';
     }
-    const long written = (p - start) - (*point == '.' ? 1 : 0);
+};
+
+std::optional<plain_decimal> read_plain_decimal(std::string_view text) {
+    text_cursor p{text};
+    while (is_space(p.peek()))
+        ++p.at;
+    plain_decimal number;
+    if (p.peek() == '+' || p.peek() == '-') number.negative = p.text[p.at++] == '-';
+    // strtod reads "0x..." as hexadecimal; whatever it makes of it, the double product stands.
+    if (p.peek() == '0' && (p.peek(1) == 'x' || p.peek(1) == 'X')) return std::nullopt;
+    // Zeros before the first other digit are not significant and add nothing to the digits.
+    const std::size_t start = p.at;
+    while (p.peek() == '0')
+        ++p.at;
+    std::size_t first = p.at;  // the first significant digit, once one is found
+    for (; is_digit(p.peek()); ++p.at)
+        number.digits = number.digits * 10 + static_cast<std::uint64_t>(p.peek() - '0');
+    const std::size_t point = p.at;
+    const bool has_point = p.peek() == '.';
+    if (has_point) {
+        ++p.at;
+        if (first == point) {  // nothing significant yet, so neither are zeros after the point
+            while (p.peek() == '0')
+                ++p.at;
+            first = p.at;
+        }
+        for (; is_digit(p.peek()); ++p.at)
+            number.digits = number.digits * 10 + static_cast<std::uint64_t>(p.peek() - '0');
+        number.after_point = static_cast<int>(p.at - point - 1);
+    }
+    const std::size_t written = (p.at - start) - (has_point ? 1 : 0);
     if (written == 0) return std::nullopt;
     // Counted once read: a longer run only wraps the unsigned digits, which are then dropped.
-    const long significant = (p - first) - (first < point && *point == '.' ? 1 : 0);
+    const std::size_t significant = (p.at - first) - (first < point && has_point ? 1 : 0);
     if (significant > max_significant_digits) return std::nullopt;
     // An exponent is read only when a digit follows the e and its sign; "2.5e" ends at the e.
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        if (is_digit(*q)) return std::nullopt;
+    if (p.peek() == 'e' || p.peek() == 'E') {
+        std::size_t ahead = 1;
+        if (p.peek(ahead) == '+' || p.peek(ahead) == '-') ++ahead;
+        if (is_digit(p.peek(ahead))) return std::nullopt;
     }
     return number;
 }
 
 }  // namespace
 
-std::optional<std::int64_t> exact_decimal_product(const char* value_text, double factor,
+std::optional<std::int64_t> exact_decimal_product(std::string_view value_text, double factor,
                                                   decimal_rounding rounding) {
     const std::optional<int> power = power_of_ten(factor);
     if (!power) return std::nullopt;
@@ -149,13 +161,13 @@ std::optional<std::int64_t> exact_decimal_product(const char* value_text, double
                             : static_cast<std::int64_t>(whole);
 }
 
-std::int64_t double_product(const char* value_text, double factor, decimal_rounding rounding) {
+std::int64_t double_product(std::string_view value_text, double factor, decimal_rounding rounding) {
     const double product = text::lenient_real(value_text) * factor;
     return text::truncate_to_int64(rounding == decimal_rounding::half_up ? std::floor(product + 0.5)
                                                                          : product);
 }
 
-std::int64_t scaled_product(const char* value_text, double factor, decimal_rounding rounding) {
+std::int64_t scaled_product(std::string_view value_text, double factor, decimal_rounding rounding) {
     const std::optional<std::int64_t> exact = exact_decimal_product(value_text, factor, rounding);
     return exact ? *exact : double_product(value_text, factor, rounding);
 }

@@ -19,22 +19,11 @@ using text::truncate_to_int64;
 
 namespace {
 
-// A token as zero-terminated text for the C conversions; tokens come from a string of at most
-// 99 characters, but longer ones are cut rather than overrun.
-struct token_text {
-    char text[128];
-    explicit token_text(std::string_view token) {
-        const std::size_t length = std::min(token.size(), sizeof text - 1);
-        std::memcpy(text, token.data(), length);
-        text[length] = '\0';
-    }
-};
-
 std::int32_t token_int(std::string_view token) {
-    return lenient_int(token_text(token).text);
+    return lenient_int(token);
 }
 double token_real(std::string_view token) {
-    return lenient_real(token_text(token).text);
+    return lenient_real(token);
 }
 
 std::int16_t low16(std::int64_t value) {
@@ -44,11 +33,14 @@ std::uint32_t low32(std::int64_t value) {
     return static_cast<std::uint32_t>(value);
 }
 
-// A scanner positioned behind the keyword, which every scanning function takes first.
+// A scanner positioned behind the keyword, where scanner.next(spaces, ...) would leave it, which
+// every scanning function takes first. Keywords run to twenty characters and more, so the
+// library's search finds their end.
 token_scanner after_keyword(std::string_view text) {
     token_scanner scanner{text};
-    std::string_view keyword;
-    scanner.next(spaces, keyword);
+    const std::size_t start = std::min(text.find_first_not_of(' '), text.size());
+    const std::size_t end = text.find(' ', start);
+    scanner.cursor = end == std::string_view::npos ? text.size() : end + 1;
     return scanner;
 }
 
@@ -130,10 +122,9 @@ void store_scaled_value(const keyword_entry& row, std::string_view text, segy::t
     token_scanner scanner = after_keyword(text);
     std::string_view value;
     if (!scanner.next(spaces, value) || !segy::trace_header::holds(row.index)) return;
-    const token_text number(value);
     const double factor = row.parameters[0];
     // Halves go up for either sign: -2.7 gives -3, -2.5 gives -2.
-    const std::int64_t product = scaled_product(number.text, factor, decimal_rounding::half_up);
+    const std::int64_t product = scaled_product(value, factor, decimal_rounding::half_up);
     put_word(trace, row.index, low16(product), effect);
 }
 
@@ -206,9 +197,8 @@ void store_value_list(const keyword_entry& row, std::string_view text, segy::tra
             case 2: {
                 const long long word = value_list_word(p, mode);
                 if (!segy::trace_header::holds(word, 2)) break;
-                const token_text number(token);
                 const std::int64_t product =
-                    scaled_product(number.text, factor, decimal_rounding::toward_zero);
+                    scaled_product(token, factor, decimal_rounding::toward_zero);
                 put_bits32(trace, word, low32(product), value_form::int32, effect);
                 break;
             }

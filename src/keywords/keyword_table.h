@@ -22,11 +22,19 @@ struct keyword_entry {
     std::size_t line_number = 0;  // in the dictionary file, from 1; 0 for a row built in code
 };
 
-// Row numbers grouped by the first character a string must have to meet them, each group in load
-// order, so that a string is tried only against the rows that can match it. A row with an empty
-// name meets every string and so stands in every group.
+// The group of strings a string belongs to, by its first two characters (zero for those it lacks),
+// six bits of each: strings of one group begin alike, so only a few rows can meet them.
+inline constexpr std::size_t string_groups = 64 * 64;
+inline std::size_t string_group(unsigned char first, unsigned char second) {
+    return (first & 63u) << 6 | (second & 63u);
+}
+
+// Row numbers grouped by the strings they can meet, each group in load order, so that a string is
+// tried only against the rows of its group: a row whose name has two characters or more stands in
+// the group of its first two, a row of one character in every group of that first character, and
+// a row with an empty name, which meets every string, in every group.
 struct keyword_index {
-    std::array<std::uint32_t, 257> group_start{};  // group of character c: rows [c], [c + 1])
+    std::vector<std::uint32_t> group_start;  // string_groups + 1: group g's rows are [g], [g + 1])
     std::vector<std::uint32_t> rows;
     // Per entry of `rows`: the first up to 8 bytes of the name as one word, and the mask of the
     // bytes it holds, so that one comparison settles most rows.
@@ -46,15 +54,16 @@ keyword_table make_keyword_table(std::vector<keyword_entry> rows);
 // Calls `visit(row_index)` for every row whose name begins `text`, in load order.
 template <typename Visit>
 void for_each_matching_row(const keyword_table& table, std::string_view text, Visit&& visit) {
-    // An empty string begins with no character: only the rows of empty name, in group 0 (names
-    // hold no zero byte), meet it.
-    const auto first = static_cast<unsigned char>(text.empty() ? '\0' : text[0]);
+    const auto byte = [&](std::size_t i) {
+        return static_cast<unsigned char>(i < text.size() ? text[i] : '\0');
+    };
+    const std::size_t group = string_group(byte(0), byte(1));
     // The string's first 8 bytes, zero beyond its end, against each name's first 8: names hold no
     // zero byte, so a name longer than the string never compares equal.
     std::uint64_t head = 0;
     std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
     const keyword_index& index = table.index;
-    for (std::uint32_t at = index.group_start[first]; at < index.group_start[first + 1u]; ++at) {
+    for (std::uint32_t at = index.group_start[group]; at < index.group_start[group + 1]; ++at) {
         if ((head & index.head_masks[at]) != index.heads[at]) continue;
         const std::uint32_t row = index.rows[at];
         const std::string& name = table.entries[row].name;

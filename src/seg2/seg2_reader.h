@@ -27,7 +27,6 @@ struct seg2_reader {
     unsigned char* raw;
     file_state file;
     trace_state trace;
-    string_buffer text{};
     std::int32_t trace_index = -1;  // the trace whose descriptor was read last
 };
 
@@ -48,8 +47,7 @@ inline void read_file_descriptor_block(seg2_reader& reader) {
 // order.
 template <typename OnString>
 void read_file_strings(seg2_reader& reader, OnString&& on_string) {
-    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
-                     [&](const char* text) { on_string(std::string_view(text)); });
+    read_string_list(reader.in, reader.file.byte_order_reversed, on_string);
 }
 
 // The file descriptor, then the file's strings.
@@ -71,8 +69,7 @@ trace_step read_next_trace_descriptor(seg2_reader& reader);
 // The strings of the trace just described, in file order.
 template <typename OnString>
 void read_trace_strings(seg2_reader& reader, OnString&& on_string) {
-    read_string_list(reader.in, reader.file.byte_order_reversed, reader.text,
-                     [&](const char* text) { on_string(std::string_view(text)); });
+    read_string_list(reader.in, reader.file.byte_order_reversed, on_string);
 }
 
 // The samples of the trace just described, as IEEE single bit patterns, into `samples` (room for

@@ -5,7 +5,7 @@
 
 namespace trimbora::seg2 {
 
-bool read_string_entry(input_file& in, bool byte_order_reversed, string_buffer& text) {
+bool read_string_entry(input_file& in, bool byte_order_reversed, std::string_view& text) {
     for (;;) {
         unsigned char field[2];
         read_exact(in, field, 2);
@@ -16,11 +16,14 @@ bool read_string_entry(input_file& in, bool byte_order_reversed, string_buffer& 
         if (length == 2) continue;
 
         const std::size_t stored = static_cast<std::size_t>(length) - 2;
-        const std::size_t kept = std::min(stored, text.size() - 1);
-        read_exact(in, text.data(), kept);
+        const std::size_t kept = std::min(stored, max_string_length);
+        // Taken where it stands in the buffer: a skip that follows moves the position only, and
+        // the bytes stay until the next read.
+        const auto* start = reinterpret_cast<const char*>(read_view(in, kept));
         if (stored > kept) skip(in, stored - kept);
-        // The text ends at its zero byte or, failing one, at the end of the entry.
-        text[kept] = '\0';
+        const void* zero = std::memchr(start, '\0', kept);
+        text = std::string_view(
+            start, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : kept);
         return true;
     }
 }

@@ -7,12 +7,31 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/byte_order.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::segy {
+
+// The thread that writes the buffers handed to it, one at a time, and what came of the last.
+struct background_writer {
+    std::mutex lock;
+    std::condition_variable changed;
+    int descriptor = -1;
+    const unsigned char* data = nullptr;  // the buffer being written; null when the writer is idle
+    std::size_t size = 0;
+    std::size_t taken = 0;  // of the last buffer written
+    int error_number = 0;
+    bool stopping = false;
+    std::thread thread;
+};
 
 namespace {
 
@@ -34,23 +53,111 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
     return done;
 }
 
-[[noreturn]] void fail_in_buffer(output_file& out, std::size_t taken, int error_number) {
+[[noreturn]] void fail_in_buffer(const record_mark* marks, std::size_t mark_count,
+                                 std::size_t taken, int error_number) {
     // The first record not taken whole; a failure on a record's last byte is that record's.
-    const record_mark* end = out.marks + out.mark_count;
-    const record_mark* failed =
-        std::upper_bound(static_cast<const record_mark*>(out.marks), end, taken,
-                         [](std::size_t at, const record_mark& mark) { return at < mark.end; });
+    const record_mark* end = marks + mark_count;
+    const record_mark* failed = std::upper_bound(
+        marks, end, taken, [](std::size_t at, const record_mark& mark) { return at < mark.end; });
     const record_mark mark = failed != end ? *failed : end[-1];
+    throw write_error{mark.kind, mark.trace_number, error_number};
+}
+
+void write_in_background(background_writer& writer) {
+    std::unique_lock<std::mutex> held(writer.lock);
+    for (;;) {
+        writer.changed.wait(held, [&] { return writer.data != nullptr || writer.stopping; });
+        if (!writer.data) return;
+        const unsigned char* data = writer.data;
+        const std::size_t size = writer.size;
+        held.unlock();
+        int error_number = 0;
+        const std::size_t taken = write_all(writer.descriptor, data, size, error_number);
+        held.lock();
+        writer.taken = taken;
+        writer.error_number = error_number;
+        writer.data = nullptr;
+        writer.changed.notify_all();
+    }
+}
+
+// Starts the writer with the asynchronous signals blocked, so that they reach the converter's own
+// thread; a signal a write raises (SIGPIPE, SIGXFSZ) stays with the write. Without a thread to be
+// had, every hand-over is written in turn.
+void start_writer(output_file& out) {
+    auto writer = std::make_unique<background_writer>();
+    writer->descriptor = out.descriptor;
+#ifndef _WIN32
+    sigset_t blocked, previous;
+    sigfillset(&blocked);
+    for (int kept : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ})
+        sigdelset(&blocked, kept);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+#endif
+    try {
+        writer->thread = std::thread(write_in_background, std::ref(*writer));
+        out.writer = std::move(writer);
+    } catch (const std::system_error&) {
+    }
+#ifndef _WIN32
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+#endif
+}
+
+// Waits until the writer is idle. Throws write_error when the buffer it wrote last, the spare
+// now, was not taken whole; that is reported once.
+void wait_for_writer(output_file& out) {
+    background_writer& writer = *out.writer;
+    std::unique_lock<std::mutex> held(writer.lock);
+    writer.changed.wait(held, [&] { return writer.data == nullptr; });
+    if (writer.taken == writer.size) return;
+    const std::size_t taken = writer.taken;
+    writer.taken = writer.size = 0;
+    // What was gathered since is dropped: nothing is written behind the bytes the file refused.
     out.used = 0;
     out.mark_count = 0;
-    throw write_error{mark.kind, mark.trace_number, error_number};
+    fail_in_buffer(out.spare_marks, out.spare_mark_count, taken, writer.error_number);
+}
+
+void stop_writer(output_file& out) {
+    if (!out.writer) return;
+    {
+        const std::lock_guard<std::mutex> held(out.writer->lock);
+        out.writer->stopping = true;
+        out.writer->changed.notify_all();
+    }
+    out.writer->thread.join();
+    out.writer.reset();
+}
+
+// Hands the buffer to the file: to the writer, which writes it while the spare fills, or here
+// and now when there is none.
+void hand_over(output_file& out) {
+    if (out.used == 0) return;
+    if (!out.writer) {
+        int error_number = 0;
+        const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
+        const std::size_t used = std::exchange(out.used, 0);
+        const std::size_t mark_count = std::exchange(out.mark_count, 0);
+        if (taken != used) fail_in_buffer(out.marks, mark_count, taken, error_number);
+        return;
+    }
+    wait_for_writer(out);
+    std::swap(out.buffer, out.spare_buffer);
+    std::swap(out.marks, out.spare_marks);
+    out.spare_mark_count = std::exchange(out.mark_count, 0);
+    const std::lock_guard<std::mutex> held(out.writer->lock);
+    out.writer->data = out.spare_buffer;
+    out.writer->size = std::exchange(out.used, 0);
+    out.writer->changed.notify_all();
 }
 
 void append(output_file& out, const void* data, std::size_t size, record_kind kind) {
     if (size == 0) return;
     if (data != out.buffer + out.used) {
-        if (out.used + size > out.capacity) flush_output(out);
+        if (out.used + size > out.capacity) hand_over(out);
         if (size > out.capacity) {
+            flush_output(out);
             int error_number = 0;
             if (write_all(out.descriptor, static_cast<const unsigned char*>(data), size,
                           error_number) != size)
@@ -72,6 +179,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.traces_written = 0;
     out.descriptor = descriptor;
     out.error_number = 0;
+    if (descriptor >= 0 && out.spare_buffer && out.spare_marks && !out.writer) start_writer(out);
 }
 
 bool open_output(output_file& out, const std::string& name) {
@@ -81,12 +189,8 @@ bool open_output(output_file& out, const std::string& name) {
 }
 
 void flush_output(output_file& out) {
-    if (out.used == 0) return;
-    int error_number = 0;
-    const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
-    if (taken != out.used) fail_in_buffer(out, taken, error_number);
-    out.used = 0;
-    out.mark_count = 0;
+    hand_over(out);
+    if (out.writer) wait_for_writer(out);
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {
@@ -115,7 +219,7 @@ void write_trace(output_file& out, const trace_header& header, std::uint32_t* sa
 std::uint32_t* samples_slot(output_file& out, std::uint32_t count) {
     const std::size_t needed = trace_header::byte_count + std::size_t{count} * 4;
     if (!out.buffer || needed > out.capacity) return nullptr;
-    if (out.used + needed > out.capacity) flush_output(out);
+    if (out.used + needed > out.capacity) hand_over(out);
     unsigned char* slot = out.buffer + out.used + trace_header::byte_count;
     if (reinterpret_cast<std::uintptr_t>(slot) % alignof(std::uint32_t) != 0) return nullptr;
     return reinterpret_cast<std::uint32_t*>(slot);
@@ -124,6 +228,7 @@ std::uint32_t* samples_slot(output_file& out, std::uint32_t count) {
 bool close_output(output_file& out) {
     if (out.descriptor < 0) return false;
     flush_output(out);
+    stop_writer(out);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
     if (::close(descriptor) == 0) return true;
@@ -131,9 +236,27 @@ bool close_output(output_file& out) {
     return false;
 }
 
+output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks)
+    : buffer(reusable), capacity(bytes), marks(record_marks) {}
+
+output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks,
+                         unsigned char* spare, record_mark* spare_record_marks)
+    : buffer(reusable),
+      capacity(bytes),
+      marks(record_marks),
+      spare_buffer(spare),
+      spare_marks(spare_record_marks) {}
+
 output_file::~output_file() {
     // A run that stops early keeps what it had written, as far as the file takes it.
     if (descriptor < 0) return;
+    if (writer) {
+        try {
+            wait_for_writer(*this);
+        } catch (const write_error&) {
+        }
+        stop_writer(*this);
+    }
     int ignored = 0;
     write_all(descriptor, buffer, used, ignored);
     ::close(descriptor);

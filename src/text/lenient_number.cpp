@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace trimbora::text {
 
@@ -30,54 +32,68 @@ struct plain_number {
     std::size_t after_point = 0;  // how many of them follow the point
 };
 
-// Reads the plain number at `text`: an optional minus sign, digits, and, for reals, an optional
-// point and more digits, with at least one digit and at most plain_digit_limit in all. False when
-// the text does not begin with one.
-bool read_plain_number(const char* text, bool real, plain_number& number) {
-    const char* p = text;
-    number.negative = *p == '-';
-    if (number.negative) ++p;
+// Reads the plain number at the start of `text`: an optional minus sign, digits, and, for reals,
+// an optional point and more digits, with at least one digit and at most plain_digit_limit in all.
+// False when the text does not begin with one.
+bool read_plain_number(std::string_view text, bool real, plain_number& number) {
+    std::size_t at = 0;
+    const auto next = [&] { return at < text.size() ? text[at] : '\0'; };
+    number.negative = next() == '-';
+    if (number.negative) ++at;
     std::size_t count = 0;
-    for (; is_digit(*p); ++p, ++count) {
+    for (; is_digit(next()); ++at, ++count) {
         if (count == plain_digit_limit) return false;
-        number.digits = number.digits * 10 + (*p - '0');
+        number.digits = number.digits * 10 + (text[at] - '0');
     }
-    if (real && *p == '.') {
-        for (++p; is_digit(*p); ++p, ++count, ++number.after_point) {
+    if (real && next() == '.') {
+        for (++at; is_digit(next()); ++at, ++count, ++number.after_point) {
             if (count == plain_digit_limit) return false;
-            number.digits = number.digits * 10 + (*p - '0');
+            number.digits = number.digits * 10 + (text[at] - '0');
         }
     }
     // A letter could continue a real for strtod: an exponent, or the x of 0x.
-    return count > 0 && !(real && is_letter(*p));
+    return count > 0 && !(real && is_letter(next()));
 }
 
-}  // namespace
-
-std::int64_t leading_integer(const char* text) {
-    plain_number number;
-    if (read_plain_number(text, false, number))
-        return number.negative ? -number.digits : number.digits;
+// Calls `convert` with the text as C text, for the C library's conversions; errno is kept as it
+// was, since a value out of range is not a fault here.
+template <typename Convert>
+auto with_c_text(std::string_view text, Convert convert) {
     const int saved = errno;
-    const long long value = std::strtoll(text, nullptr, 10);
+    char small[128];
+    const std::string_view cut = text.substr(0, text.find('\0'));
+    auto value = [&] {
+        if (cut.size() < sizeof small) {
+            std::memcpy(small, cut.data(), cut.size());
+            small[cut.size()] = '\0';
+            return convert(small);
+        }
+        return convert(std::string(cut).c_str());
+    }();
     errno = saved;
     return value;
 }
 
-std::int32_t lenient_int(const char* text) {
+}  // namespace
+
+std::int64_t leading_integer(std::string_view text) {
+    plain_number number;
+    if (read_plain_number(text, false, number))
+        return number.negative ? -number.digits : number.digits;
+    return with_c_text(text, [](const char* c_text) { return std::strtoll(c_text, nullptr, 10); });
+}
+
+std::int32_t lenient_int(std::string_view text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(leading_integer(text)));
 }
 
-double lenient_real(const char* text) {
+double lenient_real(std::string_view text) {
     plain_number number;
     if (read_plain_number(text, true, number)) {
         const double value = static_cast<double>(number.digits) / powers_of_ten[number.after_point];
         return number.negative ? -value : value;
     }
-    const int saved = errno;
-    const double value = std::strtod(text, nullptr);
-    errno = saved;
-    return value;
+    return with_c_text(text, [](const char* c_text) { return std::strtod(c_text, nullptr); });
 }
 
 std::int64_t truncate_to_int64(double value) {

@@ -1,6 +1,6 @@
-// The per-string shortcuts (rows grouped by first character, the token scan, plain numbers read
-// directly) against the plain forms they stand in for: the row-by-row search, the library's
-// character searches and the C library's conversions.
+// The per-string shortcuts (rows grouped by the strings' first two characters, the token scan,
+// plain numbers read directly) against the plain forms they stand in for: the row-by-row search,
+// the library's character searches and the C library's conversions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "keywords/apply_keyword_string.h"
+#include "keywords/decimal_product.h"
 #include "keywords/dictionary.h"
 #include "keywords/token_scanner.h"
 #include "run/messages.h"
@@ -44,9 +45,22 @@ constexpr const char* dictionary_text =
     "Z 17 0\n"
     "ACQUISITION_TIME 5 0 1 81 82 83\n"
     "ACQUISITION_DATE 6 79\n"
-    "ACQ 1 84 1\n";
+    "ACQ 1 84 1\n"
+    // First two characters that share their low six bits with others ('a' and '!', 'q' and '1'),
+    // so that their rows stand in the same group as rows they must not meet.
+    "Sa 1 85 1\n"
+    "S! 1 86 1\n"
+    "Aq 1 87 1\n"
+    "A1 1 88 1\n";
 
-const char* const strings[] = {"SAMPLE_INTERVAL 0.00025",
+const char* const strings[] = {"Sa 3",
+                               "S! 4",
+                               "Sq 5",
+                               "Aq 6",
+                               "A1 7",
+                               "Aqua 8",
+                               "a 9",
+                               "SAMPLE_INTERVAL 0.00025",
                                "SAMPLE 7",
                                "S",
                                "SOURCE_LOCATION 12.5 -3.25",
@@ -237,6 +251,34 @@ TEST(LenientNumbers, ReadEveryTextAsTheCLibraryDoes) {
         else
             EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << ": " << got;
         EXPECT_EQ(leading_integer(text), c_library_integer(text)) << text;
+    }
+}
+
+// Strings are views of the reader's buffer, so a number ends with its view: what the buffer
+// holds behind it (the next entry's digits, an exponent, a point) is not read.
+TEST(LenientNumbers, AViewEndsTheNumberWhateverFollowsItInMemory) {
+    const char* const texts[] = {"",   "-",     "0",   "7",   "12", "-0.010",     "101.30",
+                                 "5.", ".5",    "2.5", "-.5", " 7", "1.5e3",      "0x1A",
+                                 "1e", "2.5e+", "inf", "007", "+9", "-000.000100"};
+    const char* const followers[] = {"9", "0.5", ".25", "e5", "E-3", "x1", "p3", "inity", "(1)"};
+    for (const char* text : texts) {
+        for (const char* follower : followers) {
+            const std::string memory = std::string(text) + follower;
+            const std::string_view view(memory.data(), std::strlen(text));
+            const double expected = c_library_real(text);
+            const double got = lenient_real(view);
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(got)) << text << " + " << follower;
+            else
+                EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text << " + " << follower;
+            EXPECT_EQ(leading_integer(view), c_library_integer(text)) << text << " + " << follower;
+            for (double factor : {1.0, 100.0, 0.01})
+                for (decimal_rounding rounding :
+                     {decimal_rounding::half_up, decimal_rounding::toward_zero})
+                    EXPECT_EQ(exact_decimal_product(view, factor, rounding),
+                              exact_decimal_product(text, factor, rounding))
+                        << text << " + " << follower << " x " << factor;
+        }
     }
 }
 

@@ -13,9 +13,8 @@ opened_fixture::opened_fixture(const std::vector<unsigned char>& bytes) {
 
 std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed) {
     std::vector<std::string> texts;
-    string_buffer buffer{};
-    read_string_list(in, byte_order_reversed, buffer,
-                     [&](const char* text) { texts.emplace_back(text); });
+    read_string_list(in, byte_order_reversed,
+                     [&](std::string_view text) { texts.emplace_back(text); });
     return texts;
 }
 

@@ -71,13 +71,41 @@ TEST(StringList, ALengthOf1OrANegativeLengthIsDamageLikeACutShortFile) {
             opened_fixture fixture(testing::build_seg2(file));
             seek(fixture.in, 32);
             std::vector<std::string> texts;
-            string_buffer buffer{};
-            EXPECT_THROW(read_string_list(fixture.in, order == byte_order::big, buffer,
-                                          [&](const char* text) { texts.emplace_back(text); }),
+            EXPECT_THROW(read_string_list(fixture.in, order == byte_order::big,
+                                          [&](std::string_view text) { texts.emplace_back(text); }),
                          cut_short)
                 << length;
             EXPECT_EQ(texts, (std::vector<std::string>{"GOOD"}));
         }
+    }
+}
+
+// Texts are handed on as views of the input buffer: entries that cross the buffer's end, long
+// ones whose excess is skipped past the buffer, and the zero length that ends the list are read
+// as from a buffer that holds them all, for buffers of every size down to one text.
+TEST(StringList, EntriesAcrossTheBufferEndAreHandedOnWhole) {
+    seg2_file file;
+    file.strings = {"CHANNEL_NUMBER 1",
+                    {long_text, 152, false},
+                    std::string(99, 'y'),
+                    {"PAD", 40},
+                    "RECEIVER_LOCATION 2.5 0 101",
+                    {long_text, 300},
+                    "Z"};
+    const std::vector<std::string> expected = {"CHANNEL_NUMBER 1",
+                                               std::string(99, 'x'),
+                                               std::string(99, 'y'),
+                                               "PAD",
+                                               "RECEIVER_LOCATION 2.5 0 101",
+                                               std::string(99, 'x'),
+                                               "Z"};
+    const auto bytes = testing::build_seg2(file);
+    for (std::size_t capacity = max_string_length; capacity <= 200; ++capacity) {
+        opened_fixture fixture(bytes);
+        fixture.in.capacity = capacity;
+        seek(fixture.in, 32);
+        EXPECT_EQ(read_strings(fixture.in, false), expected) << capacity;
+        EXPECT_EQ(position(fixture.in), bytes.size()) << capacity;
     }
 }
 

@@ -21,18 +21,28 @@ namespace {
 
 // An output with a buffer of `capacity` bytes, as small as a test needs, followed by guard bytes
 // that must stay as they are.
+// With `spare`, a second buffer and marks of the same size: full buffers are then written by the
+// output's own thread while the other one fills.
 struct small_output {
     static constexpr std::size_t guard = 64;
     std::vector<unsigned char> buffer;
     std::vector<record_mark> marks;
+    std::vector<unsigned char> spare_buffer;
+    std::vector<record_mark> spare_marks;
     output_file out;
-    explicit small_output(std::size_t capacity)
+    explicit small_output(std::size_t capacity, bool spare = false)
         : buffer(capacity + guard, 0xEE),
           marks(marks_needed(capacity)),
-          out(buffer.data(), capacity, marks.data()) {}
+          spare_buffer(spare ? capacity + guard : 0, 0xEE),
+          spare_marks(spare ? marks_needed(capacity) : 0),
+          out(buffer.data(), capacity, marks.data(), spare ? spare_buffer.data() : nullptr,
+              spare ? spare_marks.data() : nullptr) {}
     bool guard_intact() const {
-        return std::all_of(buffer.end() - guard, buffer.end(),
-                           [](unsigned char b) { return b == 0xEE; });
+        const auto intact = [](const std::vector<unsigned char>& bytes) {
+            return bytes.empty() || std::all_of(bytes.end() - guard, bytes.end(),
+                                                [](unsigned char b) { return b == 0xEE; });
+        };
+        return intact(buffer) && intact(spare_buffer);
     }
 };
 
@@ -77,37 +87,41 @@ std::vector<std::uint32_t> sample_counts(std::size_t traces) {
 TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
     for (const std::size_t capacity : {std::size_t{1024}, std::size_t{1500}, std::size_t{4096}}) {
         for (const bool through_slots : {false, true}) {
-            SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies"));
-            testing::temp_dir dir;
-            small_output o(capacity);
-            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-            std::vector<unsigned char> expected;
-            const reel_header reel = patterned_reel();
-            write_reel_header(o.out, reel);
-            expected.insert(expected.end(), reel.bytes.begin(), reel.bytes.end());
-            const std::vector<std::uint32_t> counts = sample_counts(300);
-            for (std::uint32_t t = 0; t < counts.size(); ++t) {
-                const std::uint32_t count = counts[t];
-                std::vector<std::uint32_t> samples = samples_of(t, count);
-                const trace_header header = header_of(t);
-                expected.insert(expected.end(), header.bytes.begin(), header.bytes.end());
-                for (std::uint32_t s : samples)
-                    append_le(expected, s);
-                std::uint32_t* place = samples.data();
-                if (through_slots) {
-                    if (std::uint32_t* slot = samples_slot(o.out, count)) {
-                        // Directly behind where the header will go, so nothing is copied.
-                        ASSERT_EQ(reinterpret_cast<unsigned char*>(slot),
-                                  o.buffer.data() + o.out.used + trace_header::byte_count);
-                        std::memcpy(slot, samples.data(), samples.size() * 4);
-                        place = slot;
+            for (const bool spare : {false, true}) {
+                SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies") +
+                             (spare ? ", written by the writer thread" : ""));
+                testing::temp_dir dir;
+                small_output o(capacity, spare);
+                ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+                std::vector<unsigned char> expected;
+                const reel_header reel = patterned_reel();
+                write_reel_header(o.out, reel);
+                expected.insert(expected.end(), reel.bytes.begin(), reel.bytes.end());
+                const std::vector<std::uint32_t> counts = sample_counts(300);
+                for (std::uint32_t t = 0; t < counts.size(); ++t) {
+                    const std::uint32_t count = counts[t];
+                    std::vector<std::uint32_t> samples = samples_of(t, count);
+                    const trace_header header = header_of(t);
+                    expected.insert(expected.end(), header.bytes.begin(), header.bytes.end());
+                    for (std::uint32_t s : samples)
+                        append_le(expected, s);
+                    std::uint32_t* place = samples.data();
+                    if (through_slots) {
+                        if (std::uint32_t* slot = samples_slot(o.out, count)) {
+                            // Directly behind where the header will go, so nothing is copied.
+                            ASSERT_EQ(reinterpret_cast<unsigned char*>(slot),
+                                      o.out.buffer + o.out.used + trace_header::byte_count);
+                            std::memcpy(slot, samples.data(), samples.size() * 4);
+                            place = slot;
+                        }
                     }
+                    write_trace(o.out, header, place, count);
                 }
-                write_trace(o.out, header, place, count);
+                ASSERT_TRUE(close_output(o.out));
+                EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
+                EXPECT_TRUE(o.guard_intact());
+                EXPECT_EQ(o.out.writer, nullptr);  // joined once closed
             }
-            ASSERT_TRUE(close_output(o.out));
-            EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
-            EXPECT_TRUE(o.guard_intact());
         }
     }
 }
@@ -144,28 +158,31 @@ class WriteFailureTest : public ::testing::TestWithParam<failure_case> {};
 // so every failure past the reel header shows only at the final flush.
 TEST_P(WriteFailureTest, NamesTheRecordHoldingTheFirstByteNotWritten) {
     const failure_case& c = GetParam();
-    testing::temp_dir dir;
-    small_output o(4096);
-    ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-    std::optional<write_error> failure;
-    {
-        const file_size_limit limit(c.limit);
-        try {
-            write_reel_header(o.out, patterned_reel());
-            for (std::uint32_t t = 0; t < 3; ++t) {
-                std::vector<std::uint32_t> samples = samples_of(t, 100);
-                write_trace(o.out, header_of(t), samples.data(), 100);
+    for (const bool spare : {false, true}) {
+        SCOPED_TRACE(spare ? "written by the writer thread" : "written in turn");
+        testing::temp_dir dir;
+        small_output o(4096, spare);
+        ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+        std::optional<write_error> failure;
+        {
+            const file_size_limit limit(c.limit);
+            try {
+                write_reel_header(o.out, patterned_reel());
+                for (std::uint32_t t = 0; t < 3; ++t) {
+                    std::vector<std::uint32_t> samples = samples_of(t, 100);
+                    write_trace(o.out, header_of(t), samples.data(), 100);
+                }
+                close_output(o.out);
+            } catch (const write_error& error) {
+                failure = error;
             }
-            close_output(o.out);
-        } catch (const write_error& error) {
-            failure = error;
         }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->record, c.record);
+        EXPECT_EQ(failure->trace_number, c.trace_number);
+        EXPECT_EQ(failure->error_number, EFBIG);
+        EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), c.limit);
     }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->record, c.record);
-    EXPECT_EQ(failure->trace_number, c.trace_number);
-    EXPECT_EQ(failure->error_number, EFBIG);
-    EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), c.limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,6 +222,50 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     } catch (const write_error& error) {
         EXPECT_EQ(error.record, record_kind::samples);
         EXPECT_EQ(error.trace_number, 1u);
+    }
+}
+
+// With the writer thread a failed hand-over is reported at the next one, or at the end, and names
+// the same record; nothing gathered after it reaches the file, also when the output is given up
+// before the failure was reported. A buffer holds two traces: the third trace's append hands the
+// first two over.
+TEST(OutputFile, AFailureInTheWriterThreadIsReportedLaterForTheSameRecord) {
+    struct writer_case {
+        std::uint32_t traces;
+        bool closed;
+        bool reported;
+    };
+    for (const writer_case c :
+         {writer_case{7, false, true}, writer_case{3, true, true}, writer_case{3, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.traces) + (c.closed ? " traces, closed" : " traces"));
+        testing::temp_dir dir;
+        std::optional<write_error> failure;
+        {
+            // Set before the output and lifted after it is gone, since the writer writes when it
+            // may; once a failure is reported the writer is idle, and the limit goes at once, so
+            // that anything still written would show.
+            std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
+            small_output o(1280, true);
+            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+            write_reel_header(o.out, patterned_reel());
+            try {
+                for (std::uint32_t t = 0; t < c.traces; ++t) {
+                    std::vector<std::uint32_t> samples = samples_of(t, 100);
+                    write_trace(o.out, header_of(t), samples.data(), 100);
+                }
+                if (c.closed) close_output(o.out);
+            } catch (const write_error& error) {
+                failure = error;
+            }
+            if (failure) limit.reset();
+        }
+        ASSERT_EQ(failure.has_value(), c.reported);
+        if (failure) {
+            EXPECT_EQ(failure->record, record_kind::samples);
+            EXPECT_EQ(failure->trace_number, 1u);
+            EXPECT_EQ(failure->error_number, EFBIG);
+        }
+        EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u + 300u);
     }
 }
 
