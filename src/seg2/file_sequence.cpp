@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "text/lenient_number.h"
 
@@ -17,9 +16,20 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool same_but_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return lower(x) == lower(y); });
+std::string folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), lower);
+    return text;
+}
+
+void read_directory(other_case_index& index, const std::string& directory) {
+    index = {true, directory, {}};
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        index.by_folded.emplace_back(folded(name), std::move(name));
+    }
+    std::sort(index.by_folded.begin(), index.by_folded.end());
 }
 }  // namespace
 
@@ -74,19 +84,17 @@ std::string build_input_name(const sequence_names& names, std::int32_t file_numb
     return name;
 }
 
-std::string name_in_other_case(const std::string& name) {
+std::string name_in_other_case(other_case_index& index, const std::string& name) {
     const std::size_t own = name.rfind('/') + 1;
     const std::string directory = name.substr(0, own);
     const std::string own_name = name.substr(own);
-    std::vector<std::string> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
-         !error && entry != end; entry.increment(error)) {
-        const std::string candidate = entry->path().filename().string();
-        if (candidate != own_name && same_but_case(candidate, own_name)) found.push_back(candidate);
-    }
-    if (found.empty()) return {};
-    return directory + *std::min_element(found.begin(), found.end());
+    if (!index.read || index.directory != directory) read_directory(index, directory);
+    const std::string key = folded(own_name);
+    auto entry = std::lower_bound(index.by_folded.begin(), index.by_folded.end(),
+                                  std::pair<std::string, std::string>{key, {}});
+    for (; entry != index.by_folded.end() && entry->first == key; ++entry)
+        if (entry->second != own_name) return directory + entry->second;
+    return {};
 }
 
 std::string first_name_spelled_as(const sequence_names& names, const std::string& other) {
