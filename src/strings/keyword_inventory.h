@@ -21,9 +21,11 @@ std::string printable(std::string_view text);
 // The id of the keyword's record, added on first sight; unlisted_keyword past the cap.
 std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword);
 
-// Counts one string of the keyword, read in `where` of the file and trace with these serials.
+// Counts one string of the keyword, read in `where` of the file and trace with these serials:
+// `file_name`'s trace `trace` (0: its file block).
 void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
-                      std::uint64_t trace_serial, std::string_view text, const std::string& place);
+                      std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
+                      std::int32_t trace);
 
 // The keyword's name for messages, also for an unlisted one.
 std::string keyword_name(const survey_report& report, std::uint16_t id);

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "keywords/keyword_effect.h"
@@ -135,6 +138,14 @@ struct file_problem {
     std::int64_t detail = 0;  // the code, count or id as read
 };
 
+// Finds a keyword's id by a view of the string, without making a std::string of it.
+struct keyword_hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view keyword) const {
+        return std::hash<std::string_view>{}(keyword);
+    }
+};
+
 struct survey_report {
     std::string first_name;
     std::int32_t first_number = 0;
@@ -159,6 +170,7 @@ struct survey_report {
     int conversion_status = 0;  // the status a conversion would end with, output aside
 
     std::vector<keyword_record> keywords;
+    std::unordered_map<std::string, std::uint16_t, keyword_hash, std::equal_to<>> keyword_ids;
     std::uint64_t unlisted_keywords = 0;  // keywords past the cap
     std::vector<row_record> rows;
     std::vector<prefix_trap> traps;
