@@ -48,10 +48,10 @@ bool as_number(std::string_view value, double& number) {
     return parsed == terminated.c_str() + terminated.size() && errno == 0 && std::isfinite(number);
 }
 
-// display_value(text), as a view of the text where the value is one line without control
-// characters (no copy), else built into `built`.
-std::string_view value_shown(std::string_view text, std::string& built) {
-    const std::string_view rest = text.substr(keyword_of(text).size());
+// display_value(text) of a string whose keyword is `keyword_size` long, as a view of the text
+// where the value is one line without control characters (no copy), else built into `built`.
+std::string_view value_shown(std::string_view text, std::size_t keyword_size, std::string& built) {
+    const std::string_view rest = text.substr(keyword_size);
     if (std::none_of(rest.begin(), rest.end(), is_control)) return trimmed(rest);
     built = display_value(text);
     return built;
@@ -90,9 +90,11 @@ std::string display_value(std::string_view text) {
     return joined;
 }
 
-std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword) {
-    const auto found = report.keyword_ids.find(keyword);
-    if (found != report.keyword_ids.end()) return found->second;
+std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword,
+                                  std::uint16_t guess) {
+    if (guess < report.keywords.size() && report.keywords[guess].name == keyword) return guess;
+    for (std::size_t id = 0; id < report.keywords.size(); ++id)
+        if (report.keywords[id].name == keyword) return static_cast<std::uint16_t>(id);
     if (report.keywords.size() == keyword_cap) {
         ++report.unlisted_keywords;
         return unlisted_keyword;
@@ -100,9 +102,7 @@ std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keywor
     keyword_record record;
     record.name = keyword;
     report.keywords.push_back(std::move(record));
-    const auto id = static_cast<std::uint16_t>(report.keywords.size() - 1);
-    report.keyword_ids.emplace(keyword, id);
-    return id;
+    return static_cast<std::uint16_t>(report.keywords.size() - 1);
 }
 
 void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
@@ -127,7 +127,7 @@ void count_occurrence(keyword_record& record, block where, std::uint64_t file_se
     // still be kept.
     if (!first && !record.numeric && record.more_distinct) return;
     std::string built;
-    const std::string_view value = value_shown(text, built);
+    const std::string_view value = value_shown(text, record.name.size(), built);
     double number = 0;
     if (record.numeric && !as_number(value, number)) record.numeric = false;
     if (record.numeric) {

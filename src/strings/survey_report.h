@@ -3,10 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "keywords/keyword_effect.h"
@@ -65,6 +62,7 @@ struct keyword_record {
     std::vector<std::size_t> swallowing_rows;  // those rows, in load order
     std::size_t most_words = 0;   // the most values a string held, split at spaces (up to 9)
     std::size_t most_fields = 0;  // the same, split at spaces and colons
+    std::uint16_t followed_by = unlisted_keyword;  // the keyword of the string read after its last
 };
 
 // Per dictionary row, over the whole survey.
@@ -138,14 +136,6 @@ struct file_problem {
     std::int64_t detail = 0;  // the code, count or id as read
 };
 
-// Finds a keyword's id by a view of the string, without making a std::string of it.
-struct keyword_hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view keyword) const {
-        return std::hash<std::string_view>{}(keyword);
-    }
-};
-
 struct survey_report {
     std::string first_name;
     std::int32_t first_number = 0;
@@ -170,7 +160,6 @@ struct survey_report {
     int conversion_status = 0;  // the status a conversion would end with, output aside
 
     std::vector<keyword_record> keywords;
-    std::unordered_map<std::string, std::uint16_t, keyword_hash, std::equal_to<>> keyword_ids;
     std::uint64_t unlisted_keywords = 0;  // keywords past the cap
     std::vector<row_record> rows;
     std::vector<prefix_trap> traps;

@@ -135,7 +135,11 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     scan.by_conversion = read.by_conversion;
     scan.reel_written = read.reel_out;
     scan.keyword = keyword_of(read.text);
-    scan.id = find_or_add_keyword(report, scan.keyword);
+    const std::uint16_t previous = scan.id;
+    const std::uint16_t guess =
+        previous == unlisted_keyword ? 0 : report.keywords[previous].followed_by;
+    scan.id = find_or_add_keyword(report, scan.keyword, guess);
+    if (previous != unlisted_keyword) report.keywords[previous].followed_by = scan.id;
     scan.first = false;
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
