@@ -10,8 +10,9 @@ namespace trimbora::strings {
 
 namespace {
 
+// A space, tab, line feed, vertical tab, form feed or carriage return (9 to 13).
 bool ends_keyword(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
 }
 bool breaks_line(char c) {
     return c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -105,7 +106,7 @@ std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keywor
     return static_cast<std::uint16_t>(report.keywords.size() - 1);
 }
 
-void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+bool count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
                       std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
                       std::int32_t trace) {
     ++record.strings;
@@ -123,9 +124,11 @@ void count_occurrence(keyword_record& record, block where, std::uint64_t file_se
         }
     }
     const bool first = record.strings == 1;
+    if (!first && text == record.last_text) return false;
+    record.last_text = text;
     // Past the first, a value counts only while the values may all be numbers or a new one may
     // still be kept.
-    if (!first && !record.numeric && record.more_distinct) return;
+    if (!first && !record.numeric && record.more_distinct) return true;
     std::string built;
     const std::string_view value = value_shown(text, record.name.size(), built);
     double number = 0;
@@ -141,11 +144,12 @@ void count_occurrence(keyword_record& record, block where, std::uint64_t file_se
     }
     if (record.more_distinct ||
         std::find(record.distinct.begin(), record.distinct.end(), value) != record.distinct.end())
-        return;
+        return true;
     if (record.distinct.size() == distinct_value_cap)
         record.more_distinct = true;
     else
         record.distinct.emplace_back(value);
+    return true;
 }
 
 std::string keyword_name(const survey_report& report, std::uint16_t id) {

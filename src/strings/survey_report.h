@@ -49,6 +49,7 @@ struct keyword_record {
     std::uint64_t last_trace = 0;  // serial of the last trace counted
     std::string first_value;
     std::string first_place;  // "1001.dat" or "1001.dat trace 3"
+    std::string last_text;    // its last string, whole
     std::vector<std::string> distinct;
     bool more_distinct = false;
     bool numeric = true;  // every value was one number

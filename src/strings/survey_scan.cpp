@@ -144,9 +144,9 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
     const block where = read.trace == 0 ? block::file : block::trace;
-    count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text, scan.file_name,
-                     read.trace);
-    note_value_counts(record, read.text);
+    if (count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
+                         scan.file_name, read.trace))
+        note_value_counts(record, read.text);
     scan.first = record.strings == 1;
 }
 
