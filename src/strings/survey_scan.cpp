@@ -56,6 +56,7 @@ struct scan_state {
     std::uint16_t id = unlisted_keyword;
     swallow_check swallow;  // the current string's rows, for the swallowed-keyword warning
     bool first = false;
+    bool repeated = false;  // the same as its keyword's last string: it meets the same rows
     bool by_conversion = true;
 };
 
@@ -90,7 +91,7 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
     note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
-    if (row.function_code == 5)
+    if (row.function_code == 5 && !scan.repeated)
         counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
     // A row that stores nothing meets longer keywords harmlessly.
     if (row.function_code != 0 && row.name != keyword && id != unlisted_keyword)
@@ -141,12 +142,13 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     scan.id = find_or_add_keyword(report, scan.keyword, guess);
     if (previous != unlisted_keyword) report.keywords[previous].followed_by = scan.id;
     scan.first = false;
+    scan.repeated = false;
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
     const block where = read.trace == 0 ? block::file : block::trace;
-    if (count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
-                         scan.file_name, read.trace))
-        note_value_counts(record, read.text);
+    scan.repeated = !count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
+                                      scan.file_name, read.trace);
+    if (!scan.repeated) note_value_counts(record, read.text);
     scan.first = record.strings == 1;
 }
 
