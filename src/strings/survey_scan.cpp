@@ -93,8 +93,9 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
     if (row.function_code == 5 && !scan.repeated)
         counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
-    // A row that stores nothing meets longer keywords harmlessly.
-    if (row.function_code != 0 && row.name != keyword && id != unlisted_keyword)
+    // A row that stores nothing meets longer keywords harmlessly. A row's name begins the string,
+    // so it is the keyword exactly when it is as long.
+    if (row.function_code != 0 && row.name.size() != keyword.size() && id != unlisted_keyword)
         add_trap(report, event.row_index, id);
     keyword_record* record = id == unlisted_keyword ? nullptr : &report.keywords[id];
     if (first) record->first_rows.push_back(event.row_index);
