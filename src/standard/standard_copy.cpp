@@ -123,6 +123,11 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     open_output(o, out);
     const int fd = o.file.descriptor;
     const bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    // The copy is as long as the input: its blocks taken at once spare the file system finding
+    // room for every page written. Where it cannot, the writes find it as they go.
+    struct stat output {};
+    if (fstat(fd, &output) == 0 && S_ISREG(output.st_mode))
+        (void)fallocate(fd, 0, 0, static_cast<off_t>(reader.size));
     o.writer = std::make_unique<write_behind>(fd);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
