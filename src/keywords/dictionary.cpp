@@ -5,6 +5,7 @@
 #include <string>
 
 #include "keywords/dictionary_error.h"
+#include "platform/files.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -108,7 +109,7 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
 }
 
 std::string read_dictionary_text(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::open_stream(path, "rb"),
                                                          &std::fclose);
     if (!file) throw dictionary_error{dictionary_fault::missing, {}, 0};
     std::string text;

@@ -2,7 +2,8 @@
 
 // Loops built twice, for AVX2 and for any processor of the family, one chosen when the program
 // starts. Only x86 has these versions; elsewhere each function is built once, as its default.
-#if defined(__x86_64__) || defined(__i386__)
+// Windows has x86 but not the ifunc resolver the choice at start-up needs: built once there too.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define TRIMBORA_MULTIVERSION 1
 #define TRIMBORA_CLONES_AVX2 __attribute__((target_clones("avx2", "default")))
 #define TRIMBORA_TARGET_AVX2 __attribute__((target("avx2")))

@@ -1,13 +1,12 @@
 #include "run/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
+#include "platform/files.h"
 #include "run/command_line.h"
 #include "run/messages.h"
 #include "run/run_report.h"
@@ -132,15 +131,14 @@ void convert_file(run_state& run) {
 // is an input's name, or when it exists and is the same file as an input that exists.
 void refuse_output_among_inputs(const run_state& run, const file_sequence& sequence) {
     const std::string& output = run.names.output_name;
-    struct stat output_file {};
-    const bool output_exists = ::stat(output.c_str(), &output_file) == 0;
+    platform::file_id output_file;
+    const bool output_exists = platform::identify_file(output, output_file);
     for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
          ++number) {
         const std::string input = build_input_name(run.names, number);
-        struct stat input_file {};
-        if (input == output ||
-            (output_exists && ::stat(input.c_str(), &input_file) == 0 &&
-             input_file.st_dev == output_file.st_dev && input_file.st_ino == output_file.st_ino))
+        platform::file_id input_file;
+        if (input == output || (output_exists && platform::identify_file(input, input_file) &&
+                                input_file == output_file))
             fail_output_is_input(run.console, output);
     }
 }

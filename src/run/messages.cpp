@@ -1,6 +1,6 @@
 #include "run/messages.h"
 
-#include <cstring>
+#include "platform/error_text.h"
 
 namespace trimbora::run {
 
@@ -11,7 +11,8 @@ namespace {
 
 // The output's name and the system's words for why it failed, before the fixed lines.
 void print_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
-    std::fprintf(console, "%s: %s\n", output_name.c_str(), std::strerror(error_number));
+    std::fprintf(console, "%s: %s\n", output_name.c_str(),
+                 platform::error_text(error_number).c_str());
 }
 }  // namespace
 

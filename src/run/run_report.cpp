@@ -1,6 +1,6 @@
 #include "run/run_report.h"
 
-#include <sys/stat.h>
+#include "platform/files.h"
 
 namespace trimbora::run {
 
@@ -10,10 +10,10 @@ void print_run_summary(std::FILE* stream, const run_report& report, int status) 
                  "%llu traces written",
                  report.files_converted, report.files_cut_short, report.files_missing,
                  report.files_skipped, static_cast<unsigned long long>(report.traces_written));
-    struct stat output {};
-    if (report.output_opened && ::stat(report.output_name.c_str(), &output) == 0)
-        std::fprintf(stream, " to %s (%lld bytes)", report.output_name.c_str(),
-                     static_cast<long long>(output.st_size));
+    std::uint64_t size = 0;
+    if (report.output_opened && platform::file_size(report.output_name, size))
+        std::fprintf(stream, " to %s (%llu bytes)", report.output_name.c_str(),
+                     static_cast<unsigned long long>(size));
     else if (!report.output_name.empty())
         std::fprintf(stream, "; %s not written", report.output_name.c_str());
     std::fprintf(stream, "; status %d\n", status);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace trimbora::seg2 {
 
 namespace {
@@ -18,7 +20,7 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    in.stream = std::fopen(name.c_str(), "rb");
+    in.stream = platform::open_stream(name, "rb");
     if (!in.stream) return false;
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
     in.name = name;
@@ -26,11 +28,9 @@ bool open_input(input_file& in, const std::string& name) {
     in.cursor = 0;
     in.filled = 0;
     in.size = 0;
-    if (std::fseek(in.stream, 0, SEEK_END) == 0) {
-        const long end = std::ftell(in.stream);
-        if (end > 0) in.size = static_cast<std::uint64_t>(end);
-    }
-    std::fseek(in.stream, 0, SEEK_SET);
+    std::uint64_t end = 0;
+    if (platform::stream_end(in.stream, end)) in.size = end;
+    platform::seek_stream(in.stream, 0);
     return true;
 }
 
@@ -94,7 +94,7 @@ void seek(input_file& in, std::uint64_t offset) {
         in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
         return;
     }
-    if (std::fseek(in.stream, static_cast<long>(offset), SEEK_SET) != 0) throw cut_short{};
+    if (!platform::seek_stream(in.stream, offset)) throw cut_short{};
     in.buffer_offset = offset;
     in.cursor = in.filled = 0;
 }

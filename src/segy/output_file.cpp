@@ -1,13 +1,11 @@
 #include "segy/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace trimbora::segy {
 
@@ -19,8 +17,7 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
                       int& error_number) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(descriptor, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::write_some(descriptor, data + done, size - done);
         if (n <= 0) {
             error_number = n < 0 ? errno : ENOSPC;
             break;
@@ -66,7 +63,7 @@ bool open_output(output_file& out, const std::string& name) {
     out.used = 0;
     out.mark_count = 0;
     out.traces_written = 0;
-    out.descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    out.descriptor = platform::open_for_writing(name);
     out.error_number = out.descriptor < 0 ? errno : 0;
     return out.descriptor >= 0;
 }
@@ -84,9 +81,9 @@ void write_reel_header(output_file& out, const reel_header& reel) {
     // Only a regular file holding bytes has old bytes to drop; a device or a pipe is written as
     // it is. An empty file is left alone: truncating one marks it on ext4 for a flush of all
     // that is written to it at close, which the converter would then wait for.
-    struct stat file {};
-    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0 &&
-        (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0))
+    std::uint64_t size = 0;
+    if (platform::regular_file_size(out.descriptor, size) && size > 0 &&
+        !platform::truncate_to_start(out.descriptor))
         throw write_error{record_kind::reel_header, 0, errno};
     append(out, reel.bytes.data(), reel.bytes.size(), record_kind::reel_header);
     flush_output(out);
@@ -122,7 +119,7 @@ bool close_output(output_file& out) {
     flush_output(out);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
-    if (::close(descriptor) == 0) return true;
+    if (platform::close_file(descriptor) == 0) return true;
     out.error_number = errno;
     return false;
 }
@@ -132,7 +129,7 @@ output_file::~output_file() {
     if (descriptor < 0) return;
     int ignored = 0;
     write_all(descriptor, buffer, used, ignored);
-    ::close(descriptor);
+    platform::close_file(descriptor);
 }
 
 }  // namespace trimbora::segy

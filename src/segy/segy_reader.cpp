@@ -1,12 +1,10 @@
 #include "segy/segy_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+
+#include "platform/file_window.h"
+#include "platform/files.h"
 
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
@@ -16,7 +14,7 @@ namespace trimbora::segy {
 namespace {
 
 void unmap(segy_reader& r) {
-    if (r.window) munmap(r.window, r.window_length);
+    platform::close_window(r.window, r.window_length);
     r.window = nullptr;
     r.window_length = 0;
 }
@@ -28,18 +26,17 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
     if (r.window && r.next_offset + count <= r.window_offset + r.window_length)
         return r.window + (r.next_offset - r.window_offset);
     unmap(r);
-    const auto page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<std::uint64_t>(platform::window_granularity());
     const std::uint64_t start = r.next_offset / page * page;
     const std::uint64_t wanted =
         std::max<std::uint64_t>(r.window_bytes, largest_trace_record + page);
     const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, r.size - start));
     // Writable only where the samples are swapped to host order (those pages become private
     // copies); otherwise the pages are the system's cache itself.
-    const int protection = r.order == host_order ? PROT_READ : PROT_READ | PROT_WRITE;
-    void* mapped = mmap(nullptr, length, protection, MAP_PRIVATE, r.fd, static_cast<off_t>(start));
-    if (mapped == MAP_FAILED)
+    unsigned char* window = platform::open_window(r.fd, start, length, r.order != host_order);
+    if (!window)
         throw read_error{read_error_kind::read_failed, r.traces + 1, r.next_offset, r.size, 0};
-    r.window = static_cast<unsigned char*>(mapped);
+    r.window = window;
     r.window_offset = start;
     r.window_length = length;
     return r.window + (r.next_offset - start);
@@ -54,7 +51,7 @@ void swap_words(std::uint32_t* words, std::size_t count) {
 
 segy_reader::~segy_reader() {
     unmap(*this);
-    if (fd >= 0) close(fd);
+    if (fd >= 0) platform::close_file(fd);
 }
 
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
@@ -80,23 +77,15 @@ double sample_value(std::uint32_t word, std::uint16_t format_code) {
 
 void open_segy(segy_reader& r, const std::string& path) {
     unmap(r);
-    if (r.fd >= 0) close(r.fd);
+    if (r.fd >= 0) platform::close_file(r.fd);
     r.traces = 0;
     r.name = path;
-    r.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (r.fd < 0 || fstat(r.fd, &status) != 0 || !S_ISREG(status.st_mode))
+    r.fd = platform::open_for_reading(path);
+    if (r.fd < 0 || !platform::regular_file_size(r.fd, r.size))
         throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0};
-    r.size = static_cast<std::uint64_t>(status.st_size);
     if (r.size < reel_header_bytes) throw read_error{read_error_kind::too_short, 0, 0, r.size, 0};
-    std::size_t got = 0;
-    while (got < reel_header_bytes) {
-        const ssize_t n =
-            pread(r.fd, r.reel.data() + got, reel_header_bytes - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw read_error{read_error_kind::read_failed, 0, 0, r.size, 0};
-        got += static_cast<std::size_t>(n);
-    }
+    if (!platform::read_at(r.fd, r.reel.data(), reel_header_bytes, 0))
+        throw read_error{read_error_kind::read_failed, 0, 0, r.size, 0};
 
     const std::uint16_t little =
         uint16_at(r.reel.data(), byte::sample_format_code, byte_order::little);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 
@@ -15,6 +16,11 @@ constexpr const char* usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sg
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    trimbora::platform::utf8_arguments arguments =
+        trimbora::platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     using namespace trimbora::standard;
     copy_options options;
     std::vector<std::string> names;

@@ -1,6 +1,6 @@
 #include "standard/messages.h"
 
-#include <cstring>
+#include "platform/error_text.h"
 
 namespace trimbora::standard {
 
@@ -72,11 +72,11 @@ int report(std::FILE* console, const refusal& r, const std::string& in, const st
             return status_usage;
         case refusal_kind::cannot_create:
             std::fprintf(console, "trimbora-standard: cannot create a file beside %s: %s\n",
-                         out.c_str(), std::strerror(r.error_number));
+                         out.c_str(), platform::error_text(r.error_number).c_str());
             return status_output_failed;
         case refusal_kind::write_failed:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s\n", out.c_str(),
-                         std::strerror(r.error_number));
+                         platform::error_text(r.error_number).c_str());
             return status_output_failed;
     }
     return status_output_failed;

@@ -1,15 +1,11 @@
 #include "standard/standard_copy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/files.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 #include "standard/standard_headers.h"
@@ -31,8 +27,8 @@ struct temporary_output {
     temporary_output(const temporary_output&) = delete;
     temporary_output& operator=(const temporary_output&) = delete;
     ~temporary_output() {
-        if (fd >= 0) close(fd);
-        if (!path.empty()) unlink(path.c_str());
+        if (fd >= 0) platform::close_file(fd);
+        if (!path.empty()) platform::remove_file(path);
     }
 };
 
@@ -41,26 +37,14 @@ struct temporary_output {
 }
 
 void create_temporary(temporary_output& t, const std::string& out) {
-    const std::filesystem::path target(out);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string hidden(1, '.');
-    hidden.append(target.filename().string()).append(".XXXXXX");
-    std::string pattern = (folder / hidden).string();
-    t.fd = mkstemp(pattern.data());
+    t.fd = platform::create_temporary_beside(out, t.path);
     if (t.fd < 0) fail(refusal_kind::cannot_create);
-    t.path = pattern;
-    // mkstemp makes the file private; the copy gets the permissions a new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(t.fd, 0666 & ~mask) != 0) fail(refusal_kind::cannot_create);
     t.buffer = std::make_unique<unsigned char[]>(output_buffer_bytes);
 }
 
 void write_all(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::write_some(fd, data, size);
         if (n <= 0) fail(refusal_kind::write_failed);
         data += n;
         size -= static_cast<std::size_t>(n);
@@ -81,11 +65,7 @@ unsigned char* room(temporary_output& t, std::size_t size) {
 }
 
 bool same_file(const std::string& in, const std::string& out) {
-    if (in == out) return true;
-    struct stat a {};
-    struct stat b {};
-    return stat(in.c_str(), &a) == 0 && stat(out.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    return in == out || platform::same_file(in, out);
 }
 
 }  // namespace
@@ -122,13 +102,13 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     flush(t);
     if (!flag_given) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
-        if (pwrite(t.fd, flag, 2, segy::byte::fixed_length_flag - 1) != 2)
+        if (!platform::write_at(t.fd, flag, 2, segy::byte::fixed_length_flag - 1))
             fail(refusal_kind::write_failed);
     }
     const int fd = t.fd;
     t.fd = -1;
-    if (close(fd) != 0) fail(refusal_kind::write_failed);
-    if (std::rename(t.path.c_str(), out.c_str()) != 0) fail(refusal_kind::write_failed);
+    if (platform::close_file(fd) != 0) fail(refusal_kind::write_failed);
+    if (!platform::replace_file(t.path, out)) fail(refusal_kind::write_failed);
     t.path.clear();
     return summary;
 }

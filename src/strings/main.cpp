@@ -6,6 +6,7 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
+#include "platform/console.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -136,5 +137,10 @@ int run(int argc, const char* const* argv) {
 }  // namespace trimbora::strings
 
 int main(int argc, char** argv) {
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    trimbora::platform::utf8_arguments arguments =
+        trimbora::platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     return trimbora::strings::run(argc, argv);
 }
