@@ -26,9 +26,18 @@ int close_file(int descriptor) {
 }
 
 std::int64_t write_some(int descriptor, const void* data, std::size_t size) {
-    // _write takes an unsigned int count; larger blocks go in several calls.
-    const auto chunk = static_cast<unsigned>(size < (1u << 30) ? size : (1u << 30));
-    return ::_write(descriptor, data, chunk);
+    // Straight to WriteFile: the C library's _write reports a write that the file took only in
+    // part as a failure (the bytes taken unknown) and guesses an errno; WriteFile says how many
+    // bytes went and, when none did, Windows' own reason. Blocks above 1 GiB go in several calls.
+    const HANDLE file = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+    if (file == INVALID_HANDLE_VALUE) return -1;  // errno EBADF
+    const auto chunk = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, data, chunk, &written, nullptr) && written == 0) {
+        set_errno_from_windows_error(GetLastError());
+        return -1;
+    }
+    return written;
 }
 
 bool read_at(int descriptor, void* data, std::size_t size, std::uint64_t offset) {

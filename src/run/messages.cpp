@@ -70,6 +70,12 @@ int report_fatal(std::FILE* console, const keywords::dictionary_error& error) {
         case keywords::dictionary_fault::missing:
             std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
             return status::dictionary_missing;
+        case keywords::dictionary_fault::utf16:
+            std::fputs(
+                "segy keyword file segykeyw.ord is UTF-16 text. Save it as UTF-8 or ANSI "
+                "text. Can not continue\n",
+                console);
+            return status::dictionary_missing;
         case keywords::dictionary_fault::too_many_parameters:
             std::fprintf(console, "Too many parameters in %s keyword\n", error.keyword.c_str());
             std::fprintf(console, "No more than %d allowed per function\n", error.allowed);

@@ -36,7 +36,15 @@ bool load_dictionary(const options& opts, survey_report& report,
     std::string text;
     try {
         text = keywords::read_dictionary_text(report.dictionary_name);
-    } catch (const keywords::dictionary_error&) {
+    } catch (const keywords::dictionary_error& error) {
+        if (error.fault == keywords::dictionary_fault::utf16) {
+            report.dictionary_notes.push_back(
+                "The converter refuses " + report.dictionary_name +
+                ": it is UTF-16 text (status 7); save it as UTF-8 or ANSI text. This report is "
+                "an inventory only.");
+            report.dictionary_name += " (refused)";
+            return true;
+        }
         if (opts.dictionary_given) return false;
         report.dictionary_name = "no " + report.dictionary_name + " in the current directory";
         return true;
