@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/file_position.h"
+#include "platform/files.h"
 
 namespace trimbora::seg2 {
 
@@ -20,7 +21,7 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    in.stream = std::fopen(name.c_str(), "rb");
+    in.stream = platform::open_stream(name, "rb");
     if (!in.stream) return false;
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
     in.name = name;

@@ -12,6 +12,7 @@
 namespace trimbora::testing {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
+std::filesystem::path make_temp_dir();
 struct temp_dir {
     std::filesystem::path path;
     temp_dir();
@@ -37,7 +38,8 @@ struct captured_console {
 };
 
 // The built converter run in `dir` with `args`: its standard output, what reached its standard
-// error, and its exit status (0-255).
+// error, and its exit status (0-255; on Windows the exit code's low byte, so -1 is 255 as on
+// POSIX). On Windows its CR LF line ends are read as LF, as a console shows them.
 struct run_result {
     int status = -1;  // 128 + n for a child that signal n ended
     std::string output;
