@@ -31,6 +31,8 @@ bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t 
 // A regular file: its size in bytes. False for a folder (errno EISDIR), a device or a pipe (errno
 // 0), or when it cannot be asked (errno says why).
 bool regular_file_size(int descriptor, std::uint64_t& size);
+// The descriptor can be positioned (a file, not a pipe or a terminal).
+bool seekable(int descriptor);
 // Drops every byte of the file and writes on from its start.
 bool truncate_to_start(int descriptor);
 // Cuts the file to `length` bytes; the position is left where it was.

@@ -71,6 +71,10 @@ bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t 
     return true;
 }
 
+bool seekable(int descriptor) {
+    return ::lseek(descriptor, 0, SEEK_CUR) >= 0;
+}
+
 bool truncate_to(int descriptor, std::uint64_t length) {
     return ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
 }

@@ -102,6 +102,10 @@ bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t 
     return true;
 }
 
+bool seekable(int descriptor) {
+    return ::_lseeki64(descriptor, 0, SEEK_CUR) >= 0;
+}
+
 bool truncate_to(int descriptor, std::uint64_t length) {
     const errno_t failed = ::_chsize_s(descriptor, static_cast<__int64>(length));
     if (failed == 0) return true;

@@ -116,7 +116,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     copy_output o;
     open_output(o, out);
     const int fd = o.file.descriptor;
-    const bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    const bool seekable = platform::seekable(fd);
     o.writer = std::make_unique<write_behind>(fd);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
