@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -16,15 +17,16 @@
 // their standard output and error read through pipes, CR LF read as LF.
 namespace trimbora::testing {
 
-std::filesystem::path make_temp_dir() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("trimbora-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(path)) return path;
-    }
-    throw std::runtime_error("no temporary directory");
-}
+temp_dir::temp_dir()
+    : path([] {
+          std::random_device random;
+          for (int attempt = 0; attempt < 100; ++attempt) {
+              const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                                 ("trimbora-test-" + std::to_string(random()));
+              if (std::filesystem::create_directory(path)) return path;
+          }
+          throw std::runtime_error("no temporary directory");
+      }()) {}
 
 // No open_memstream on Windows: a temporary file read back.
 captured_console::captured_console() : stream(std::tmpfile()) {}
@@ -73,6 +75,24 @@ std::string read_all(HANDLE pipe) {
     return text;
 }
 
+// The test's own environment with `added` set, as the block CreateProcessW takes.
+std::wstring environment_with(const std::vector<std::pair<std::string, std::string>>& added) {
+    std::wstring block;
+    wchar_t* own = GetEnvironmentStringsW();
+    for (const wchar_t* entry = own; entry && *entry; entry += std::wcslen(entry) + 1) {
+        const std::wstring text(entry);
+        bool replaced = false;
+        for (const auto& [name, value] : added)
+            replaced = replaced || text.starts_with(platform::wide_text(name) + L"=");
+        if (!replaced) block += text + L'\0';
+    }
+    if (own) FreeEnvironmentStringsW(own);
+    for (const auto& [name, value] : added)
+        block += platform::wide_text(name) + L"=" + platform::wide_text(value) + L'\0';
+    block += L'\0';
+    return block;
+}
+
 std::string without_carriage_returns(const std::string& text) {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -85,8 +105,12 @@ std::string without_carriage_returns(const std::string& text) {
 
 run_result run_program(const std::string& program_path, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, const run_options& options) {
-    if (options.file_size_limit || options.errors_to_terminal)
-        throw std::runtime_error("no file size limit and no terminal for a program on Windows");
+    if (options.file_size_limit || options.address_space_limit || options.errors_to_terminal ||
+        options.small_output_pipe || options.user || !options.preload.empty() ||
+        !options.faults.empty())
+        throw std::runtime_error(
+            "no limits, terminal, pipe size, user, preloaded library or faults for a program on "
+            "Windows");
     std::string program = program_path;
     if (std::filesystem::path(program).extension() != ".exe") program += ".exe";
     const std::wstring application = platform::wide_text(program);
@@ -109,8 +133,11 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
     startup.hStdError = err_write;
     PROCESS_INFORMATION process{};
     const std::wstring folder = dir.wstring();
-    if (!CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.c_str(), &startup, &process))
+    std::wstring environment;
+    if (!options.environment.empty()) environment = environment_with(options.environment);
+    if (!CreateProcessW(
+            application.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+            environment.empty() ? nullptr : environment.data(), folder.c_str(), &startup, &process))
         throw std::runtime_error("cannot start " + program);
     CloseHandle(out_write);
     CloseHandle(err_write);

@@ -12,7 +12,6 @@
 namespace trimbora::testing {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
-std::filesystem::path make_temp_dir();
 struct temp_dir {
     std::filesystem::path path;
     temp_dir();
