@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -154,8 +155,12 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
         !platform::truncate_to(fd, o.written))
         fail(refusal_kind::write_failed, errno);
     const platform::staged_result committed = platform::commit_staged_output(o.file);
-    if (committed.failed == platform::staged_step::rename)
-        throw refusal{refusal_kind::rename_failed, committed.error_number, o.file.temporary_path};
+    if (committed.failed == platform::staged_step::rename) {
+        // The temporary holds the whole copy, and the line names it: it is not discarded.
+        std::string kept = std::move(o.file.temporary_path);
+        o.file.temporary_path.clear();
+        throw refusal{refusal_kind::rename_failed, committed.error_number, std::move(kept)};
+    }
     if (!committed) fail(refusal_kind::write_failed, committed.error_number);
     return summary;
 }

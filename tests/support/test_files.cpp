@@ -26,6 +26,12 @@ std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code refused;
+    std::filesystem::create_symlink(from, to, refused);
+    if (refused) std::filesystem::copy_file(from, to);
+}
+
 std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
                                      const std::string& count) {
     std::string installed;

@@ -92,6 +92,9 @@ run_result run_program(const std::string& program, const std::filesystem::path& 
 std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
                                      const std::string& count);
 
+// `to` names the file `from`: a symbolic link, or a copy where the system makes none (wine).
+void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);
 std::int32_t int32_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);

@@ -110,7 +110,7 @@ seg2_file three_traces() {
 
 walk_result walk(const temp_dir& dir, int files, recorder& heard, std::int16_t first_shot = 1) {
     survey_plan plan;
-    plan.names = seg2::split_first_name((dir / "1001.dat").c_str());
+    plan.names = seg2::split_first_name((dir / "1001.dat").string().c_str());
     plan.sequence =
         seg2::derive_file_sequence(plan.names.first_number, std::to_string(files).c_str());
     plan.first_shot_number = first_shot;
