@@ -35,7 +35,8 @@ struct conversion_observer {
     std::FILE* console;
     run_report& report;
     segy::output_file output;
-    bool output_stopped = false;  // by the output's failure or a signal, not by an input
+    bool output_stopped = false;          // by the output's failure or a signal, not by an input
+    int stop_status = status::completed;  // of the input's fault that stopped the run
 
     // Runs a step that writes or may stop for a signal, noting that the run ends there.
     template <typename Step>
@@ -53,7 +54,7 @@ struct conversion_observer {
     }
     void file_missing(const survey::missing_file& missing) {
         ++report.files_missing;
-        report_input_open_failure(console, missing.name.c_str());
+        report_input_open_failure(console, missing);
     }
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
@@ -81,14 +82,16 @@ struct conversion_observer {
             stop_if_interrupted();
         });
     }
-    void file_cut_short(const survey::cut_short_file& cut) {
-        report_cut_short(console, cut.name.c_str());
-    }
+    void file_cut_short(const survey::cut_short_file& cut) { report_cut_short(console, cut); }
     // An unusable data format code ends this file; what it wrote so far stays.
     void data_format_unknown(const survey::unknown_data_format& unknown) {
-        report_invalid_data_format(console, unknown.code);
+        report_invalid_data_format(console, unknown);
     }
-    bool run_stopped(const survey::run_stop&) { return false; }
+    // A stopping fault keeps what was written, as far as the file takes it.
+    bool run_stopped(const survey::run_stop& stop) {
+        stop_status = report_stop(console, stop);
+        return false;
+    }
     // Counts the file by what came of it, however its reading ended.
     void file_ended(const survey::file_end& end) {
         if (output_stopped) return;
@@ -155,8 +158,7 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
                             {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
                              buffers.raw_buffer.get(), buffers.sample_buffer.get()},
                             observer);
-    // A stopping fault keeps what was written, as far as the file takes it.
-    const int status = walked.stop ? report_fatal(console, *walked.stop) : status::completed;
+    const int status = walked.stop ? observer.stop_status : status::completed;
     stop_if_interrupted();
     if (!segy::close_output(observer.output)) {
         report_output_reason(console, plan.names.output_name, observer.output.error_number);

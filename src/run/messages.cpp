@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/error_text.h"
 #include "platform/files.h"
+#include "seg2/seg2_file.h"
 
 namespace trimbora::run {
 
@@ -17,6 +19,65 @@ namespace {
 void print_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
     std::fprintf(console, "%s: %s\n", output_name.c_str(),
                  platform::error_text(error_number).c_str());
+}
+
+// Where in a SEG-2 file a read was.
+std::string place_in_file(survey::block part, std::int32_t trace) {
+    const std::string in_trace = "trace " + std::to_string(trace);
+    switch (part) {
+        case survey::block::file_descriptor:
+            return "file descriptor block";
+        case survey::block::file_strings:
+            return "file strings";
+        case survey::block::trace_descriptor:
+            return in_trace + " descriptor block";
+        case survey::block::trace_strings:
+            return in_trace + " strings";
+        case survey::block::trace_data:
+            return in_trace + " data block";
+    }
+    return "file";
+}
+
+// The reason line of a fault that stops the run: what the file held where it went wrong.
+void print_stop_reason(std::FILE* console, const survey::run_stop& stop) {
+    const char* name = stop.name.c_str();
+    const seg2::format_error& error = stop.error;
+    switch (error.fault) {
+        case seg2::format_fault::not_seg2:
+            if (error.first_byte_count == 0)
+                std::fprintf(console, "%s: empty\n", name);
+            else if (error.first_byte_count == 1)
+                std::fprintf(console, "%s: 1 byte long\n", name);
+            else
+                std::fprintf(console, "%s: first two bytes %02X %02X, not 55 3A or 3A 55\n", name,
+                             error.first_bytes[0], error.first_bytes[1]);
+            break;
+        case seg2::format_fault::too_many_traces:
+        case seg2::format_fault::negative_trace_count:
+            // A sub-block size above 32767 is read as a negative number, and so is its count.
+            if (error.pointer_count < 0)
+                std::fprintf(console,
+                             "%s: pointer count %lld (a pointer sub-block of %u bytes, read as a "
+                             "signed number), trace count %lld\n",
+                             name, static_cast<long long>(error.pointer_count),
+                             static_cast<unsigned>(error.pointer_block_bytes),
+                             static_cast<long long>(error.trace_count));
+            else
+                std::fprintf(console, "%s: pointer count %lld, trace count %lld\n", name,
+                             static_cast<long long>(error.pointer_count),
+                             static_cast<long long>(error.trace_count));
+            break;
+        case seg2::format_fault::bad_trace_block_id:
+            std::fprintf(console, "%s: trace %d descriptor block id %x, not 4422 or 2244\n", name,
+                         static_cast<int>(stop.trace), static_cast<unsigned>(error.detail));
+            break;
+        case seg2::format_fault::too_many_samples:
+            std::fprintf(console, "%s: trace %d holds %lld samples, more than %u\n", name,
+                         static_cast<int>(stop.trace), static_cast<long long>(error.detail),
+                         static_cast<unsigned>(seg2::max_samples));
+            break;
+    }
 }
 }  // namespace
 
@@ -146,15 +207,20 @@ int report_fatal(std::FILE* console, const seg2::format_error& error) {
                          static_cast<int>(error.detail));
             break;
         case seg2::format_fault::bad_trace_block_id:
-            // The id is shown as read, sign-extended to 32 bits: 00 80 prints as ffff8000.
+            // The two bytes as read, least significant first: 84 C2 prints as c284.
             std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
-                         static_cast<unsigned>(static_cast<std::int32_t>(error.detail)));
+                         static_cast<unsigned>(error.detail));
             break;
         case seg2::format_fault::too_many_samples:
             std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
             break;
     }
     return survey::exit_status(survey::end_of(error.fault));
+}
+
+int report_stop(std::FILE* console, const survey::run_stop& stop) {
+    print_stop_reason(console, stop);
+    return report_fatal(console, stop.error);
 }
 
 int report_fatal(std::FILE* console, const segy::write_error& error,
@@ -212,14 +278,36 @@ void report_output_reason(std::FILE* console, const std::string& output_name, in
     print_output_reason(console, output_name, error_number);
 }
 
-void report_input_open_failure(std::FILE* console, const char* input_name) {
-    std::fprintf(console, "\n*** SYSTEM REPORTS ERROR OPENING FILE %s***\n", input_name);
+void report_input_open_failure(std::FILE* console, const survey::missing_file& missing) {
+    const char* name = missing.name.c_str();
+    std::fputs("\n", console);
+    std::fprintf(console, "%s: %s", name,
+                 missing.not_regular ? "not a regular file"
+                                     : platform::error_text(missing.error_number).c_str());
+    if (!missing.other_case.empty())
+        std::fprintf(console, " (there is %s: give the first name with its extension, %s)",
+                     missing.other_case.c_str(), missing.other_case_first.c_str());
+    std::fputs("\n", console);
+    std::fprintf(console, "*** SYSTEM REPORTS ERROR OPENING FILE %s***\n", name);
     std::fputs("Skipping to next file number.\n", console);
 }
 
-void report_cut_short(std::FILE* console, const char* input_name) {
-    std::fprintf(console, "File %s is cut short or damaged. Skipping to next file number.\n",
-                 input_name);
+void report_cut_short(std::FILE* console, const survey::cut_short_file& cut) {
+    const char* name = cut.name.c_str();
+    const std::string place = place_in_file(cut.block, cut.trace);
+    if (cut.needed_offset == 0)
+        std::fprintf(console, "%s: %s: a string length of 1 or below 0\n", name, place.c_str());
+    else
+        std::fprintf(console, "%s: %s: offset %llu lies past the end of the file (%llu bytes)\n",
+                     name, place.c_str(), static_cast<unsigned long long>(cut.needed_offset),
+                     static_cast<unsigned long long>(cut.file_size));
+    std::fprintf(console, "File %s is cut short or damaged. Skipping to next file number.\n", name);
+}
+
+void report_invalid_data_format(std::FILE* console, const survey::unknown_data_format& unknown) {
+    std::fprintf(console, "%s: trace %d data format code %u, not 1 to 5\n", unknown.name.c_str(),
+                 static_cast<int>(unknown.trace), unknown.code);
+    report_invalid_data_format(console, unknown.code);
 }
 
 void report_invalid_data_format(std::FILE* console, unsigned data_format_code) {

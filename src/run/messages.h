@@ -10,6 +10,7 @@
 #include "seg2/format_error.h"
 #include "segy/write_error.h"
 #include "survey/exit_status.h"
+#include "survey/walk_events.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
 // output; a fatal message is followed by the end of the run with its status.
@@ -72,7 +73,9 @@ int print_version(std::FILE* console);
 // run's own first name and count.
 int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
                  std::string_view first_name = "FIRST", std::string_view count = "COUNT");
+// The fixed lines of a SEG-2 fault; report_stop puts the input's reason line before them.
 int report_fatal(std::FILE* console, const seg2::format_error& error);
+int report_stop(std::FILE* console, const survey::run_stop& stop);
 int report_fatal(std::FILE* console, const segy::write_error& error,
                  const std::string& output_name);
 
@@ -92,9 +95,11 @@ int report_rename_failure(std::FILE* console, const std::string& temporary_name,
 // The output's name and the system's reason, for a failure with no fixed text of its own.
 void report_output_reason(std::FILE* console, const std::string& output_name, int error_number);
 
-// Reported, and the run goes on.
-void report_input_open_failure(std::FILE* console, const char* input_name);
-void report_cut_short(std::FILE* console, const char* input_name);
+// Reported, and the run goes on. Each message about an input begins with its reason line, the
+// input's name and what was wrong with it.
+void report_input_open_failure(std::FILE* console, const survey::missing_file& missing);
+void report_cut_short(std::FILE* console, const survey::cut_short_file& cut);
+void report_invalid_data_format(std::FILE* console, const survey::unknown_data_format& unknown);
 void report_invalid_data_format(std::FILE* console, unsigned data_format_code);
 void report_no_match(std::FILE* console, std::string_view text);
 void report_undefined_function(std::FILE* console, int function_code);

@@ -40,10 +40,12 @@ void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace
 
     const int pointer_count = file.pointer_block_size / 4;
     if (file.trace_count > pointer_count)
-        throw format_error{format_fault::too_many_traces, pointer_count, file.trace_count};
+        throw format_error{format_fault::too_many_traces, pointer_count, file.trace_count,
+                           pointer_count, static_cast<std::uint16_t>(file.pointer_block_size)};
     // A count with its top bit set passes the check above but counts nothing.
     if (file.trace_count < 0)
-        throw format_error{format_fault::negative_trace_count, file.trace_count};
+        throw format_error{format_fault::negative_trace_count, file.trace_count, file.trace_count,
+                           pointer_count, static_cast<std::uint16_t>(file.pointer_block_size)};
 
     const auto n = static_cast<std::size_t>(file.trace_count);
     auto* pointer_bytes = reinterpret_cast<unsigned char*>(trace_pointers);

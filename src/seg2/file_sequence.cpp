@@ -1,6 +1,9 @@
 #include "seg2/file_sequence.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/path_names.h"
 #include "text/lenient_number.h"
@@ -9,7 +12,27 @@ namespace trimbora::seg2 {
 
 namespace {
 constexpr const char* digits = "1234567890";
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+
+std::string folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), lower);
+    return text;
+}
+
+void read_directory(other_case_index& index, const std::string& directory) {
+    index = {true, directory, {}};
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+         !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        index.by_folded.emplace_back(folded(name), std::move(name));
+    }
+    std::sort(index.by_folded.begin(), index.by_folded.end());
+}
+}  // namespace
 
 sequence_names split_first_name(const char* first_seg2file) {
     sequence_names names;
@@ -60,6 +83,26 @@ std::string build_input_name(const sequence_names& names, std::int32_t file_numb
     name += number;
     name += names.name_extension;
     return name;
+}
+
+std::string name_in_other_case(other_case_index& index, const std::string& name) {
+    const std::size_t own = name.rfind('/') + 1;
+    const std::string directory = name.substr(0, own);
+    const std::string own_name = name.substr(own);
+    if (!index.read || index.directory != directory) read_directory(index, directory);
+    const std::string key = folded(own_name);
+    auto entry = std::lower_bound(index.by_folded.begin(), index.by_folded.end(),
+                                  std::pair<std::string, std::string>{key, {}});
+    for (; entry != index.by_folded.end() && entry->first == key; ++entry)
+        if (entry->second != own_name) return directory + entry->second;
+    return {};
+}
+
+std::string first_name_spelled_as(const sequence_names& names, const std::string& other) {
+    sequence_names spelled = names;
+    spelled.name_prefix = other.substr(0, names.name_prefix.size());
+    spelled.name_extension = other.substr(other.size() - names.name_extension.size());
+    return build_input_name(spelled, names.first_number);
 }
 
 }  // namespace trimbora::seg2

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A survey's numbered SEG-2 files (1001.dat, 1002.dat, ...), derived from the first file's name
 // and a count, and the name of the SEG-Y file they go into.
@@ -50,5 +52,22 @@ file_sequence derive_file_sequence(std::int16_t first_number, const char* number
 
 // prefix + the number, padded with zeros to the digit width (never cut), + extension.
 std::string build_input_name(const sequence_names& names, std::int32_t file_number);
+
+// The names in a directory by their letter-case-folded form, read once for every name looked up
+// there: a survey asked for past its last file looks up each missing name.
+struct other_case_index {
+    bool read = false;
+    std::string directory;
+    std::vector<std::pair<std::string, std::string>> by_folded;  // (folded, name), sorted
+};
+
+// A file in the directory of `name` whose own name differs from its own name in letter case only
+// (1001.DAT for 1001.dat), with the directory as `name` gives it; the first of them in name
+// order, or empty when there is none.
+std::string name_in_other_case(other_case_index& index, const std::string& name);
+
+// The first name of the sequence spelled with the prefix and extension of `other`, a name of the
+// sequence in another letter case: the first name to give for the files as they are named.
+std::string first_name_spelled_as(const sequence_names& names, const std::string& other);
 
 }  // namespace trimbora::seg2

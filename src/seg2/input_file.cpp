@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/file_position.h"
-#include "platform/files.h"
+#include "platform/input_open.h"
 
 namespace trimbora::seg2 {
 
@@ -21,19 +21,17 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    in.stream = platform::open_stream(name, "rb");
-    if (!in.stream) return false;
+    const platform::opened_input opened = platform::open_regular_input(name);
+    in.open_error = opened.error_number;
+    in.not_regular = opened.not_regular;
+    if (!opened.stream) return false;
+    in.stream = opened.stream;
     std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
     in.name = name;
     in.buffer_offset = 0;
     in.cursor = 0;
     in.filled = 0;
-    in.size = 0;
-    if (platform::seek_file(in.stream, 0, SEEK_END)) {
-        const std::int64_t end = platform::tell_file(in.stream);
-        if (end > 0) in.size = static_cast<std::uint64_t>(end);
-    }
-    platform::seek_file(in.stream, 0, SEEK_SET);
+    in.size = opened.size;
     return true;
 }
 
@@ -72,7 +70,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
 
 const unsigned char* read_view(input_file& in, std::size_t count) {
     // Never asked for: blocks this long are copied.
-    if (count > in.capacity) throw cut_short{position(in) + count};
+    if (count > in.capacity) throw cut_short{position(in) + count - 1};
     if (in.filled - in.cursor < count) {
         // Keep what is left of the buffer, moved to its front, and fill up the rest behind it.
         const std::size_t kept = in.filled - in.cursor;
@@ -83,7 +81,7 @@ const unsigned char* read_view(input_file& in, std::size_t count) {
         while (in.filled < count) {
             const std::size_t got =
                 std::fread(in.buffer + in.filled, 1, in.capacity - in.filled, in.stream);
-            if (got == 0) throw cut_short{in.buffer_offset + count};
+            if (got == 0) throw cut_short{in.buffer_offset + count - 1};
             in.filled += got;
         }
     }

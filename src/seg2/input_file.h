@@ -11,7 +11,9 @@ namespace trimbora::seg2 {
 // Thrown by a read or a positioning that the file cannot satisfy: the file ends too early, or it
 // is damaged in a way that leaves no byte count to go on. The run skips the rest of such a file.
 struct cut_short {
-    std::uint64_t needed_offset = 0;  // the offset the read had to reach; 0: an impossible length
+    // A byte offset the read needed that lies past the end of the file: the last byte of a read,
+    // or the offset a positioning went to. 0: an impossible length, no offset.
+    std::uint64_t needed_offset = 0;
 };
 
 // A SEG-2 input read through one buffer that lives for the whole run, the caller's, of `capacity`
@@ -25,6 +27,10 @@ struct input_file {
     std::uint64_t buffer_offset = 0;  // file offset of buffer[0]
     std::size_t cursor = 0;           // next byte to deliver
     std::size_t filled = 0;           // bytes of the buffer that hold file data
+    // Why the last open failed: errno (EISDIR for a directory), or 0 with not_regular for a FIFO,
+    // a device or a socket, which is never read.
+    int open_error = 0;
+    bool not_regular = false;
 
     input_file(unsigned char* reusable, std::size_t bytes) : buffer(reusable), capacity(bytes) {}
     input_file(const input_file&) = delete;
@@ -34,7 +40,8 @@ struct input_file {
 
 inline constexpr std::size_t input_buffer_size = 256 * 1024;
 
-// Opens for binary reading through `in.buffer`; false when the file cannot be opened.
+// Opens a regular file for binary reading through `in.buffer`; false, with `open_error` and
+// `not_regular` set, when it cannot be opened or is not a regular file.
 bool open_input(input_file& in, const std::string& name);
 void close_input(input_file& in);
 
@@ -53,8 +60,8 @@ inline void read_exact(input_file& in, void* destination, std::size_t count) {
         in.cursor += count;
         return;
     }
-    const std::uint64_t end = position(in) + count;
-    if (read_available(in, destination, count) != count) throw cut_short{end};
+    const std::uint64_t last = position(in) + count - 1;
+    if (read_available(in, destination, count) != count) throw cut_short{last};
 }
 // Delivers the next `count` bytes (at most the capacity) as one contiguous piece of the
 // buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the

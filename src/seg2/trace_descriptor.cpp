@@ -29,7 +29,7 @@ bool read_trace_descriptor(input_file& in, const file_state& file, std::uint32_t
     // The block id is accepted in either byte order, whatever the file's own order.
     const std::uint16_t id = read_field<2>(in, false);
     if (id != trace_block_id && id != trace_block_id_reversed)
-        throw format_error{format_fault::bad_trace_block_id, static_cast<std::int16_t>(id)};
+        throw format_error{format_fault::bad_trace_block_id, id};
 
     const bool reversed = file.byte_order_reversed;
     trace.descriptor_block_size = read_field<2>(in, reversed);

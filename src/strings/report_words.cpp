@@ -63,28 +63,29 @@ std::string fault_words(const file_problem& problem) {
     const std::string where = problem.trace == 0 ? std::string("in the file descriptor block")
                                                  : "in trace " + std::to_string(problem.trace);
     const std::string detail = std::to_string(problem.detail);
+    const std::string reason = problem.reason.empty() ? "" : ": " + problem.reason;
     switch (problem.fault) {
         case file_fault::missing:
-            return "missing or unreadable";
+            return problem.reason.empty() ? "missing or unreadable" : problem.reason;
         case file_fault::cut_short:
+            if (!problem.reason.empty()) return "cut short or damaged in " + problem.reason;
             return "cut short or damaged " + where +
-                   " (it ends inside a block, or holds "
-                   "impossible lengths)";
+                   " (it ends inside a block, or holds impossible lengths)";
         case file_fault::data_format:
             return "data format code " + detail + " " + where + " is not 1 to 5";
         case file_fault::not_seg2:
-            return "not SEG-2 data (no file descriptor block id)";
+            return "not SEG-2 data (no file descriptor block id)" + reason;
         case file_fault::too_many_traces:
             // The pointer block size (bytes 5-6) is an unsigned 16-bit field, read signed below
             // this report: 32816 bytes come as -8180 pointers, and print as the 8204 they are.
             return "more traces than its " +
                    std::to_string(problem.detail < 0 ? (problem.detail * 4 + 65536) / 4
                                                      : problem.detail) +
-                   " trace pointers";
+                   " trace pointers" + reason;
         case file_fault::negative_trace_count:
-            return "a negative trace count (" + detail + ")";
+            return "a negative trace count (" + detail + ")" + reason;
         case file_fault::bad_trace_block_id:
-            return "no trace descriptor block id " + where;
+            return "no trace descriptor block id " + where + reason;
         case file_fault::too_many_samples:
             return std::to_string(problem.detail) + " samples " + where + ", more than 65535";
     }

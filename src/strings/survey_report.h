@@ -133,6 +133,7 @@ struct file_problem {
     file_fault fault = file_fault::missing;
     std::int64_t trace = 0;   // 1-based trace where it happened; 0: the file block
     std::int64_t detail = 0;  // the code, count or id as read
+    std::string reason;       // what was wrong, as the converter's reason line gives it
 };
 
 struct survey_report {

@@ -80,6 +80,7 @@ struct walk_state {
     std::int16_t shot_number;
     std::int32_t trace = 0;  // from 1; 0 in the file's own block
     block part = block::file_descriptor;
+    seg2::other_case_index other_cases;  // read at the first missing file
     bool reel_written = false;
     bool stopped = false;
     std::uint64_t traces_written = 0;
@@ -158,7 +159,15 @@ bool walk_file(walk_state& walk, Observer& observer) {
     segy::start_file(walk.headers.trace);
     observer.file_begins(file_place{walk.file_name, walk.file_number});
     if (!seg2::open_seg2_file(reader, walk.file_name)) {
-        observer.file_missing(missing_file{walk.file_name, walk.file_number, errno});
+        missing_file missing{
+            walk.file_name, walk.file_number, reader.in.open_error, reader.in.not_regular, {}, {}};
+        if (missing.error_number == ENOENT) {
+            missing.other_case = seg2::name_in_other_case(walk.other_cases, walk.file_name);
+            if (!missing.other_case.empty())
+                missing.other_case_first =
+                    seg2::first_name_spelled_as(walk.plan.names, missing.other_case);
+        }
+        observer.file_missing(missing);
         return true;
     }
     walk.file_traces_written = 0;

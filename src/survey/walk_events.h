@@ -27,11 +27,16 @@ struct file_place {
     std::int16_t file_number;
 };
 
-// A file that could not be opened: skipped.
+// A file that could not be opened, or is not a regular file: skipped.
 struct missing_file {
     const std::string& name;
     std::int16_t file_number;
-    int error_number;
+    int error_number;  // EISDIR for a directory; 0 with not_regular
+    bool not_regular;  // a FIFO, a device or a socket, never read
+    // A file named so in another letter case (1001.DAT for 1001.dat), and the sequence's first
+    // name spelled like it; both empty when there is none.
+    std::string other_case;
+    std::string other_case_first;
 };
 
 // A string about to be carried out with the dictionary; its row events follow.
@@ -74,7 +79,7 @@ struct cut_short_file {
     std::int16_t file_number;
     std::int32_t trace;
     survey::block block;
-    std::uint64_t needed_offset;  // the offset a read had to reach; 0: an impossible length
+    std::uint64_t needed_offset;  // a byte a read needed past the end; 0: an impossible length
     std::uint64_t file_size;
 };
 

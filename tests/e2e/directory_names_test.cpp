@@ -42,8 +42,10 @@ TEST_P(DirectoryNameTest, ReadsEveryInputAndWritesTheOutputInTheNamedDirectory) 
     // Three files asked for, two there: the missing one is named with its directory.
     const run_result r = run_trimbora(dir.path, {c.first_name, "3"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, std::string("\n*** SYSTEM REPORTS ERROR OPENING FILE ") + c.directory +
-                            "/1003.dat***\nSkipping to next file number.\n");
+    const std::string missing = std::string(c.directory) + "/1003.dat";
+    EXPECT_EQ(r.output, "\n" + missing + ": No such file or directory\n" +
+                            "*** SYSTEM REPORTS ERROR OPENING FILE " + missing +
+                            "***\nSkipping to next file number.\n");
     const auto out = read_bytes(dir / c.output);
     ASSERT_EQ(out.size(), reel_bytes + 2 * trace_bytes);
     EXPECT_EQ(int32_at_byte(out, reel_bytes + 8), 1001);  // field record number

@@ -322,9 +322,14 @@ void not_seg2_first(const fs::path& d) {
 }
 void nothing(const fs::path&) {}
 
-const std::string not_seg2 = "Not SEG-2 data can not continue\n";
+// Each fixed line with the reason line of its input before it.
+std::string not_seg2(const char* name) {
+    return std::string(name) +
+           ": first two bytes 00 00, not 55 3A or 3A 55\nNot SEG-2 data can not continue\n";
+}
 const std::string missing_1001 =
-    "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\nSkipping to next file number.\n";
+    "\n1001.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE "
+    "1001.dat***\nSkipping to next file number.\n";
 
 // Two traces of 100 samples in 1001.dat: the reel header is bytes [0, 3600), handed to the file
 // at once; the traces [3600, 4480) wait in the output buffer until the final flush, which a
@@ -333,20 +338,32 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EndingTest,
     ::testing::Values(
         ending_case{"Completed", two_good_files, {"1001", "2"}, 0, "", true},
-        ending_case{"NotSeg2AfterRecords", good_then_not_seg2, {"1001", "2"}, 1, not_seg2, true},
+        ending_case{"NotSeg2AfterRecords",
+                    good_then_not_seg2,
+                    {"1001", "2"},
+                    1,
+                    not_seg2("1002.dat"),
+                    true},
         ending_case{"BadTraceIdAfterRecords",
                     good_then_bad_trace_id,
                     {"1001", "2"},
                     4,
-                    "Not SEG-2 data. Can not process ffff8000\n",
+                    "1002.dat: trace 2 descriptor block id 8000, not 4422 or 2244\n"
+                    "Not SEG-2 data. Can not process 8000\n",
                     true},
         ending_case{"TooManySamplesAfterRecords",
                     good_then_too_many_samples,
                     {"1001", "2"},
                     5,
+                    "1002.dat: trace 1 holds 65536 samples, more than 65535\n"
                     "I'm sorry. Your data contains more samples than I can handle\n",
                     true},
-        ending_case{"NotSeg2BeforeAnyRecord", not_seg2_first, {"1001", "2"}, 1, not_seg2, false},
+        ending_case{"NotSeg2BeforeAnyRecord",
+                    not_seg2_first,
+                    {"1001", "2"},
+                    1,
+                    not_seg2("1001.dat"),
+                    false},
         ending_case{"NoRecord",
                     nothing,
                     {"1001", "1"},
@@ -364,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                     good_then_not_seg2,
                     {"1001", "2"},
                     6,
-                    not_seg2 +
+                    not_seg2("1002.dat") +
                         "1001.sgy: File too large\nWrite failure during header write\n1001.sgy "
                         "%s\n",
                     false,

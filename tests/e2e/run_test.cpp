@@ -116,7 +116,8 @@ TEST_F(RunTest, AMissingFileInTheMiddleIsReportedAndSkipped) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(
         r.output,
-        "\n*** SYSTEM REPORTS ERROR OPENING FILE 1003.dat***\nSkipping to next file number.\n");
+        "\n1003.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE 1003.dat***\n"
+        "Skipping to next file number.\n");
     const auto out = output();
     ASSERT_EQ(out.size(), reel_bytes + 4 * (trace_header_bytes + 8));
     const int field_records[] = {1001, 1002, 1004, 1005};
@@ -142,9 +143,10 @@ TEST_F(RunTest, ALastFileNumberOf32767EndsTheRun) {
     seg2("32767.dat", one_trace_file());
     const run_result r = run({"32766", "2"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(
-        r.output,
-        "\n*** SYSTEM REPORTS ERROR OPENING FILE 32766.dat***\nSkipping to next file number.\n");
+    EXPECT_EQ(r.output,
+              "\n32766.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE "
+              "32766.dat***\n"
+              "Skipping to next file number.\n");
     EXPECT_EQ(int32_at_byte(output("32766.sgy"), trace_field(0, 9, 2)), 32767);
 }
 
@@ -264,10 +266,13 @@ TEST_F(RunTest, ARunThatWritesNoTraceLeavesANewOutputEmptyAndEndsWithStatus8) {
     dictionary("");
     const run_result r = run({"1001", "2"});
     EXPECT_EQ(r.status, 8);
-    EXPECT_EQ(r.output,
-              "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\nSkipping to next file number.\n"
-              "\n*** SYSTEM REPORTS ERROR OPENING FILE 1002.dat***\nSkipping to next file number.\n"
-              "No trace was converted to 1001.sgy\n");
+    EXPECT_EQ(
+        r.output,
+        "\n1001.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\n"
+        "Skipping to next file number.\n"
+        "\n1002.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE 1002.dat***\n"
+        "Skipping to next file number.\n"
+        "No trace was converted to 1001.sgy\n");
     EXPECT_EQ(std::filesystem::file_size(dir / "1001.sgy"), 0u);
 }
 

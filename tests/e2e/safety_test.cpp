@@ -101,7 +101,8 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
         std::string output;
     };
     const std::string missing_1001 =
-        "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.dat***\nSkipping to next file number.\n";
+        "\n1001.dat: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE "
+        "1001.dat***\nSkipping to next file number.\n";
     temp_dir here_without;  // the folder of the first case, whose path its message gives
     const outcome_case cases[] = {
         {"no dictionary",
@@ -124,7 +125,8 @@ TEST_F(SafetyTest, ARunThatWritesNoTraceLeavesAnExistingOutputAsItWas) {
          {"1001.DAT", "1"},
          true,
          8,
-         "\n*** SYSTEM REPORTS ERROR OPENING FILE 1001.DAT***\nSkipping to next file number.\n"
+         "\n1001.DAT: No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE "
+         "1001.DAT***\nSkipping to next file number.\n"
          "No trace was converted to 1001.sgy\n"},
     };
     for (const outcome_case& c : cases) {
@@ -145,7 +147,9 @@ TEST_F(SafetyTest, AFatalErrorOnTheFirstFileLeavesAnExistingOutputAsItWas) {
     write_bytes(dir / "1001.sgy", yesterday);
     const run_result r = run({"1001", "2"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output, "Not SEG-2 data can not continue\n");
+    EXPECT_EQ(r.output,
+              "1001.dat: first two bytes 00 00, not 55 3A or 3A 55\n"
+              "Not SEG-2 data can not continue\n");
     EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
 }
 

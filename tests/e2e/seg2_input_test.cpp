@@ -1,8 +1,12 @@
 // Whole runs over SEG-2 inputs of every format and byte order, damaged ones included: standard
 // output, exit status and the traces in the SEG-Y file, in order.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -112,7 +116,9 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
     seg2(1001, first);
     seg2(1002, file_of(byte_order::big, {int16_trace({100}), int16_trace({200})}));
     const run_result r = run({"1001", "2"});
-    EXPECT_EQ(r.output, "Data type 7 not available/valid\n");
+    EXPECT_EQ(r.output,
+              "1001.dat: trace 3 data format code 7, not 1 to 5\n"
+              "Data type 7 not available/valid\n");
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     EXPECT_EQ(word_at_byte(out, 3212), 24);  // the reel header came from the first file
@@ -131,12 +137,30 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
 const char* const cut_short_1002 =
     "File 1002.dat is cut short or damaged. Skipping to next file number.\n";
 
+// The reason line before the fixed one: where the read was, and the byte offset it needed past
+// the end of the file, for the damaged file's layout and size.
+using reason_of = std::function<std::string(const seg2_layout&, std::size_t size)>;
+
+reason_of past_end(const char* place, std::function<std::size_t(const seg2_layout&)> offset) {
+    return [place, offset](const seg2_layout& layout, std::size_t size) {
+        return std::string("1002.dat: ") + place + ": offset " + std::to_string(offset(layout)) +
+               " lies past the end of the file (" + std::to_string(size) + " bytes)\n";
+    };
+}
+
+reason_of impossible_length(const char* place) {
+    return [place](const seg2_layout&, std::size_t) {
+        return std::string("1002.dat: ") + place + ": a string length of 1 or below 0\n";
+    };
+}
+
 struct damage_case {
     const char* name;
     std::size_t traces_kept;  // of file 1002's three traces, those that reach the output
     // Applied to the file's recipe, then to its bytes.
     std::function<void(seg2_file&)> prepare;
     std::function<void(std::vector<unsigned char>&, const seg2_layout&)> damage;
+    reason_of reason;
 };
 
 void PrintTo(const damage_case& c, std::ostream* os) {
@@ -174,7 +198,7 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
         seg2(1003, file_of(order, {float32_trace({4})}));
 
         const run_result r = run({"1001", "3"});
-        EXPECT_EQ(r.output, cut_short_1002);
+        EXPECT_EQ(r.output, c.reason(layout, bytes.size()) + cut_short_1002);
         EXPECT_EQ(r.status, 0);
         std::vector<written_trace> expected = {{1001, 1, 1, 250, ibm({9})}};
         const std::vector<written_trace> of_1002 = {{1002, 2, 1, 250, ibm({1})},
@@ -193,43 +217,58 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
     }
 }
 
+// The damaged file's traces: an int16 sample, a 20-bit packed pair (one shift word, two
+// mantissas), three float64 samples; each trace string "SAMPLE_INTERVAL 0.00025" is an entry of
+// 2 + 24 bytes; the file strings "NOTE one" and "NOTE two" of 2 + 9 bytes each.
 INSTANTIATE_TEST_SUITE_P(
     Damage, CutShortTest,
     ::testing::Values(
-        damage_case{"InsideTheFileDescriptor", 0, nothing, cut_at([](auto&) { return 10; })},
-        damage_case{"InsideThePointerTable", 0, nothing, cut_at([](auto&) { return 38; })},
+        damage_case{"InsideTheFileDescriptor", 0, nothing, cut_at([](auto&) { return 10; }),
+                    past_end("file descriptor block", [](auto&) { return 31; })},
+        damage_case{"InsideThePointerTable", 0, nothing, cut_at([](auto&) { return 38; }),
+                    past_end("file descriptor block", [](auto&) { return 32 + 3 * 4 - 1; })},
         damage_case{"InsideTheFileStrings", 0, nothing,
-                    cut_at([](auto& l) { return l.file_strings + 13; })},
+                    cut_at([](auto& l) { return l.file_strings + 13; }),
+                    past_end("file strings", [](auto& l) { return l.file_strings + 11 + 2 + 8; })},
         damage_case{"NegativeFileStringLength", 0,
                     [](seg2_file& f) {
                         f.strings[1] = {"NOTE two", -3};
                     },
-                    as_built},
+                    as_built, impossible_length("file strings")},
         damage_case{"FirstPointerBeyondTheEnd", 0,
-                    [](seg2_file& f) { f.traces[0].pointer = 0x10000000; }, as_built},
+                    [](seg2_file& f) { f.traces[0].pointer = 0x10000000; }, as_built,
+                    past_end("trace 1 descriptor block", [](auto&) { return 0x10000000; })},
         damage_case{"InsideTheSecondDescriptor", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].descriptor + 12; })},
+                    cut_at([](auto& l) { return l.traces[1].descriptor + 12; }),
+                    past_end("trace 2 descriptor block",
+                             [](auto& l) { return l.traces[1].descriptor + 12; })},
         damage_case{"InsideTheSecondTraceStrings", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].strings + 5; })},
+                    cut_at([](auto& l) { return l.traces[1].strings + 5; }),
+                    past_end("trace 2 strings", [](auto& l) { return l.traces[1].strings + 25; })},
         damage_case{"SecondTraceStringLengthOne", 1,
                     [](seg2_file& f) {
                         f.traces[1].strings = {{"X", 1}};
                     },
-                    as_built},
+                    as_built, impossible_length("trace 2 strings")},
         damage_case{"InsideAPartialPackedGroup", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].data + 5; })},
+                    cut_at([](auto& l) { return l.traces[1].data + 5; }),
+                    past_end("trace 2 data block", [](auto& l) { return l.traces[1].data + 5; })},
         damage_case{"InsideTheLastDataBlock", 2, nothing,
-                    cut_at([](auto& l) { return l.traces[2].end - 1; })},
+                    cut_at([](auto& l) { return l.traces[2].end - 1; }),
+                    past_end("trace 3 data block", [](auto& l) { return l.traces[2].end - 1; })},
         damage_case{"LastDataBlockBeyondTheEnd", 2,
                     [](seg2_file& f) { f.traces[2].descriptor_block_size = 60000; },
-                    cut_at([](auto& l) { return l.traces[2].descriptor + 100; })}),
+                    cut_at([](auto& l) { return l.traces[2].descriptor + 100; }),
+                    past_end("trace 3 data block",
+                             [](auto& l) { return l.traces[2].descriptor + 60000; })}),
     [](const auto& info) { return info.param.name; });
 
 struct fatal_case {
     const char* name;
     std::function<std::vector<unsigned char>()> bytes;
-    const char* output;
+    std::string output;
     int status;
+    std::size_t traces_kept = 0;  // of the faulty file's, written before the fault
 };
 
 void PrintTo(const fatal_case& c, std::ostream* os) {
@@ -248,7 +287,7 @@ TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
     EXPECT_EQ(r.output, c.output);
     EXPECT_EQ(r.status, c.status);
     const auto written = traces_of(dir / "1001.sgy");
-    ASSERT_EQ(written.size(), 1u);
+    ASSERT_EQ(written.size(), 1 + c.traces_kept);
     EXPECT_EQ(written[0].samples, ibm({5}));
 }
 
@@ -260,27 +299,179 @@ std::function<std::vector<unsigned char>()> built(std::function<void(seg2_file&)
     };
 }
 
-const char* const not_seg2 = "Not SEG-2 data can not continue\n";
+const std::string not_seg2 = "Not SEG-2 data can not continue\n";
 
+// Each fault with its reason line: the file, and what it held where it went wrong.
 INSTANTIATE_TEST_SUITE_P(
     Refused, FatalInputTest,
     ::testing::Values(
-        fatal_case{"EmptyFile", [] { return std::vector<unsigned char>{}; }, not_seg2, 1},
-        fatal_case{"OneByte", [] { return std::vector<unsigned char>{0x55}; }, not_seg2, 1},
-        fatal_case{"WrongId", [] { return std::vector<unsigned char>(64, 0x3A); }, not_seg2, 1},
+        fatal_case{"EmptyFile", [] { return std::vector<unsigned char>{}; },
+                   "1002.dat: empty\n" + not_seg2, 1},
+        fatal_case{"OneByte", [] { return std::vector<unsigned char>{0x55}; },
+                   "1002.dat: 1 byte long\n" + not_seg2, 1},
+        fatal_case{"WrongId", [] { return std::vector<unsigned char>(64, 0x3A); },
+                   "1002.dat: first two bytes 3A 3A, not 55 3A or 3A 55\n" + not_seg2, 1},
+        fatal_case{"TextFile",
+                   [] {
+                       const std::string text =
+                           "\x7f"
+                           "ELF and so on";
+                       return std::vector<unsigned char>(text.begin(), text.end());
+                   },
+                   "1002.dat: first two bytes 7F 45, not 55 3A or 3A 55\n" + not_seg2, 1},
         fatal_case{"MoreTracesThanPointers", built([](seg2_file& f) { f.pointer_block_size = 7; }),
+                   "1002.dat: pointer count 1, trace count 2\n"
                    "Number of traces greater than number of trace pointers.\n"
                    "Number of pointers = 1\n"
                    "Due to this inconsistency processing must stop\n",
                    1},
+        // 32816 bytes of pointer sub-block, a negative 16-bit number: no trace count fits.
+        fatal_case{"PointerSubBlockPast32767Bytes",
+                   built([](seg2_file& f) { f.pointer_block_size = -32720; }),
+                   "1002.dat: pointer count -8180 (a pointer sub-block of 32816 bytes, read as a "
+                   "signed number), trace count 2\n"
+                   "Number of traces greater than number of trace pointers.\n"
+                   "Number of pointers = -8180\n"
+                   "Due to this inconsistency processing must stop\n",
+                   1},
         fatal_case{"NegativeTraceCount", built([](seg2_file& f) { f.trace_count = -2; }),
-                   "Number of traces -2 is negative. Processing must stop\n", 1},
+                   "1002.dat: pointer count 2, trace count -2\n"
+                   "Number of traces -2 is negative. Processing must stop\n",
+                   1},
         fatal_case{"TraceIdStoredAs00_80",
                    built([](seg2_file& f) { f.traces[0].block_id_bytes = 0x0080; }),
-                   "Not SEG-2 data. Can not process ffff8000\n", 4},
+                   "1002.dat: trace 1 descriptor block id 8000, not 4422 or 2244\n"
+                   "Not SEG-2 data. Can not process 8000\n",
+                   4},
+        fatal_case{"SecondTraceIdStoredAs84_C2",
+                   built([](seg2_file& f) { f.traces[1].block_id_bytes = 0x84C2; }),
+                   "1002.dat: trace 2 descriptor block id c284, not 4422 or 2244\n"
+                   "Not SEG-2 data. Can not process c284\n",
+                   4, 1},
         fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 65536; }),
-                   "I'm sorry. Your data contains more samples than I can handle\n", 5}),
+                   "1002.dat: trace 1 holds 65536 samples, more than 65535\n"
+                   "I'm sorry. Your data contains more samples than I can handle\n",
+                   5}),
     [](const auto& info) { return info.param.name; });
+
+struct open_failure_case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;  // puts something at 1002.dat
+    const char* reason;
+    bool as_nobody = false;  // run as a user other than the files' owner (the tests run as root)
+};
+
+void PrintTo(const open_failure_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenFailureTest : public Seg2RunTest,
+                        public ::testing::WithParamInterface<open_failure_case> {};
+
+// An input that cannot be opened, or is not a regular file, is skipped with the system's reason
+// or "not a regular file"; a FIFO or a device is never read, so the run neither blocks nor
+// takes it for data.
+TEST_P(OpenFailureTest, IsSkippedWithItsReason) {
+    const open_failure_case& c = GetParam();
+    seg2(1001, file_of(byte_order::little, {int16_trace({5})}));
+    c.make(dir / "1002.dat");
+    seg2(1003, file_of(byte_order::big, {int16_trace({6})}));
+    run_options limited;
+    limited.time_limit_seconds = 10;
+    if (c.as_nobody) {
+        limited.user = 65534;
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+        for (const char* name : {"1001.dat", "1003.dat", "segykeyw.ord"})
+            ASSERT_EQ(::chmod((dir / name).c_str(), 0644), 0);
+    }
+    const run_result r = run_trimbora(dir.path, {"1001", "3"}, limited);
+    EXPECT_EQ(r.output, std::string("\n") + c.reason +
+                            "\n*** SYSTEM REPORTS ERROR OPENING FILE 1002.dat***\n"
+                            "Skipping to next file number.\n");
+    EXPECT_EQ(r.status, 0);
+    const auto written = traces_of(dir / "1001.sgy");
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1].field_record, 1003);
+    EXPECT_EQ(written[1].energy_source_point, 2);  // a skipped file is no shot
+}
+
+void make_node(const std::filesystem::path& path, mode_t mode, dev_t device) {
+    ASSERT_EQ(::mknod(path.c_str(), mode, device), 0) << path << ": " << std::strerror(errno);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, OpenFailureTest,
+    ::testing::Values(
+        open_failure_case{"Missing", [](const std::filesystem::path&) {},
+                          "1002.dat: No such file or directory"},
+        open_failure_case{"UnreadableToTheUser",
+                          [](const std::filesystem::path& p) {
+                              write_bytes(
+                                  p, build_seg2(file_of(byte_order::little, {int16_trace({7})})));
+                              ASSERT_EQ(::chmod(p.c_str(), 0600), 0);
+                          },
+                          "1002.dat: Permission denied", true},
+        open_failure_case{
+            "Directory",
+            [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+            "1002.dat: Is a directory"},
+        open_failure_case{"FifoWithoutWriter",
+                          [](const std::filesystem::path& p) { make_node(p, S_IFIFO | 0644, 0); },
+                          "1002.dat: not a regular file"},
+        // The null device, made here: it would read as an empty file.
+        open_failure_case{
+            "CharacterDevice",
+            [](const std::filesystem::path& p) { make_node(p, S_IFCHR | 0644, makedev(1, 3)); },
+            "1002.dat: not a regular file"},
+        open_failure_case{
+            "DanglingSymbolicLink",
+            [](const std::filesystem::path& p) { std::filesystem::create_symlink("gone.dat", p); },
+            "1002.dat: No such file or directory"},
+        open_failure_case{"SymbolicLinkToADirectory",
+                          [](const std::filesystem::path& p) {
+                              std::filesystem::create_directory(p.parent_path() / "sub");
+                              std::filesystem::create_directory_symlink("sub", p);
+                          },
+                          "1002.dat: Is a directory"}),
+    [](const auto& info) { return info.param.name; });
+
+std::string open_failure(const std::string& name, const std::string& reason) {
+    return "\n" + name + ": " + reason + "\n*** SYSTEM REPORTS ERROR OPENING FILE " + name +
+           "***\nSkipping to next file number.\n";
+}
+
+// Files named 1001.DAT ...: the run on 1001 finds none, and each reason says which name is there
+// and what to give instead; given so, every file is converted.
+TEST_F(Seg2RunTest, AFileInAnotherLetterCaseIsNamedWithTheFirstNameToGive) {
+    std::filesystem::create_directory(dir / "Line");
+    for (const char* name : {"Line/SHOT0998.DAT", "Line/SHOT0999.Dat", "Line/shot1000.dat"})
+        write_bytes(dir / name, build_seg2(file_of(byte_order::little, {int16_trace({1})})));
+    const run_result r = run({"Line/shot0998", "4"});
+    const char* missing = "No such file or directory";
+    EXPECT_EQ(r.output, open_failure("Line/shot0998.dat",
+                                     std::string(missing) +
+                                         " (there is Line/SHOT0998.DAT: give the first name with "
+                                         "its extension, Line/SHOT0998.DAT)") +
+                            open_failure("Line/shot0999.dat",
+                                         std::string(missing) +
+                                             " (there is Line/SHOT0999.Dat: give the first name "
+                                             "with its extension, Line/SHOT0998.Dat)") +
+                            open_failure("Line/shot1001.dat", missing));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(traces_of(dir / "Line/shot0998.sgy").size(), 1u);
+
+    // A name that only differs in letter case from another is not its other-case twin: both
+    // stand, and the one asked for is read.
+    for (const char* name : {"1001.DAT", "1002.DAT", "1002.dat"})
+        write_bytes(dir / name, build_seg2(file_of(byte_order::little, {int16_trace({2})})));
+    const run_result lower = run({"1001", "2"});
+    EXPECT_EQ(lower.output, open_failure("1001.dat", std::string(missing) +
+                                                         " (there is 1001.DAT: give the first "
+                                                         "name with its extension, 1001.DAT)"));
+    const run_result upper = run({"1001.DAT", "2"});
+    EXPECT_EQ(upper.output, "");
+    EXPECT_EQ(traces_of(dir / "1001.sgy").size(), 2u);
+}
 
 TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
     write_text(dir / "segykeyw.ord", "COUNT 1 58 1\nSAMPLE_INTERVAL 0 0\n");

@@ -166,7 +166,9 @@ TEST_P(LongRecordTest, TracesOfUpTo65535SamplesAreConverted) {
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, c.status);
     if (c.status != 0) {
-        EXPECT_EQ(r.output, "I'm sorry. Your data contains more samples than I can handle\n");
+        EXPECT_EQ(r.output, "1001.dat: trace 1 holds " + std::to_string(c.samples) +
+                                " samples, more than 65535\n"
+                                "I'm sorry. Your data contains more samples than I can handle\n");
         return;
     }
     EXPECT_EQ(fs::file_size(dir / "1001.sgy"),

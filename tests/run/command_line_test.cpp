@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,37 @@ TEST(ArgumentCount, AcceptsTwoOrThreeArguments) {
         }
         EXPECT_EQ(console.text(), "Usage: trimbora first_seg2file number_of_files [shot_number]\n");
     }
+}
+
+}  // namespace
+}  // namespace trimbora::run
+
+namespace trimbora::run {
+namespace {
+
+// The name of an input in another letter case, and the first name to give for it.
+TEST(OtherCase, FindsTheNameInTheInputsFolderAndSpellsTheFirstNameLikeIt) {
+    testing::temp_dir dir;
+    std::filesystem::create_directory(dir / "Line");
+    for (const char* name : {"Line/R100.DAT", "Line/r100.Dat", "Line/r101.dat", "Line/x.txt"})
+        testing::write_text(dir / name, "");
+    captured_console console;
+    const std::string folder = (dir / "Line").string() + "/";
+    const sequence_names names = split_first_name((folder + "r98").c_str(), console.stream);
+    seg2::other_case_index index;
+    // The first in name order of those that differ only in letter case.
+    const std::string other = seg2::name_in_other_case(index, folder + "r100.dat");
+    EXPECT_EQ(other, folder + "R100.DAT");
+    EXPECT_EQ(seg2::first_name_spelled_as(names, other), folder + "R98.DAT");
+    EXPECT_EQ(seg2::name_in_other_case(index, folder + "r101.dat"), "");  // only itself
+    EXPECT_EQ(seg2::name_in_other_case(index, folder + "r102.dat"), "");
+    // The folder is read once: a file made after the first look-up is not seen.
+    testing::write_text(dir / "Line/R103.DAT", "");
+    EXPECT_EQ(seg2::name_in_other_case(index, folder + "r103.dat"), "");
+    seg2::other_case_index fresh;
+    EXPECT_EQ(seg2::name_in_other_case(fresh, folder + "r103.dat"), folder + "R103.DAT");
+    // A folder that cannot be read has no names.
+    EXPECT_EQ(seg2::name_in_other_case(fresh, (dir / "none").string() + "/1001.dat"), "");
 }
 
 }  // namespace

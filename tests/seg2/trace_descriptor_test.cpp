@@ -40,12 +40,11 @@ TEST(TraceDescriptor, TheBlockIdIsAcceptedInEitherByteOrderWhateverTheFilesOrder
     }
 }
 
-TEST(TraceDescriptor, AWrongBlockIdEndsTheRunWithStatus4ShowingItSignExtended) {
-    const std::pair<std::uint16_t, const char*> cases[] = {{0x0080, "ffff8000"},
-                                                           {0x3412, "1234"},
-                                                           {0x0000, "0"},
-                                                           {0x4423, "2344"},
-                                                           {0xFFFF, "ffffffff"}};
+// The id is shown as its two bytes read least significant first, never sign-extended.
+TEST(TraceDescriptor, AWrongBlockIdEndsTheRunWithStatus4ShowingItsTwoBytes) {
+    const std::pair<std::uint16_t, const char*> cases[] = {{0x0080, "8000"}, {0x3412, "1234"},
+                                                           {0x0000, "0"},    {0x4423, "2344"},
+                                                           {0xFFFF, "ffff"}, {0x84C2, "c284"}};
     for (byte_order order : both_orders) {
         for (const auto& [bytes, shown] : cases) {
             testing::seg2_trace trace = testing::int16_trace({7});

@@ -3,6 +3,7 @@
 // status and the traces its output file holds, read back by the test SEG-Y reader. One row per
 // way a run can stop or skip a file, in the first, a middle and the last file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,8 @@ namespace {
 enum class damage {
     none,
     missing,
+    directory,             // a directory of the file's name
+    fifo,                  // a FIFO without a writer: never opened for reading, never read
     empty,                 // zero bytes
     text,                  // a text file, as /etc/passwd renamed
     too_many_traces,       // three traces, one pointer
@@ -72,6 +75,12 @@ void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
     seg2_trace& trace = file.traces[static_cast<std::size_t>(spec.trace - 1)];
     switch (spec.what) {
         case damage::missing:
+            return;
+        case damage::directory:
+            std::filesystem::create_directory(path);
+            return;
+        case damage::fifo:
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
             return;
         case damage::empty:
             return write_bytes(path, {});
@@ -213,6 +222,8 @@ std::vector<agreement_case> agreement_cases() {
         {"MiddleFileMissing", {ok, at(damage::missing), ok, ok}, {}},
         {"FirstAndLastMissing", {at(damage::missing), ok, ok, at(damage::missing)}, {}},
         {"AllMissing", {at(damage::missing), at(damage::missing)}, {}},
+        {"MiddleFileADirectory", {ok, at(damage::directory), ok}, {}},
+        {"FirstFileAFifo", {at(damage::fifo), ok, ok}, {}},
         {"DataFormatInFirstTrace", {at(damage::data_format), ok, ok, ok}, {}},
         {"DataFormatInTrace2OfLast", {ok, ok, ok, at(damage::data_format, 2)}, {}},
         {"NothingWrittenAfterDataFormat", {at(damage::data_format), at(damage::missing)}, {}},

@@ -93,10 +93,10 @@ std::string dmt_vipa_messages() {
     return text;
 }
 
-// A missing file: the converter's fixed lines.
+// A missing file: the converter's reason line and fixed lines.
 std::string missing(const std::string& name) {
-    return "\n*** SYSTEM REPORTS ERROR OPENING FILE " + name +
-           "***\nSkipping to next file number.\n";
+    return "\n" + name + ": No such file or directory\n*** SYSTEM REPORTS ERROR OPENING FILE " +
+           name + "***\nSkipping to next file number.\n";
 }
 
 // The default dictionary's value lists for RECEIVER_LOCATION and SOURCE_LOCATION have places for

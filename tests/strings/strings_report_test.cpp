@@ -344,12 +344,18 @@ TEST(StringsReport, BadInputIsNamedAndTheRestIsRead) {
 
     const run_result r = run_strings(dir.path, {"1001", "5"});
     ASSERT_EQ(r.status, 0) << r.errors;
-    for (const char* said :
-         {"1002.dat: missing or unreadable; a conversion skips the file",
-          "1003.dat: cut short or damaged in trace 2", "a conversion skips the rest of the file",
-          "1004.dat: not SEG-2 data (no file descriptor block id); a conversion stops with status "
-          "1",
-          "A conversion would stop at 1004.dat with status 1", "3 files of 5 read", "LAST_FILE "})
+    // Each with the converter's reason: "CUT_KEYWORD 1" is an entry of 2 + 14 bytes.
+    const std::string cut_reason = "1003.dat: cut short or damaged in trace 2 strings: offset " +
+                                   std::to_string(layout.traces[1].strings + 15) +
+                                   " lies past the end of the file (" + std::to_string(cut.size()) +
+                                   " bytes); a conversion skips the rest of the file";
+    for (const std::string& said :
+         {std::string("1002.dat: No such file or directory; a conversion skips the file"),
+          cut_reason,
+          std::string("1004.dat: not SEG-2 data (no file descriptor block id): first two bytes "
+                      "70 6C, not 55 3A or 3A 55; a conversion stops with status 1"),
+          std::string("A conversion would stop at 1004.dat with status 1"),
+          std::string("3 files of 5 read"), std::string("LAST_FILE ")})
         EXPECT_NE(r.output.find(said), std::string::npos) << said << "\n" << r.output;
 
     const run_result csv = run_strings(dir.path, {"--csv", "1001", "5"});

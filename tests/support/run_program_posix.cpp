@@ -109,6 +109,7 @@ running_program start_program(const std::string& program_path, const std::filesy
                                            (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
             setenv("ASAN_OPTIONS", with_order.c_str(), 1);
         }
+        if (options.time_limit_seconds) alarm(*options.time_limit_seconds);
         std::vector<char*> argv;
         std::string program = program_path;
         argv.push_back(program.data());

@@ -142,10 +142,19 @@ run_result run_program(const std::string& program_path, const std::filesystem::p
     CloseHandle(out_write);
     CloseHandle(err_write);
     run_result result;
+    // The time limit ends the program with the status SIGALRM gives on POSIX systems.
+    std::thread watch;
+    if (options.time_limit_seconds)
+        watch = std::thread([&] {
+            if (WaitForSingleObject(process.hProcess, *options.time_limit_seconds * 1000) ==
+                WAIT_TIMEOUT)
+                TerminateProcess(process.hProcess, 142);
+        });
     std::thread errors([&] { result.errors = read_all(err_read); });
     result.output = read_all(out_read);
     errors.join();
     WaitForSingleObject(process.hProcess, INFINITE);
+    if (watch.joinable()) watch.join();
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
     CloseHandle(process.hProcess);

@@ -60,6 +60,8 @@ struct run_options {
     // `preload` names another library); no core file is written when one ends the program by
     // SIGQUIT.
     std::vector<std::pair<std::string, std::string>> faults;
+    // The child is ended by SIGALRM (status 142) after this many seconds.
+    std::optional<unsigned> time_limit_seconds;
 };
 
 // A program started in `dir`, its standard output and error still to be read.

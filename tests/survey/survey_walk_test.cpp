@@ -2,10 +2,12 @@
 // from 1, the block, the offset a read needed, the file's size, errno), the shot numbers, and
 // reading on after a stop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +55,9 @@ struct recorder {
     bool read_on = false;
     std::vector<std::string> missing;
     std::vector<int> missing_errors;
+    std::vector<bool> missing_not_regular;
+    std::vector<std::string> other_cases;
+    std::vector<std::string> other_case_firsts;
     std::vector<heard_trace> traces;
     std::vector<heard_cut> cuts;
     std::vector<seg2::format_error> stop_errors;
@@ -68,6 +73,9 @@ struct recorder {
     void file_missing(const missing_file& m) {
         missing.push_back(m.name);
         missing_errors.push_back(m.error_number);
+        missing_not_regular.push_back(m.not_regular);
+        other_cases.push_back(m.other_case);
+        other_case_firsts.push_back(m.other_case_first);
     }
     void string_read(const string_read&) {}
     void keyword_applied(const keywords::keyword_event&) {}
@@ -131,6 +139,24 @@ TEST(SurveyWalk, MissingFileIsHeardWithItsNameAndErrno) {
     EXPECT_EQ(heard.files_ended, 1);  // only opened files end
 }
 
+TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
+    temp_dir dir;
+    std::filesystem::create_directory(dir / "1001.dat");
+    ASSERT_EQ(::mkfifo((dir / "1002.dat").c_str(), 0644), 0);
+    testing::write_bytes(dir / "1003.DAT", build_seg2(three_traces()));
+    testing::write_bytes(dir / "1004.dat", build_seg2(three_traces()));
+    recorder heard;
+    const walk_result result = walk(dir, 4, heard);
+    EXPECT_EQ(heard.missing_errors, (std::vector<int>{EISDIR, 0, ENOENT}));
+    EXPECT_EQ(heard.missing_not_regular, (std::vector<bool>{false, true, false}));
+    // The name in another letter case, and the first name spelled like it.
+    EXPECT_EQ(heard.other_cases, (std::vector<std::string>{"", "", (dir / "1003.DAT").string()}));
+    EXPECT_EQ(heard.other_case_firsts,
+              (std::vector<std::string>{"", "", (dir / "1001.DAT").string()}));
+    EXPECT_EQ(result.traces_written, 3u);
+    EXPECT_EQ(heard.files_ended, 1);
+}
+
 struct cut_case {
     const char* name;
     // Where the file is cut, from its layout.
@@ -157,7 +183,7 @@ TEST_P(SurveyWalkCut, SaysTheBlockTraceOffsetNeededAndFileSize) {
     EXPECT_EQ(cut.part, c.part);
     EXPECT_EQ(cut.trace, c.trace);
     EXPECT_EQ(cut.size, bytes.size());
-    EXPECT_GT(cut.needed, cut.size);
+    EXPECT_GE(cut.needed, cut.size);  // a byte past the last one, 0 to size - 1
     // The traces before the cut are written, and the next file is read whole.
     EXPECT_EQ(result.traces_written,
               static_cast<std::uint64_t>(c.trace == 0 ? 3 : c.trace - 1 + 3));

@@ -1,0 +1,40 @@
+#include "platform/input_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace trimbora::platform {
+
+opened_input open_regular_input(const std::string& name) {
+    opened_input opened;
+    // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file
+    // is read, and it is read blocking.
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        opened.error_number = errno;
+        return opened;
+    }
+    struct stat file {};
+    const bool described = ::fstat(descriptor, &file) == 0;
+    if (!described || !S_ISREG(file.st_mode)) {
+        opened.error_number = !described ? errno : S_ISDIR(file.st_mode) ? EISDIR : 0;
+        opened.not_regular = described && !S_ISDIR(file.st_mode);
+        ::close(descriptor);
+        return opened;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    opened.stream = ::fdopen(descriptor, "rb");
+    if (!opened.stream) {
+        opened.error_number = errno;
+        ::close(descriptor);
+        return opened;
+    }
+    opened.size = static_cast<std::uint64_t>(file.st_size);
+    return opened;
+}
+
+}  // namespace trimbora::platform
