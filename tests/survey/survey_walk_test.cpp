@@ -139,6 +139,8 @@ TEST(SurveyWalk, MissingFileIsHeardWithItsNameAndErrno) {
     EXPECT_EQ(heard.files_ended, 1);  // only opened files end
 }
 
+// POSIX only: a FIFO, and a name in another letter case that is another file.
+#ifndef _WIN32
 TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
     temp_dir dir;
     std::filesystem::create_directory(dir / "1001.dat");
@@ -156,6 +158,7 @@ TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
     EXPECT_EQ(result.traces_written, 3u);
     EXPECT_EQ(heard.files_ended, 1);
 }
+#endif
 
 struct cut_case {
     const char* name;
