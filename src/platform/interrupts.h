@@ -9,7 +9,10 @@
 // limit fails with EFBIG and is reported like any write failure.
 //
 // The handlers are installed without SA_RESTART, so a write blocked on a pipe or FIFO returns
-// EINTR when a signal arrives, and the writer can look at the flag.
+// EINTR when a signal arrives, and the writer can look at the flag. The Windows form
+// (interrupts_windows.cpp) takes the console's control events instead: Ctrl-C as SIGINT,
+// Ctrl-Break as SIGBREAK, closing the console, logging off or shutting down as SIGTERM; the
+// program ends with 128 + that number there.
 namespace trimbora::platform {
 
 void install_interrupt_handlers();
