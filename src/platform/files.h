@@ -33,6 +33,9 @@ bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t 
 bool regular_file_size(int descriptor, std::uint64_t& size);
 // The descriptor can be positioned (a file, not a pipe or a terminal).
 bool seekable(int descriptor);
+// Takes the blocks for a regular file of `size` bytes at once, where the file system can; a
+// hint only (the writes find room as they go where it cannot).
+void reserve_file_space(int descriptor, std::uint64_t size);
 // Drops every byte of the file and writes on from its start.
 bool truncate_to_start(int descriptor);
 // Cuts the file to `length` bytes; the position is left where it was.

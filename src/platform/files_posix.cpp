@@ -75,6 +75,12 @@ bool seekable(int descriptor) {
     return ::lseek(descriptor, 0, SEEK_CUR) >= 0;
 }
 
+void reserve_file_space(int descriptor, std::uint64_t size) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        static_cast<void>(::fallocate(descriptor, 0, 0, static_cast<off_t>(size)));
+}
+
 bool truncate_to(int descriptor, std::uint64_t length) {
     return ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
 }

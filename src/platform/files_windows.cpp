@@ -106,6 +106,9 @@ bool seekable(int descriptor) {
     return ::_lseeki64(descriptor, 0, SEEK_CUR) >= 0;
 }
 
+// No space is reserved on Windows: the writes take it as they go.
+void reserve_file_space(int, std::uint64_t) {}
+
 bool truncate_to(int descriptor, std::uint64_t length) {
     const errno_t failed = ::_chsize_s(descriptor, static_cast<__int64>(length));
     if (failed == 0) return true;

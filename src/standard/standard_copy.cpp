@@ -118,6 +118,9 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     open_output(o, out);
     const int fd = o.file.descriptor;
     const bool seekable = platform::seekable(fd);
+    // The copy is as long as the input: its blocks taken at once spare the file system finding
+    // room for every page written. Where it cannot, the writes find it as they go.
+    platform::reserve_file_space(fd, reader.size);
     o.writer = std::make_unique<write_behind>(fd);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);

@@ -17,7 +17,7 @@ namespace trimbora::standard {
 // run on two cores. A fixed pool of buffers bounds the memory.
 class write_behind {
   public:
-    static constexpr std::size_t buffer_bytes = 512 << 10;
+    static constexpr std::size_t buffer_bytes = 2 << 20;
     static constexpr std::size_t buffer_count = 3;
 
     explicit write_behind(int fd);

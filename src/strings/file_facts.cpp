@@ -91,7 +91,8 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
     if (report.files.empty()) return;
     file_facts& facts = report.files.back();
     if (facts.traces++ == 0) {
-        facts.interval = static_cast<std::uint16_t>(on_disk.word(segy::pos::trace::sample_interval));
+        facts.interval =
+            static_cast<std::uint16_t>(on_disk.word(segy::pos::trace::sample_interval));
         facts.first_samples = facts.fewest_samples = facts.most_samples = sample_count;
         for (std::size_t k = 0; k < facts.when.size(); ++k)
             facts.when[k] = on_disk.word(79 + k);  // trace bytes 157-166
@@ -102,7 +103,8 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
 }
 
 void swallow_check::met(const keywords::keyword_event& event, std::string_view keyword) {
-    if (event.row->function_code == 0 && event.row->name != keyword) {
+    // A row's name begins the string, so it is the keyword exactly when it is as long.
+    if (event.row->function_code == 0 && event.row->name.size() != keyword.size()) {
         if (count < rows.size()) rows[count++] = event.row_index;
     } else {
         own_row = true;

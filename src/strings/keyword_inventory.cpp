@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,8 +10,9 @@ namespace trimbora::strings {
 
 namespace {
 
+// A space, tab, line feed, vertical tab, form feed or carriage return (9 to 13).
 bool ends_keyword(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || (c >= '\t' && c <= '\r'));
 }
 bool breaks_line(char c) {
     return c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -27,13 +29,33 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The value as one number, when it is exactly one (surrounding blanks aside).
-bool as_number(const std::string& value, double& number) {
+bool is_control(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// The value as one number, when it is exactly one, as strtod reads it. from_chars reads the plain
+// decimal forms to the same double, far faster; strtod alone reads a leading '+', hexadecimal, and
+// tells an underflow, so whatever from_chars leaves, or reads to zero or to no normal number,
+// goes to strtod.
+bool as_number(std::string_view value, double& number) {
     if (value.empty()) return false;
-    char* end = nullptr;
+    const char* end = value.data() + value.size();
+    const auto [stop, failed] = std::from_chars(value.data(), end, number);
+    if (failed == std::errc() && stop == end && std::isnormal(number)) return true;
+    const std::string terminated(value);
+    char* parsed = nullptr;
     errno = 0;
-    number = std::strtod(value.c_str(), &end);
-    return end == value.c_str() + value.size() && errno == 0 && std::isfinite(number);
+    number = std::strtod(terminated.c_str(), &parsed);
+    return parsed == terminated.c_str() + terminated.size() && errno == 0 && std::isfinite(number);
+}
+
+// display_value(text) of a string whose keyword is `keyword_size` long, as a view of the text
+// where the value is one line without control characters (no copy), else built into `built`.
+std::string_view value_shown(std::string_view text, std::size_t keyword_size, std::string& built) {
+    const std::string_view rest = text.substr(keyword_size);
+    if (std::none_of(rest.begin(), rest.end(), is_control)) return trimmed(rest);
+    built = display_value(text);
+    return built;
 }
 
 }  // namespace
@@ -69,7 +91,9 @@ std::string display_value(std::string_view text) {
     return joined;
 }
 
-std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword) {
+std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword,
+                                  std::uint16_t guess) {
+    if (guess < report.keywords.size() && report.keywords[guess].name == keyword) return guess;
     for (std::size_t id = 0; id < report.keywords.size(); ++id)
         if (report.keywords[id].name == keyword) return static_cast<std::uint16_t>(id);
     if (report.keywords.size() == keyword_cap) {
@@ -82,8 +106,9 @@ std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keywor
     return static_cast<std::uint16_t>(report.keywords.size() - 1);
 }
 
-void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
-                      std::uint64_t trace_serial, std::string_view text, const std::string& place) {
+bool count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+                      std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
+                      std::int32_t trace) {
     ++record.strings;
     if (record.last_file != file_serial) {
         record.last_file = file_serial;
@@ -98,26 +123,33 @@ void count_occurrence(keyword_record& record, block where, std::uint64_t file_se
             ++record.traces;
         }
     }
-    std::string value = display_value(text);
+    const bool first = record.strings == 1;
+    if (!first && text == record.last_text) return false;
+    record.last_text = text;
+    // Past the first, a value counts only while the values may all be numbers or a new one may
+    // still be kept.
+    if (!first && !record.numeric && record.more_distinct) return true;
+    std::string built;
+    const std::string_view value = value_shown(text, record.name.size(), built);
     double number = 0;
-    if (!as_number(value, number)) {
-        record.numeric = false;
-    } else if (record.strings == 1) {
-        record.minimum = record.maximum = number;
-    } else {
-        record.minimum = std::min(record.minimum, number);
-        record.maximum = std::max(record.maximum, number);
+    if (record.numeric && !as_number(value, number)) record.numeric = false;
+    if (record.numeric) {
+        record.minimum = first ? number : std::min(record.minimum, number);
+        record.maximum = first ? number : std::max(record.maximum, number);
     }
-    if (record.strings == 1) {
+    if (first) {
         record.first_value = value;
-        record.first_place = place;
+        record.first_place = std::string(file_name);
+        if (trace != 0) record.first_place += " trace " + std::to_string(trace);
     }
-    if (std::find(record.distinct.begin(), record.distinct.end(), value) != record.distinct.end())
-        return;
+    if (record.more_distinct ||
+        std::find(record.distinct.begin(), record.distinct.end(), value) != record.distinct.end())
+        return true;
     if (record.distinct.size() == distinct_value_cap)
         record.more_distinct = true;
     else
-        record.distinct.push_back(std::move(value));
+        record.distinct.emplace_back(value);
+    return true;
 }
 
 std::string keyword_name(const survey_report& report, std::uint16_t id) {

@@ -18,12 +18,18 @@ std::string display_value(std::string_view text);
 // Text safe to print on one line: control characters as "?".
 std::string printable(std::string_view text);
 
-// The id of the keyword's record, added on first sight; unlisted_keyword past the cap.
-std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword);
+// The id of the keyword's record, added on first sight; unlisted_keyword past the cap. The id
+// `guess` is tried first: the files of a survey hold their strings in much the same order, so
+// the keyword that followed the previous string's keyword last time is most often the one.
+std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keyword,
+                                  std::uint16_t guess);
 
-// Counts one string of the keyword, read in `where` of the file and trace with these serials.
-void count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
-                      std::uint64_t trace_serial, std::string_view text, const std::string& place);
+// Counts one string of the keyword (the record's name is the string's keyword), read in `where` of
+// the file and trace with these serials: `file_name`'s trace `trace` (0: its file block). False
+// when the string is the same as the keyword's last one, which adds nothing to its values.
+bool count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+                      std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
+                      std::int32_t trace);
 
 // The keyword's name for messages, also for an unlisted one.
 std::string keyword_name(const survey_report& report, std::uint16_t id);

@@ -49,6 +49,7 @@ struct keyword_record {
     std::uint64_t last_trace = 0;  // serial of the last trace counted
     std::string first_value;
     std::string first_place;  // "1001.dat" or "1001.dat trace 3"
+    std::string last_text;    // its last string, whole
     std::vector<std::string> distinct;
     bool more_distinct = false;
     bool numeric = true;  // every value was one number
@@ -62,6 +63,7 @@ struct keyword_record {
     std::vector<std::size_t> swallowing_rows;  // those rows, in load order
     std::size_t most_words = 0;   // the most values a string held, split at spaces (up to 9)
     std::size_t most_fields = 0;  // the same, split at spaces and colons
+    std::uint16_t followed_by = unlisted_keyword;  // the keyword of the string read after its last
 };
 
 // Per dictionary row, over the whole survey.

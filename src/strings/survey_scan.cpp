@@ -59,6 +59,7 @@ struct scan_state {
     std::uint16_t id = unlisted_keyword;
     swallow_check swallow;  // the current string's rows, for the swallowed-keyword warning
     bool first = false;
+    bool repeated = false;  // the same as its keyword's last string: it meets the same rows
     bool by_conversion = true;
 };
 
@@ -93,10 +94,11 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
     note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
-    if (row.function_code == 5)
+    if (row.function_code == 5 && !scan.repeated)
         counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
-    // A row that stores nothing meets longer keywords harmlessly.
-    if (row.function_code != 0 && row.name != keyword && id != unlisted_keyword)
+    // A row that stores nothing meets longer keywords harmlessly. A row's name begins the string,
+    // so it is the keyword exactly when it is as long.
+    if (row.function_code != 0 && row.name.size() != keyword.size() && id != unlisted_keyword)
         add_trap(report, event.row_index, id);
     keyword_record* record = id == unlisted_keyword ? nullptr : &report.keywords[id];
     if (first) record->first_rows.push_back(event.row_index);
@@ -138,16 +140,19 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     scan.by_conversion = read.by_conversion;
     scan.reel_written = read.reel_out;
     scan.keyword = keyword_of(read.text);
-    scan.id = find_or_add_keyword(report, scan.keyword);
+    const std::uint16_t previous = scan.id;
+    const std::uint16_t guess =
+        previous == unlisted_keyword ? 0 : report.keywords[previous].followed_by;
+    scan.id = find_or_add_keyword(report, scan.keyword, guess);
+    if (previous != unlisted_keyword) report.keywords[previous].followed_by = scan.id;
     scan.first = false;
+    scan.repeated = false;
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
     const block where = read.trace == 0 ? block::file : block::trace;
-    const std::string place = where == block::file
-                                  ? scan.file_name
-                                  : scan.file_name + " trace " + std::to_string(read.trace);
-    count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text, place);
-    note_value_counts(record, read.text);
+    scan.repeated = !count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
+                                      scan.file_name, read.trace);
+    if (!scan.repeated) note_value_counts(record, read.text);
     scan.first = record.strings == 1;
 }
 

@@ -19,8 +19,8 @@ import tempfile
 def load_table_tool(root):
     path = str(root / "tools" / "dictionary-table")
     loader = importlib.machinery.SourceFileLoader("dictionary_table", path)
-    spec = importlib.util.spec_from_loader("dictionary_table", loader)
-    module = importlib.util.module_from_spec(spec)
+    found = importlib.util.spec_from_loader("dictionary_table", loader)
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     return module
 

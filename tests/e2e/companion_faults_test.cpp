@@ -267,12 +267,13 @@ mode_t mode_of(const fs::path& path) {
     return file.st_mode;
 }
 
-// The scratch folder of a writer's run: in.sgy (two records of long traces) and the folder o.
+// The scratch folder of a writer's run: in.sgy (two records of long traces, 3 MiB: more than one
+// of the standard copy's 2 MiB output buffers, so that it writes twice) and the folder o.
 struct writer_scene {
     temp_dir dir;
     fs::path out;
     explicit writer_scene(const writer& w) {
-        write_file(dir / "in.sgy", long_traces(4, 2));
+        write_file(dir / "in.sgy", long_traces(12, 6));
         fs::create_directory(dir / "o");
         out = dir / "o" / w.output;
     }

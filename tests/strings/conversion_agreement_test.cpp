@@ -69,11 +69,11 @@ seg2_file good_file(int file_number) {
     return file;
 }
 
-void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
+void write_file(const temp_dir& dir, int file_number, const file_spec& planted) {
     const std::filesystem::path path = dir / (std::to_string(file_number) + ".dat");
     seg2_file file = good_file(file_number);
-    seg2_trace& trace = file.traces[static_cast<std::size_t>(spec.trace - 1)];
-    switch (spec.what) {
+    seg2_trace& trace = file.traces[static_cast<std::size_t>(planted.trace - 1)];
+    switch (planted.what) {
         case damage::missing:
             return;
         case damage::directory:
@@ -112,8 +112,9 @@ void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
     }
     seg2_layout layout;
     std::vector<unsigned char> bytes = build_seg2(file, layout);
-    const seg2_layout::trace_parts& parts = layout.traces[static_cast<std::size_t>(spec.trace - 1)];
-    switch (spec.what) {
+    const seg2_layout::trace_parts& parts =
+        layout.traces[static_cast<std::size_t>(planted.trace - 1)];
+    switch (planted.what) {
         case damage::cut_in_file_descriptor:
             bytes.resize(10);
             break;
@@ -250,7 +251,7 @@ std::vector<agreement_case> agreement_cases() {
     // Each fault that stops a run, in the first, a middle and the last of four files.
     const struct {
         const char* name;
-        file_spec spec;
+        file_spec planted;
         int stop_trace;
     } stops[] = {
         {"Empty", at(damage::empty), 0},
@@ -267,7 +268,7 @@ std::vector<agreement_case> agreement_cases() {
     for (const auto& stop : stops) {
         for (const int place : {0, 2, 3}) {
             std::vector<file_spec> files(4, ok);
-            files[static_cast<std::size_t>(place)] = stop.spec;
+            files[static_cast<std::size_t>(place)] = stop.planted;
             names.push_back(std::string(stop.name) + "InFile" + std::to_string(place + 1));
             cases.push_back({names.back().c_str(), files, {{1001 + place, stop.stop_trace}}});
         }

@@ -330,6 +330,50 @@ TEST(StringsReport, CountsFilesTracesAndDistinctValuesUpToTheCap) {
                                         "first line | second line", "1001.dat", "", ""}));
 }
 
+// A keyword's values are numbers as strtod reads them, every one whole: the range covers them
+// all, and one that is no number, or one out of a double's range, leaves no range.
+struct numeric_case {
+    const char* name;
+    std::vector<std::string> values;
+    const char* minimum;
+    const char* maximum;
+};
+
+class StringsNumericValues : public ::testing::TestWithParam<numeric_case> {};
+
+TEST_P(StringsNumericValues, GiveTheRangeOfWhatStrtodReads) {
+    const numeric_case& c = GetParam();
+    temp_dir dir;
+    std::vector<std::vector<string_entry>> traces;
+    for (const std::string& value : c.values)
+        traces.push_back({"READING " + value});
+    write_survey_file(dir, 1001, survey_file({}, traces));
+    const run_result r = run_strings(dir.path, {"--csv", "1001", "1"});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::vector<std::string> reading;
+    for (const auto& k : records_of(csv_records(r.output), "keyword"))
+        if (k[1] == "READING") reading = k;
+    ASSERT_EQ(reading.size(), 11u) << r.output;
+    EXPECT_EQ(reading[9], c.minimum) << r.output;
+    EXPECT_EQ(reading[10], c.maximum) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StringsNumericValues,
+    ::testing::Values(numeric_case{"Decimals", {"1.5e3", "-0.25", "7"}, "-0.25", "1500"},
+                      numeric_case{"LeadingPlus", {"+5", "7"}, "5", "7"},
+                      numeric_case{"Hexadecimal", {"0x10", "1"}, "1", "16"},
+                      numeric_case{"Zeros", {"0", "-0.000", "2"}, "0", "2"},
+                      numeric_case{"BlanksAround", {"\t4 ", "  9"}, "4", "9"},
+                      numeric_case{"Underflow", {"1", "1e-400"}, "", ""},
+                      numeric_case{"Overflow", {"1", "1e999"}, "", ""},
+                      numeric_case{"Infinity", {"1", "inf"}, "", ""},
+                      numeric_case{"NotANumber", {"1", "nan"}, "", ""},
+                      numeric_case{"TwoNumbers", {"1", "2 3"}, "", ""},
+                      numeric_case{"ADateFirst", {"12/03/1996", "3"}, "", ""},
+                      numeric_case{"TrailingLetter", {"3", "4x"}, "", ""}),
+    [](const ::testing::TestParamInfo<numeric_case>& info) { return info.param.name; });
+
 TEST(StringsReport, BadInputIsNamedAndTheRestIsRead) {
     temp_dir dir;
     write_text(dir / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\n");

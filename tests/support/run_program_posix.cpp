@@ -41,6 +41,18 @@ std::string captured_console::text() {
 
 namespace {
 
+// qemu-user says on the program's standard error when a signal ended the emulated program; that
+// line is the emulator's, not the program's.
+std::string without_emulator_lines(std::string errors) {
+#if defined(TRIMBORA_PROGRAMS_EMULATED)
+    for (std::size_t at; (at = errors.find("qemu: uncaught target signal")) != std::string::npos;) {
+        const std::size_t end = errors.find('\n', at);
+        errors.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+    }
+#endif
+    return errors;
+}
+
 std::string read_all(int descriptor) {
     std::string text;
     char chunk[4096];
@@ -102,7 +114,12 @@ running_program start_program(const std::string& program_path, const std::filesy
                                     : !options.faults.empty() ? TRIMBORA_IO_FAULTS
                                                               : "";
         if (!preload.empty()) {
+#if defined(TRIMBORA_PROGRAMS_EMULATED)
+            // The emulator's wrapper hands it to the emulated program (QEMU_SET_ENV).
+            setenv("TRIMBORA_GUEST_PRELOAD", preload.c_str(), 1);
+#else
             setenv("LD_PRELOAD", preload.c_str(), 1);
+#endif
             // A sanitized program wants its runtime first; the preloaded library comes before.
             const char* asan = std::getenv("ASAN_OPTIONS");
             const std::string with_order = std::string(asan ? asan : "") +
@@ -195,7 +212,7 @@ run_result finish_program(running_program& program) {
     waitpid(program.pid, &wait_status, 0);
     // A terminal's master reports an error rather than the end once the child is gone, so it is
     // read after the child ended, when all it wrote is waiting.
-    result.errors = read_all(program.errors);
+    result.errors = without_emulator_lines(read_all(program.errors));
     close(program.errors);
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     result.signal_number = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
