@@ -3,14 +3,15 @@
 #   make example   the programs alone (preset user, warnings not errors), then the example survey
 #   make test      every test (preset release, warnings are errors)
 #   make package   the Debian package trimbora_VERSION_ARCH.deb, checked by lintian
-#   make fuzz, make bench, make test-asan, make test-big-endian, make picture
+#   make windows   the Windows programs (MinGW-w64) in build/windows/trimbora-VERSION-windows-x64.zip
+#   make fuzz, make bench, make test-asan, make test-big-endian, make test-windows, make picture
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 # More ctest options for make test and make test-asan (CI: -E package_passes_lintian, because
 # make package checks the package it makes).
 CTEST_FLAGS ?=
 
 .PHONY: programs release debug asan example picture test test-asan test-big-endian fuzz bench \
-	package clean
+	package windows test-windows clean
 
 programs:
 	@tools/install-deps build
@@ -50,6 +51,21 @@ test-asan: asan
 test-big-endian:
 	@tools/install-deps big-endian
 	JOBS=$(JOBS) tools/test-big-endian
+
+# The suite cross-built for Windows (x64, MinGW-w64) and run under wine, against the Linux build.
+test-windows:
+	@tools/install-deps windows
+	JOBS=$(JOBS) tools/test-windows
+
+# The zip for Windows users, tried under wine from a scratch folder against the Linux build.
+windows:
+	@tools/install-deps windows
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target programs make_survey
+	cmake --preset windows -DTRIMBORA_BUILD_TESTS=OFF >/dev/null
+	cmake --build --preset windows -j $(JOBS) --target programs
+	packaging/windows-zip build/windows
+	packaging/try-windows-zip build/windows/trimbora-*-windows-x64.zip build/release
 
 # The fuzz targets run side by side, each FUZZ_SECONDS from its seed corpus; any finding fails.
 FUZZ_SECONDS ?= 60

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -81,7 +82,8 @@ std::vector<std::string> split_list(const char* value) {
 double synthetic_count(int file, int trace, std::uint32_t i) {
     const double arrival = 40.0 + 6.0 * trace;
     const double t = (static_cast<double>(i) - arrival) / 12.0;
-    const double wavelet = t < 0 ? 0.0 : std::exp(-t / 3.0) * std::sin(2.0 * M_PI * t / 2.5);
+    const double wavelet =
+        t < 0 ? 0.0 : std::exp(-t / 3.0) * std::sin(2.0 * std::numbers::pi * t / 2.5);
     const std::uint32_t hash = (i * 2654435761u) ^ (static_cast<std::uint32_t>(trace) * 40503u) ^
                                static_cast<std::uint32_t>(file);
     const double noise = static_cast<double>(hash % 2001) / 1000.0 - 1.0;
@@ -347,7 +349,8 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(o.dir, error);
     if (error) {
-        std::fprintf(stderr, "make_survey: %s: %s\n", o.dir.c_str(), error.message().c_str());
+        std::fprintf(stderr, "make_survey: %s: %s\n", o.dir.string().c_str(),
+                     error.message().c_str());
         return 1;
     }
     int written = 0;
@@ -374,11 +377,11 @@ int main(int argc, char** argv) {
         }
         const std::vector<unsigned char> content = build_seg2(file);
         const std::filesystem::path name = o.dir / (std::to_string(number) + ".dat");
-        std::FILE* out = std::fopen(name.c_str(), "wb");
+        std::FILE* out = std::fopen(name.string().c_str(), "wb");
         const bool complete =
             out && std::fwrite(content.data(), 1, content.size(), out) == content.size();
         if (!out || std::fclose(out) != 0 || !complete) {
-            std::fprintf(stderr, "make_survey: could not write %s\n", name.c_str());
+            std::fprintf(stderr, "make_survey: could not write %s\n", name.string().c_str());
             return 1;
         }
         ++written;
@@ -398,7 +401,7 @@ int main(int argc, char** argv) {
         "make_survey: wrote %d files of %d traces x %u samples (%s), %ju bytes, numbers %d to "
         "%d%s%s, into %s; shot from %s %s, %d s apart\n",
         written, o.traces, o.samples, kind.c_str(), bytes, o.first, o.first + o.files - 1,
-        missing.empty() ? "" : " without ", joined(missing).c_str(), o.dir.c_str(), date.c_str(),
-        time.c_str(), o.interval);
+        missing.empty() ? "" : " without ", joined(missing).c_str(), o.dir.string().c_str(),
+        date.c_str(), time.c_str(), o.interval);
     return 0;
 }

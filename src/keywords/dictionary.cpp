@@ -7,6 +7,7 @@
 #include <string>
 
 #include "keywords/dictionary_error.h"
+#include "platform/files.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -66,6 +67,9 @@ bool holds_only_separators(std::string_view line) {
 }  // namespace
 
 std::vector<dictionary_line> split_dictionary_lines(std::string_view raw_text) {
+    // Notepad may begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+    constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+    if (raw_text.starts_with(utf8_mark)) raw_text.remove_prefix(utf8_mark.size());
     const std::string text = without_carriage_returns(raw_text);
     std::vector<dictionary_line> lines;
     std::size_t at = 0;
@@ -121,7 +125,7 @@ namespace {
 }  // namespace
 
 std::string read_dictionary_text(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::open_stream(path, "rb"),
                                                          &std::fclose);
     if (!file) fail_missing(path, errno);
     std::error_code not_known;
@@ -132,6 +136,10 @@ std::string read_dictionary_text(const std::string& path) {
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         text.append(chunk, got);
     // A read error ends the reading like the end of the file: the lines read so far stand.
+    // UTF-16 (Notepad's "Unicode") has a zero byte in every ASCII character: none of its lines
+    // would name a keyword, so the file is refused rather than read as empty.
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        throw dictionary_error{dictionary_fault::utf16, {}, 0, path, 0};
     return text;
 }
 

@@ -7,6 +7,7 @@ namespace trimbora::keywords {
 // Why a dictionary cannot be used. Thrown by the loaders.
 enum class dictionary_fault {
     missing,              // the file cannot be opened
+    utf16,                // the file is UTF-16 text (it begins FF FE or FE FF)
     too_many_parameters,  // `keyword`'s line holds more than `allowed` parameters
 };
 

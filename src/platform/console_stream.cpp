@@ -32,4 +32,8 @@ std::FILE* interrupt_safe_stream(int descriptor, std::FILE* fallback) {
     return stream;
 }
 
+std::FILE* interrupt_safe_standard_output() {
+    return interrupt_safe_stream(STDOUT_FILENO, stdout);
+}
+
 }  // namespace trimbora::platform

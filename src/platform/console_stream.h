@@ -11,4 +11,7 @@ namespace trimbora::platform {
 // stream can be made.
 std::FILE* interrupt_safe_stream(int descriptor, std::FILE* fallback);
 
+// Such a stream over standard output, or stdout itself.
+std::FILE* interrupt_safe_standard_output();
+
 }  // namespace trimbora::platform

@@ -9,7 +9,10 @@
 // limit fails with EFBIG and is reported like any write failure.
 //
 // The handlers are installed without SA_RESTART, so a write blocked on a pipe or FIFO returns
-// EINTR when a signal arrives, and the writer can look at the flag.
+// EINTR when a signal arrives, and the writer can look at the flag. The Windows form
+// (interrupts_windows.cpp) takes the console's control events instead: Ctrl-C as SIGINT,
+// Ctrl-Break as SIGBREAK, closing the console, logging off or shutting down as SIGTERM; the
+// program ends with 128 + that number there.
 namespace trimbora::platform {
 
 void install_interrupt_handlers();
@@ -33,6 +36,21 @@ class interrupts_elsewhere {
     ~interrupts_elsewhere();
     interrupts_elsewhere(const interrupts_elsewhere&) = delete;
     interrupts_elsewhere& operator=(const interrupts_elsewhere&) = delete;
+
+  private:
+    alignas(8) unsigned char before_[128];  // the thread's signal mask before, a sigset_t
+};
+
+// While it lives, the calling thread has every asynchronous signal blocked, and a thread it starts
+// inherits that mask: such a thread leaves the signals to the program's own threads. A signal a
+// write raises (SIGPIPE, SIGXFSZ) and the faults stay with the thread that causes them. Windows
+// has no signal masks; there it does nothing.
+class asynchronous_signals_blocked {
+  public:
+    asynchronous_signals_blocked();
+    ~asynchronous_signals_blocked();
+    asynchronous_signals_blocked(const asynchronous_signals_blocked&) = delete;
+    asynchronous_signals_blocked& operator=(const asynchronous_signals_blocked&) = delete;
 
   private:
     alignas(8) unsigned char before_[128];  // the thread's signal mask before, a sigset_t

@@ -1,12 +1,11 @@
 #include "run/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "keywords/dictionary.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/staged_output.h"
 #include "run/command_line.h"
@@ -110,15 +109,14 @@ struct conversion_observer {
 void refuse_output_among_inputs(const sequence_names& names, const file_sequence& sequence,
                                 std::FILE* console) {
     const std::string& output = names.output_name;
-    struct stat output_file {};
-    const bool output_exists = ::stat(output.c_str(), &output_file) == 0;
+    platform::file_id output_file;
+    const bool output_exists = platform::identify_file(output, output_file);
     for (std::int32_t number = sequence.first_number; number <= sequence.last_file_number;
          ++number) {
         const std::string input = build_input_name(names, number);
-        struct stat input_file {};
-        if (input == output ||
-            (output_exists && ::stat(input.c_str(), &input_file) == 0 &&
-             input_file.st_dev == output_file.st_dev && input_file.st_ino == output_file.st_ino))
+        platform::file_id input_file;
+        if (input == output || (output_exists && platform::identify_file(input, input_file) &&
+                                input_file == output_file))
             fail_output_is_input(console, output);
     }
 }

@@ -1,7 +1,6 @@
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/console_stream.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
@@ -11,8 +10,12 @@
 
 int main(int argc, char** argv) {
     using namespace trimbora;
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    platform::utf8_arguments arguments = platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     platform::install_interrupt_handlers();
-    std::FILE* console = platform::interrupt_safe_stream(STDOUT_FILENO, stdout);
+    std::FILE* console = platform::interrupt_safe_standard_output();
     int signal_number = 0;
     const int status = platform::guard_main(
         [&] {
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
             const bool allocated = run::allocate_work_buffers(buffers);
             // The closing summary is for a person at a terminal; scripts read standard output
             // only.
-            std::FILE* summary = isatty(STDERR_FILENO) ? stderr : nullptr;
+            std::FILE* summary = platform::standard_error_is_terminal() ? stderr : nullptr;
             return run::run_conversion(argc, argv, allocated ? &buffers : nullptr, console, summary,
                                        &signal_number);
         },

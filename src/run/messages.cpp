@@ -1,11 +1,11 @@
 #include "run/messages.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "platform/error_text.h"
+#include "platform/files.h"
 #include "seg2/seg2_file.h"
 
 namespace trimbora::run {
@@ -17,7 +17,8 @@ namespace {
 
 // The output's name and the system's words for why it failed, before the fixed lines.
 void print_output_reason(std::FILE* console, const std::string& output_name, int error_number) {
-    std::fprintf(console, "%s: %s\n", output_name.c_str(), std::strerror(error_number));
+    std::fprintf(console, "%s: %s\n", output_name.c_str(),
+                 platform::error_text(error_number).c_str());
 }
 
 // Where in a SEG-2 file a read was.
@@ -152,8 +153,7 @@ std::string installed_dictionary() {
     while (start <= places.size()) {
         const std::size_t end = std::min(places.find(':', start), places.size());
         const std::string path(places.substr(start, end - start));
-        struct stat file {};
-        if (!path.empty() && ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode)) return path;
+        if (!path.empty() && platform::is_regular_file(path)) return path;
         start = end + 1;
     }
     return {};
@@ -165,7 +165,7 @@ int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
     switch (error.fault) {
         case keywords::dictionary_fault::missing: {
             std::fprintf(console, "%s: %s\n", error.path.c_str(),
-                         std::strerror(error.error_number));
+                         platform::error_text(error.error_number).c_str());
             std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
             const std::string installed = installed_dictionary();
             if (!installed.empty())
@@ -178,6 +178,12 @@ int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
                          static_cast<int>(count.size()), count.data());
             return status::dictionary_missing;
         }
+        case keywords::dictionary_fault::utf16:
+            std::fputs(
+                "segy keyword file segykeyw.ord is UTF-16 text. Save it as UTF-8 or ANSI "
+                "text. Can not continue\n",
+                console);
+            return status::dictionary_missing;
         case keywords::dictionary_fault::too_many_parameters:
             std::fprintf(console, "Too many parameters in %s keyword\n", error.keyword.c_str());
             std::fprintf(console, "No more than %d allowed per function\n", error.allowed);
@@ -263,7 +269,7 @@ void report_interrupted(std::FILE* console, const std::string& output_name, outp
 int report_rename_failure(std::FILE* console, const std::string& temporary_name,
                           const std::string& output_name, int error_number) {
     std::fprintf(console, "rename %s to %s: %s\n", temporary_name.c_str(), output_name.c_str(),
-                 std::strerror(error_number));
+                 platform::error_text(error_number).c_str());
     std::fprintf(console, "The conversion is kept in %s\n", temporary_name.c_str());
     return status::write_failed;
 }
@@ -276,7 +282,8 @@ void report_input_open_failure(std::FILE* console, const survey::missing_file& m
     const char* name = missing.name.c_str();
     std::fputs("\n", console);
     std::fprintf(console, "%s: %s", name,
-                 missing.not_regular ? "not a regular file" : std::strerror(missing.error_number));
+                 missing.not_regular ? "not a regular file"
+                                     : platform::error_text(missing.error_number).c_str());
     if (!missing.other_case.empty())
         std::fprintf(console, " (there is %s: give the first name with its extension, %s)",
                      missing.other_case.c_str(), missing.other_case_first.c_str());

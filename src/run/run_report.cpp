@@ -1,6 +1,6 @@
 #include "run/run_report.h"
 
-#include <sys/stat.h>
+#include "platform/files.h"
 
 namespace trimbora::run {
 
@@ -11,11 +11,11 @@ void print_run_summary(std::FILE* stream, const run_report& report, int status) 
                  report.files_converted, report.files_cut_short, report.files_missing,
                  report.files_skipped, static_cast<unsigned long long>(report.traces_in_output));
     const char* name = report.output_name.c_str();
-    struct stat output {};
-    const bool exists = ::stat(name, &output) == 0;
+    std::uint64_t size = 0;
+    const bool exists = platform::file_size(report.output_name, size);
     const bool partial = report.output_opened && report.fate == output_fate::partial;
     if ((report.replaced || partial) && exists)
-        std::fprintf(stream, " to %s (%lld bytes)", name, static_cast<long long>(output.st_size));
+        std::fprintf(stream, " to %s (%llu bytes)", name, static_cast<unsigned long long>(size));
     if (partial) {
         std::fprintf(stream, "; %s holds a partial conversion", name);
     } else if (!report.replaced && !report.output_name.empty()) {

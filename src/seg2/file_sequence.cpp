@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_names.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::seg2 {
@@ -37,7 +38,7 @@ sequence_names split_first_name(const char* first_seg2file) {
     sequence_names names;
     names.first_file_name = first_seg2file;
     // The rule reads the file's own name; a directory ("line.7/", "dir7/") is kept as written.
-    const std::size_t own = names.first_file_name.rfind('/') + 1;  // 0 without a "/"
+    const std::size_t own = platform::own_name_start(names.first_file_name);
     if (names.first_file_name.find('.', own) == std::string::npos) names.first_file_name += ".dat";
 
     const std::size_t dot = names.first_file_name.find('.', own);

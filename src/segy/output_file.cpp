@@ -1,14 +1,9 @@
 #include "segy/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <condition_variable>
-#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -16,6 +11,7 @@
 #include <utility>
 
 #include "platform/byte_order.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::segy {
@@ -41,7 +37,7 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
                       int& error_number) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(descriptor, data + done, size - done);
+        const std::int64_t n = platform::write_some(descriptor, data + done, size - done);
         // A signal that asks the program to stop ends the write; any other is ignored.
         if (n < 0 && errno == EINTR && platform::pending_interrupt() == 0) continue;
         if (n <= 0) {
@@ -87,21 +83,12 @@ void write_in_background(background_writer& writer) {
 void start_writer(output_file& out) {
     auto writer = std::make_unique<background_writer>();
     writer->descriptor = out.descriptor;
-#ifndef _WIN32
-    sigset_t blocked, previous;
-    sigfillset(&blocked);
-    for (int kept : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ})
-        sigdelset(&blocked, kept);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-#endif
+    const platform::asynchronous_signals_blocked blocked;
     try {
         writer->thread = std::thread(write_in_background, std::ref(*writer));
         out.writer = std::move(writer);
     } catch (const std::system_error&) {
     }
-#ifndef _WIN32
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-#endif
 }
 
 // Waits until the writer is idle. Throws write_error when the buffer it wrote last, the spare
@@ -183,7 +170,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
 }
 
 bool open_output(output_file& out, const std::string& name) {
-    attach_output(out, ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), name);
+    attach_output(out, platform::open_for_writing(name), name);
     out.error_number = out.descriptor < 0 ? errno : 0;
     return out.descriptor >= 0;
 }
@@ -197,9 +184,9 @@ void write_reel_header(output_file& out, const reel_header& reel) {
     // Only a regular file holding bytes has old bytes to drop; a device or a pipe is written as
     // it is. An empty file is left alone: truncating one marks it on ext4 for a flush of all
     // that is written to it at close, which the converter would then wait for.
-    struct stat file {};
-    if (::fstat(out.descriptor, &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0 &&
-        (::ftruncate(out.descriptor, 0) != 0 || ::lseek(out.descriptor, 0, SEEK_SET) != 0))
+    std::uint64_t size = 0;
+    if (platform::regular_file_size(out.descriptor, size) && size > 0 &&
+        !platform::truncate_to_start(out.descriptor))
         throw write_error{record_kind::reel_header, 0, errno};
     append(out, reel.bytes.data(), reel.bytes.size(), record_kind::reel_header);
     flush_output(out);
@@ -231,7 +218,7 @@ bool close_output(output_file& out) {
     stop_writer(out);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
-    if (::close(descriptor) == 0) return true;
+    if (platform::close_file(descriptor) == 0) return true;
     out.error_number = errno;
     return false;
 }
@@ -259,7 +246,7 @@ output_file::~output_file() {
     }
     int ignored = 0;
     write_all(descriptor, buffer, used, ignored);
-    ::close(descriptor);
+    platform::close_file(descriptor);
 }
 
 }  // namespace trimbora::segy

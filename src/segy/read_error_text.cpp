@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/error_text.h"
 #include "segy/segy_reader.h"
 
 namespace trimbora::segy {
@@ -24,10 +25,11 @@ std::string read_error_text(const read_error& e, const std::string& file) {
     switch (e.kind) {
         case read_error_kind::cannot_open:
             if (e.error_number == 0) return formatted("cannot open %s: not a regular file", name);
-            return formatted("cannot open %s: %s", name, std::strerror(e.error_number));
+            return formatted("cannot open %s: %s", name,
+                             platform::error_text(e.error_number).c_str());
         case read_error_kind::read_failed:
             return formatted("%s: read error near byte offset %llu: %s", name, ull(e.offset),
-                             std::strerror(e.error_number));
+                             platform::error_text(e.error_number).c_str());
         case read_error_kind::file_shrank:
             return formatted(
                 "%s: the file shrank while being read: it held %llu bytes when opened and now "

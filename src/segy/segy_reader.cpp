@@ -1,14 +1,11 @@
 #include "segy/segy_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/files.h"
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 
@@ -26,8 +23,7 @@ std::size_t read_at(const segy_reader& r, unsigned char* to, std::size_t count,
                     std::uint64_t offset, std::uint64_t trace) {
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t n = pread(r.fd, to + got, count - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR) continue;
+        const std::int64_t n = platform::read_some_at(r.fd, to + got, count - got, offset + got);
         if (n < 0)
             throw read_error{read_error_kind::read_failed, trace, offset + got, r.size, 0, errno};
         if (n == 0) break;
@@ -61,7 +57,7 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
 }  // namespace
 
 segy_reader::~segy_reader() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0) platform::close_file(fd);
 }
 
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
@@ -80,20 +76,16 @@ double sample_value(std::uint32_t word, std::uint16_t format_code) {
 }
 
 void open_segy(segy_reader& r, const std::string& path) {
-    if (r.fd >= 0) close(r.fd);
+    if (r.fd >= 0) platform::close_file(r.fd);
     r.traces = 0;
     r.buffer_offset = 0;
     r.buffer_length = 0;
     r.name = path;
-    r.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    r.fd = platform::open_for_reading(path);
     if (r.fd < 0) throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
-    struct stat status {};
-    if (fstat(r.fd, &status) != 0)
+    // A folder (EISDIR), a device or a pipe (0) is no SEG-Y file.
+    if (!platform::regular_file_size(r.fd, r.size))
         throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
-    if (!S_ISREG(status.st_mode))
-        throw read_error{read_error_kind::cannot_open,        0, 0, 0, 0,
-                         S_ISDIR(status.st_mode) ? EISDIR : 0};
-    r.size = static_cast<std::uint64_t>(status.st_size);
     if (r.size < reel_header_bytes)
         throw read_error{read_error_kind::too_short, 0, 0, r.size, 0, 0};
     if (read_at(r, r.reel.data(), reel_header_bytes, 0, 0) < reel_header_bytes)

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/main_guard.h"
 #include "show/show_segy.h"
 
@@ -12,6 +13,11 @@ constexpr const char* usage = "usage: trimbora-show FILE.sgy\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    trimbora::platform::utf8_arguments arguments =
+        trimbora::platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     using namespace trimbora::show;
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(usage, stdout);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
 #include "standard/messages.h"
@@ -63,6 +64,11 @@ int copy(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    trimbora::platform::utf8_arguments arguments =
+        trimbora::platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     using namespace trimbora::standard;
     return trimbora::platform::guard_main(
         [&] { return copy(argc, argv); },

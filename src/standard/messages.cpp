@@ -1,8 +1,8 @@
 #include "standard/messages.h"
 
-#include <cstring>
-
 #include <string>
+
+#include "platform/error_text.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::standard {
@@ -49,17 +49,17 @@ int report(std::FILE* console, const refusal& r, const std::string& in, const st
             return status_usage;
         case refusal_kind::cannot_open_output:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s\n", out.c_str(),
-                         std::strerror(r.error_number));
+                         platform::error_text(r.error_number).c_str());
             return status_output_failed;
         case refusal_kind::write_failed:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s; %s is as it was\n",
-                         out.c_str(), std::strerror(r.error_number), out.c_str());
+                         out.c_str(), platform::error_text(r.error_number).c_str(), out.c_str());
             return status_output_failed;
         case refusal_kind::rename_failed:
             std::fprintf(console,
                          "trimbora-standard: cannot rename %s to %s: %s; the whole copy is kept "
                          "as %s\n",
-                         r.kept.c_str(), out.c_str(), std::strerror(r.error_number),
+                         r.kept.c_str(), out.c_str(), platform::error_text(r.error_number).c_str(),
                          r.kept.c_str());
             return status_output_failed;
         case refusal_kind::interrupted:

@@ -1,14 +1,12 @@
 #include "standard/standard_copy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/staged_output.h"
 #include "segy/byte_numbers.h"
@@ -103,10 +101,7 @@ bool every_trace_holds(const std::string& in, std::uint16_t reel_samples) {
 
 bool same_file(const std::string& in, const std::string& out) {
     if (in == out) return true;
-    struct stat a {};
-    struct stat b {};
-    return stat(in.c_str(), &a) == 0 && stat(out.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    return platform::same_file(in, out);
 }
 
 }  // namespace
@@ -122,12 +117,10 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     copy_output o;
     open_output(o, out);
     const int fd = o.file.descriptor;
-    const bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    const bool seekable = platform::seekable(fd);
     // The copy is as long as the input: its blocks taken at once spare the file system finding
     // room for every page written. Where it cannot, the writes find it as they go.
-    struct stat output {};
-    if (fstat(fd, &output) == 0 && S_ISREG(output.st_mode))
-        (void)fallocate(fd, 0, 0, static_cast<off_t>(reader.size));
+    platform::reserve_file_space(fd, reader.size);
     o.writer = std::make_unique<write_behind>(fd);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
@@ -156,17 +149,21 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     finish(o);
     if (!flag_given && !flag_first) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
-        if (pwrite(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1) != 2)
+        if (!platform::write_at(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1))
             fail(refusal_kind::write_failed, errno);
     }
     // A file written in place (it has other hard links) may have been longer than the copy.
-    struct stat written {};
-    if (o.file.in_place && fstat(fd, &written) == 0 && S_ISREG(written.st_mode) &&
-        ftruncate(fd, static_cast<off_t>(o.written)) != 0)
+    std::uint64_t size = 0;
+    if (o.file.in_place && platform::regular_file_size(fd, size) &&
+        !platform::truncate_to(fd, o.written))
         fail(refusal_kind::write_failed, errno);
     const platform::staged_result committed = platform::commit_staged_output(o.file);
-    if (committed.failed == platform::staged_step::rename)
-        throw refusal{refusal_kind::rename_failed, committed.error_number, o.file.temporary_path};
+    if (committed.failed == platform::staged_step::rename) {
+        // The temporary holds the whole copy, and the line names it: it is not discarded.
+        std::string kept = std::move(o.file.temporary_path);
+        o.file.temporary_path.clear();
+        throw refusal{refusal_kind::rename_failed, committed.error_number, std::move(kept)};
+    }
     if (!committed) fail(refusal_kind::write_failed, committed.error_number);
     return summary;
 }

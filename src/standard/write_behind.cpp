@@ -1,9 +1,8 @@
 #include "standard/write_behind.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "platform/files.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::standard {
@@ -73,7 +72,7 @@ void write_behind::run() {
                 error_number = EINTR;
                 break;
             }
-            const ssize_t n = write(fd_, data, left);
+            const std::int64_t n = platform::write_some(fd_, data, left);
             if (n < 0 && errno == EINTR) {
                 // A write blocked on a FIFO ends when a stopping signal arrives.
                 if (platform::pending_interrupt() != 0) {

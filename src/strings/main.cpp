@@ -6,6 +6,7 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
+#include "platform/console.h"
 #include "platform/main_guard.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
@@ -43,7 +44,15 @@ bool load_dictionary(const options& opts, survey_report& report,
             report.dictionary_name = found.name;
             text = std::move(found.text);
         }
-    } catch (const keywords::dictionary_error&) {
+    } catch (const keywords::dictionary_error& error) {
+        if (error.fault == keywords::dictionary_fault::utf16) {
+            report.dictionary_notes.push_back(
+                "The converter refuses " + report.dictionary_name +
+                ": it is UTF-16 text (status 7); save it as UTF-8 or ANSI text. This report is "
+                "an inventory only.");
+            report.dictionary_name += " (refused)";
+            return true;
+        }
         if (opts.dictionary_given) return false;
         report.dictionary_name = "no " + report.dictionary_name + " in the current directory";
         return true;
@@ -144,6 +153,11 @@ int run(int argc, const char* const* argv) {
 }  // namespace trimbora::strings
 
 int main(int argc, char** argv) {
+    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
+    trimbora::platform::utf8_arguments arguments =
+        trimbora::platform::program_arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv.data();
     using namespace trimbora::strings;
     return trimbora::platform::guard_main(
         [&] { return run(argc, argv); },

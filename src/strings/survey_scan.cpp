@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "keywords/token_scanner.h"
+#include "platform/error_text.h"
 #include "seg2/decode_samples.h"
 #include "seg2/format_error.h"
 #include "segy/header_record.h"
@@ -260,8 +261,8 @@ file_fault fault_of(seg2::format_fault fault) {
 
 // The converter's reasons for each fault, so that the report says as much.
 std::string open_reason(const survey::missing_file& missing) {
-    std::string reason =
-        missing.not_regular ? "not a regular file" : std::strerror(missing.error_number);
+    std::string reason = missing.not_regular ? std::string("not a regular file")
+                                             : platform::error_text(missing.error_number);
     if (!missing.other_case.empty())
         reason += " (there is " + missing.other_case +
                   ": give the first name with its extension, " + missing.other_case_first + ")";

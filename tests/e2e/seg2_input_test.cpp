@@ -2,7 +2,9 @@
 // output, exit status and the traces in the SEG-Y file, in order.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/sysmacros.h>
+#endif
 
 #include <bit>
 #include <cerrno>
@@ -354,6 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                    5}),
     [](const auto& info) { return info.param.name; });
 
+// POSIX only: permissions for another user, FIFOs, devices and symbolic links.
+#ifndef _WIN32
 struct open_failure_case {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;  // puts something at 1002.dat
@@ -434,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           "1002.dat: Is a directory"}),
     [](const auto& info) { return info.param.name; });
+#endif
 
 std::string open_failure(const std::string& name, const std::string& reason) {
     return "\n" + name + ": " + reason + "\n*** SYSTEM REPORTS ERROR OPENING FILE " + name +

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,21 +19,14 @@ struct program_result {
     std::string out, err;
 };
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+// `args` separated by single spaces.
 program_result run_standard(const temp_dir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path.string() +
-                                "' && '" TRIMBORA_STANDARD_BINARY "' " + args +
-                                " >stdout.txt 2>stderr.txt";
-    const int raw = std::system(command.c_str());
-    program_result r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = file_text(dir / "stdout.txt");
-    r.err = file_text(dir / "stderr.txt");
-    return r;
+    std::vector<std::string> words;
+    std::istringstream split(args);
+    for (std::string word; split >> word;)
+        words.push_back(word);
+    const testing::run_result run = testing::run_program(TRIMBORA_STANDARD_BINARY, dir.path, words);
+    return {run.status, run.output, run.errors};
 }
 
 struct run_case {

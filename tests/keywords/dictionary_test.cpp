@@ -72,6 +72,15 @@ TEST_P(ParseTest, YieldsTheRowsInFileOrderAndSoDoesItsCrlfTwin) {
     }
 }
 
+// Notepad's UTF-8 begins with a byte-order mark: not part of the first line, with either line end.
+TEST_P(ParseTest, LoadsTheSameBehindAUtf8ByteOrderMark) {
+    const text_case& c = GetParam();
+    for (const std::string& text : {c.text, crlf_twin(c.text)}) {
+        SCOPED_TRACE(text == c.text ? "LF" : "CRLF");
+        expect_rows(parse_keyword_table("\xEF\xBB\xBF" + text), c.rows);
+    }
+}
+
 const std::string name_94 = repeat('N', 94);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,6 +309,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"},
         run_case{"ten parameters, a space and the newline", "POS 5 2 1 2 3 4 5 6 7 8 9 10 \n", 9,
                  "Too many parameters in POS keyword\nNo more than 10 allowed per function\n"}));
+
+// UTF-16 text, as Notepad saves "Unicode": both byte orders are refused with a line that says
+// so, before any input is read and before the output is opened.
+std::string utf16_text(const std::string& ascii, bool little) {
+    std::string text = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : ascii) {
+        text += little ? c : '\0';
+        text += little ? '\0' : c;
+    }
+    return text;
+}
+
+TEST(DictionaryRun, AUtf16DictionaryIsRefusedWithItsReasonAndStatus7) {
+    for (const bool little : {true, false}) {
+        SCOPED_TRACE(little ? "FF FE" : "FE FF");
+        testing::temp_dir dir;
+        testing::write_text(dir / "segykeyw.ord",
+                            utf16_text("SAMPLE_INTERVAL 1 59 1000000\r\nNOTE 3 1\r\n", little));
+        testing::seg2_file file;
+        file.traces.push_back(testing::float32_trace({2.0f}));
+        testing::write_bytes(dir / "1001.dat", testing::build_seg2(file));
+        const testing::run_result r = testing::run_trimbora(dir.path, {"1001", "1"});
+        EXPECT_EQ(r.status, 7);
+        EXPECT_EQ(r.output,
+                  "segy keyword file segykeyw.ord is UTF-16 text. Save it as UTF-8 or ANSI text. "
+                  "Can not continue\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
+    }
+}
 
 // A whole run with a tab-separated dictionary behind a 150-character comment: the tabbed rows
 // matched nothing before, and the comment's tail "STACK 3 1" wrote the string into reel bytes

@@ -159,6 +159,58 @@ INSTANTIATE_TEST_SUITE_P(
         naming_case{
             "32766.dat", "2", "", ".dat", 32766, 5, "32766.sgy", {"32766.dat", "32767.dat"}}));
 
+// Folders and drives as the system writes them. On Windows the own name follows the last "/" or
+// "\" or a drive's colon, and what comes before is kept; elsewhere a backslash is an ordinary
+// character of the name (a drive-like "C:" too).
+#ifdef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    WindowsPaths, NamingTest,
+    ::testing::Values(
+        naming_case{
+            "C:1001", "2", "C:", ".dat", 1001, 4, "C:1001.sgy", {"C:1001.dat", "C:1002.dat"}},
+        naming_case{"D:\\line07\\1001",
+                    "1",
+                    "D:\\line07\\",
+                    ".dat",
+                    1001,
+                    4,
+                    "D:\\line07\\1001.sgy",
+                    {"D:\\line07\\1001.dat"}},
+        naming_case{"line.7\\1001.dat",
+                    "1",
+                    "line.7\\",
+                    ".dat",
+                    1001,
+                    4,
+                    "line.7\\1001.sgy",
+                    {"line.7\\1001.dat"}},
+        naming_case{"a.b\\c9/shot0998.sg2",
+                    "1",
+                    "a.b\\c9/shot",
+                    ".sg2",
+                    998,
+                    4,
+                    "a.b\\c9/shot0998.sgy",
+                    {"a.b\\c9/shot0998.sg2"}},
+        naming_case{"x/y.7\\1001",
+                    "1",
+                    "x/y.7\\",
+                    ".dat",
+                    1001,
+                    4,
+                    "x/y.7\\1001.sgy",
+                    {"x/y.7\\1001.dat"}}));
+#else
+INSTANTIATE_TEST_SUITE_P(
+    PosixPaths, NamingTest,
+    ::testing::Values(
+        naming_case{"C:1001", "1", "C:", ".dat", 1001, 4, "C:1001.sgy", {"C:1001.dat"}},
+        naming_case{
+            "a\\b\\1001", "1", "a\\b\\", ".dat", 1001, 4, "a\\b\\1001.sgy", {"a\\b\\1001.dat"}},
+        naming_case{
+            "x\\y/1001", "1", "x\\y/", ".dat", 1001, 4, "x\\y/1001.sgy", {"x\\y/1001.dat"}}));
+#endif
+
 struct invalid_case {
     const char* argument;
     const char* message;
@@ -196,6 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                       invalid_case{"32768.dat", "nom fichier seg2 32768.dat invalide\n"},
                       invalid_case{"r99999999999999999999.dat",
                                    "nom fichier seg2 r99999999999999999999.dat invalide\n"}));
+
+#ifndef _WIN32
+// A backslash is no folder here: "line.7\1001.dat" has its extension after "line" and no digit.
+INSTANTIATE_TEST_SUITE_P(PosixPaths, InvalidNameTest,
+                         ::testing::Values(invalid_case{
+                             "line.7\\1001.dat", "nom fichier seg2 line.7\\1001.dat invalide\n"}));
+#endif
 
 TEST(FileSequence, RefusesASequenceThatPasses32767) {
     struct {

@@ -3,8 +3,9 @@
 #include "segy/output_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -126,6 +128,9 @@ TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
     }
 }
 
+// A limit on a file's size is POSIX's; the Windows build meets its write failures on a full
+// drive instead (tests/windows).
+#ifndef _WIN32
 // Writes made to fail from `limit` bytes on: SIGXFSZ is ignored, so the write that crosses the
 // limit writes up to it and the next one fails with EFBIG ("File too large").
 struct file_size_limit {
@@ -269,6 +274,8 @@ TEST(OutputFile, AFailureInTheWriterThreadIsReportedLaterForTheSameRecord) {
     }
 }
 
+#endif
+
 TEST(OutputFile, AnExistingFileKeepsItsBytesUntilTheReelHeaderIsWritten) {
     testing::temp_dir dir;
     const std::vector<unsigned char> old(10000, 0x77);
@@ -290,11 +297,15 @@ TEST(OutputFile, OpenAndCloseFailuresCarryTheSystemsReason) {
     testing::temp_dir dir;
     small_output o(4096);
     EXPECT_FALSE(open_output(o.out, dir.path.string()));  // a directory
+#ifdef _WIN32
+    EXPECT_EQ(o.out.error_number, EACCES);  // Windows' C library's word for a folder
+#else
     EXPECT_EQ(o.out.error_number, EISDIR);
+#endif
 
     small_output c(4096);
     ASSERT_TRUE(open_output(c.out, (dir / "out.sgy").string()));
-    ::close(c.out.descriptor);  // closed behind its back: closing it again fails
+    platform::close_file(c.out.descriptor);  // closed behind its back: closing it again fails
     EXPECT_FALSE(close_output(c.out));
     EXPECT_EQ(c.out.error_number, EBADF);
 }

@@ -80,7 +80,11 @@ void write_file(const temp_dir& dir, int file_number, const file_spec& planted) 
             std::filesystem::create_directory(path);
             return;
         case damage::fifo:
+#ifdef _WIN32
+            FAIL() << "Windows has no FIFO a name opens";
+#else
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+#endif
             return;
         case damage::empty:
             return write_bytes(path, {});
@@ -224,7 +228,9 @@ std::vector<agreement_case> agreement_cases() {
         {"FirstAndLastMissing", {at(damage::missing), ok, ok, at(damage::missing)}, {}},
         {"AllMissing", {at(damage::missing), at(damage::missing)}, {}},
         {"MiddleFileADirectory", {ok, at(damage::directory), ok}, {}},
+#ifndef _WIN32
         {"FirstFileAFifo", {at(damage::fifo), ok, ok}, {}},
+#endif
         {"DataFormatInFirstTrace", {at(damage::data_format), ok, ok, ok}, {}},
         {"DataFormatInTrace2OfLast", {ok, ok, ok, at(damage::data_format, 2)}, {}},
         {"NothingWrittenAfterDataFormat", {at(damage::data_format), at(damage::missing)}, {}},

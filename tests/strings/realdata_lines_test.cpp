@@ -456,10 +456,10 @@ TEST_P(RealDataLine, ConvertsAsItsStringsSay) {
     }
     temp_dir dir;
     if (line.folder.empty())
-        std::filesystem::create_symlink(from, dir / "1001.dat");
+        testing::link_or_copy(from, dir / "1001.dat");
     else
         for (const auto& entry : std::filesystem::directory_iterator(from))
-            std::filesystem::create_symlink(entry.path(), dir / entry.path().filename().string());
+            testing::link_or_copy(entry.path(), dir / entry.path().filename().string());
     std::filesystem::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
     if (suggested) {
         const run_result suggestion = run_strings(dir.path, {"--suggest", line.first, line.count});

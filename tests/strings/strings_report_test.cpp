@@ -489,6 +489,29 @@ TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
         << lower.output;
 }
 
+// Notepad's "Unicode" (UTF-16) dictionary: refused by the converter (status 7), so the report is
+// an inventory that says why, whether the dictionary is the current folder's or named.
+TEST(StringsReport, Utf16DictionaryLeavesAnInventoryThatSaysWhy) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "--dictionary" : "segykeyw.ord");
+        temp_dir dir;
+        std::string text = "\xFF\xFE";
+        for (char c : std::string("SOURCE_LOCATION 1 2\r\n")) {
+            text += c;
+            text += '\0';
+        }
+        write_text(dir / (named ? "notepad.ord" : "segykeyw.ord"), text);
+        write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+        std::vector<std::string> args = {"1001", "1"};
+        if (named) args.insert(args.begin(), {"--dictionary", "notepad.ord"});
+        const run_result r = run_strings(dir.path, args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.output.find("is UTF-16 text (status 7); save it as UTF-8 or ANSI text"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace trimbora::testing
 

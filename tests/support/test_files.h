@@ -37,7 +37,8 @@ struct captured_console {
 };
 
 // The built converter run in `dir` with `args`: its standard output, what reached its standard
-// error, and its exit status (0-255).
+// error, and its exit status (0-255; on Windows the exit code's low byte, so -1 is 255 as on
+// POSIX). On Windows its CR LF line ends are read as LF, as a console shows them.
 struct run_result {
     int status = -1;  // 128 + n for a child that signal n ended
     std::string output;
@@ -92,6 +93,9 @@ run_result run_program(const std::string& program, const std::filesystem::path& 
 // What a run in `dir` that finds no dictionary prints, for the run's first name and count.
 std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
                                      const std::string& count);
+
+// `to` names the file `from`: a symbolic link, or a copy where the system makes none (wine).
+void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Little-endian fields of an output file.
 std::int16_t word_at_byte(const std::vector<unsigned char>& bytes, std::size_t offset);

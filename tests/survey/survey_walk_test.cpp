@@ -118,7 +118,7 @@ seg2_file three_traces() {
 
 walk_result walk(const temp_dir& dir, int files, recorder& heard, std::int16_t first_shot = 1) {
     survey_plan plan;
-    plan.names = seg2::split_first_name((dir / "1001.dat").c_str());
+    plan.names = seg2::split_first_name((dir / "1001.dat").string().c_str());
     plan.sequence =
         seg2::derive_file_sequence(plan.names.first_number, std::to_string(files).c_str());
     plan.first_shot_number = first_shot;
@@ -139,6 +139,8 @@ TEST(SurveyWalk, MissingFileIsHeardWithItsNameAndErrno) {
     EXPECT_EQ(heard.files_ended, 1);  // only opened files end
 }
 
+// POSIX only: a FIFO, and a name in another letter case that is another file.
+#ifndef _WIN32
 TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
     temp_dir dir;
     std::filesystem::create_directory(dir / "1001.dat");
@@ -156,6 +158,7 @@ TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
     EXPECT_EQ(result.traces_written, 3u);
     EXPECT_EQ(heard.files_ended, 1);
 }
+#endif
 
 struct cut_case {
     const char* name;

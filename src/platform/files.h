@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Files as the layers above use them, the same on every system: names are UTF-8, every file is
+// opened in binary (no newline translation), descriptors are not inherited by child programs,
+// and a failure leaves its reason in errno (platform::error_text turns it into words).
+namespace trimbora::platform {
+
+// -1 when the file cannot be opened.
+int open_for_reading(const std::string& name);
+// Created when missing (read-write for all, less the umask), never truncated here.
+int open_for_writing(const std::string& name);
+int close_file(int descriptor);
+
+// One write(2): how many bytes the file took, -1 on failure with errno (EINTR when a signal broke
+// it off; the caller decides whether to go on).
+std::int64_t write_some(int descriptor, const void* data, std::size_t size);
+// Like pread(2), with an interrupted read retried: how many bytes were read from `offset`, fewer
+// only where the file ends, 0 at its end, -1 on failure with errno.
+std::int64_t read_some_at(int descriptor, void* data, std::size_t size, std::uint64_t offset);
+// The whole `size` bytes at `offset`, or false.
+bool read_at(int descriptor, void* data, std::size_t size, std::uint64_t offset);
+
+// The whole `size` bytes written at `offset`, or false.
+bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t offset);
+
+// A regular file: its size in bytes. False for a folder (errno EISDIR), a device or a pipe (errno
+// 0), or when it cannot be asked (errno says why).
+bool regular_file_size(int descriptor, std::uint64_t& size);
+// The descriptor can be positioned (a file, not a pipe or a terminal).
+bool seekable(int descriptor);
+// Takes the blocks for a regular file of `size` bytes at once, where the file system can; a
+// hint only (the writes find room as they go where it cannot).
+void reserve_file_space(int descriptor, std::uint64_t size);
+// Drops every byte of the file and writes on from its start.
+bool truncate_to_start(int descriptor);
+// Cuts the file to `length` bytes; the position is left where it was.
+bool truncate_to(int descriptor, std::uint64_t length);
+// The named file exists and is a regular file (a symbolic link followed).
+bool is_regular_file(const std::string& name);
+// The size of the named file; false when it does not exist or cannot be asked.
+bool file_size(const std::string& name, std::uint64_t& size);
+// What tells one existing file from every other, whatever the spelling or letter case of its
+// name: the device and inode, on Windows the volume serial number and the file index (stat's
+// st_ino is always 0 there).
+struct file_id {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    friend bool operator==(const file_id&, const file_id&) = default;
+};
+// False when the file does not exist or cannot be asked.
+bool identify_file(const std::string& name, file_id& id);
+// Both names exist and are one file.
+bool same_file(const std::string& a, const std::string& b);
+
+// std::fopen for a UTF-8 name; mode as fopen's, always with "b". 64-bit positions in the stream:
+// platform/file_position.h.
+std::FILE* open_stream(const std::string& name, const char* mode);
+
+}  // namespace trimbora::platform

@@ -1,0 +1,121 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace trimbora::platform {
+
+int open_for_reading(const std::string& name) {
+    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int open_for_writing(const std::string& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+int close_file(int descriptor) {
+    return ::close(descriptor);
+}
+
+std::int64_t write_some(int descriptor, const void* data, std::size_t size) {
+    return ::write(descriptor, data, size);
+}
+
+std::int64_t read_some_at(int descriptor, void* data, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t n = ::pread(descriptor, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        return n;
+    }
+}
+
+bool read_at(int descriptor, void* data, std::size_t size, std::uint64_t offset) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    std::size_t got = 0;
+    while (got < size) {
+        const std::int64_t n = read_some_at(descriptor, bytes + got, size - got, offset + got);
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool regular_file_size(int descriptor, std::uint64_t& size) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : 0;
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pwrite(descriptor, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool seekable(int descriptor) {
+    return ::lseek(descriptor, 0, SEEK_CUR) >= 0;
+}
+
+void reserve_file_space(int descriptor, std::uint64_t size) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+        static_cast<void>(::fallocate(descriptor, 0, 0, static_cast<off_t>(size)));
+}
+
+bool truncate_to(int descriptor, std::uint64_t length) {
+    return ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
+}
+
+bool truncate_to_start(int descriptor) {
+    return ::ftruncate(descriptor, 0) == 0 && ::lseek(descriptor, 0, SEEK_SET) == 0;
+}
+
+bool is_regular_file(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool file_size(const std::string& name, std::uint64_t& size) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return false;
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool identify_file(const std::string& name, file_id& id) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return false;
+    id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    file_id first;
+    file_id second;
+    return identify_file(a, first) && identify_file(b, second) && first == second;
+}
+
+std::FILE* open_stream(const std::string& name, const char* mode) {
+    return std::fopen(name.c_str(), mode);
+}
+
+}  // namespace trimbora::platform

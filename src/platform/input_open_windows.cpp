@@ -1,0 +1,47 @@
+// The Windows form of platform/input_open.h. Windows has no FIFOs that a name opens; a folder
+// cannot be opened as a file at all (the C library would say "Permission denied"), and a device
+// such as NUL or CON holds no data to convert.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+
+#include "platform/input_open.h"
+#include "platform/windows_text.h"
+
+namespace trimbora::platform {
+
+opened_input open_regular_input(const std::string& name) {
+    opened_input opened;
+    const std::wstring wide = wide_text(name);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        opened.error_number = EISDIR;
+        return opened;
+    }
+    const int descriptor = ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (descriptor < 0) {
+        opened.error_number = errno;
+        return opened;
+    }
+    struct _stati64 file {};
+    const bool described = ::_fstati64(descriptor, &file) == 0;
+    if (!described || (file.st_mode & _S_IFMT) != _S_IFREG) {
+        opened.error_number = !described ? errno : 0;
+        opened.not_regular = described;
+        ::_close(descriptor);
+        return opened;
+    }
+    opened.stream = ::_fdopen(descriptor, "rb");
+    if (!opened.stream) {
+        opened.error_number = errno;
+        ::_close(descriptor);
+        return opened;
+    }
+    opened.size = static_cast<std::uint64_t>(file.st_size);
+    return opened;
+}
+
+}  // namespace trimbora::platform
