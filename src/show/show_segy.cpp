@@ -21,9 +21,11 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
                  r.order == byte_order::little ? "little-endian (as trimbora writes it)"
                                                : "big-endian (standard SEG-Y)",
                  ebcdic ? "EBCDIC" : "ASCII");
-    std::fprintf(out, "Reel header text cards (80 bytes each, 160 bytes apart):\n");
-    for (std::size_t card = 1; card <= 20; ++card) {
-        const unsigned char* text = r.reel.data() + (card - 1) * 160;
+    // The standard's forty 80-byte cards, by their numbers: trimbora's text cards are the odd
+    // ones (a dictionary's slot i is card 2i-1), other writers may fill any.
+    std::fprintf(out, "Reel header text cards (80 bytes each, the empty ones left out):\n");
+    for (std::size_t card = 1; card <= 40; ++card) {
+        const unsigned char* text = r.reel.data() + (card - 1) * 80;
         std::string line;
         for (std::size_t i = 0; i < 80 && text[i] != 0; ++i) {
             const unsigned char c = ebcdic ? segy::ebcdic_to_ascii(text[i]) : text[i];
@@ -33,8 +35,8 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         if (!line.empty())
-            std::fprintf(out, "  card %2zu, bytes %4zu-%4zu: %s\n", card, (card - 1) * 160 + 1,
-                         (card - 1) * 160 + 80, line.c_str());
+            std::fprintf(out, "  card %2zu, bytes %4zu-%4zu: %s\n", card, (card - 1) * 80 + 1,
+                         card * 80, line.c_str());
     }
     std::fprintf(out, "Reel header binary part:\n");
     std::fprintf(out, "  bytes 3213-3214 traces per record      %d\n",

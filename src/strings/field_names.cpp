@@ -75,8 +75,9 @@ std::string field_name(header_part header, unsigned first_byte, unsigned byte_co
     const unsigned last = first_byte + byte_count - 1;
     const std::string bytes = std::to_string(first_byte) + "-" + std::to_string(last);
     if (header == header_part::trace) return "trace " + bytes;
-    if (byte_count == 80 && (first_byte - 1) % 160 == 0)
-        return "reel card " + std::to_string((first_byte - 1) / 160 + 1) + " (bytes " + bytes + ")";
+    // A whole card of the text part: its bytes, and its number among the standard's forty.
+    if (byte_count == 80 && (first_byte - 1) % 80 == 0 && last <= 3200)
+        return "reel bytes " + bytes + " (card " + std::to_string((first_byte - 1) / 80 + 1) + ")";
     return "reel " + bytes;
 }
 

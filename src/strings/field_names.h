@@ -9,7 +9,7 @@
 // Header places and values named the way the README's tables name them.
 namespace trimbora::strings {
 
-// "trace 117-118", "reel 3213-3214", "reel card 1 (bytes 1-80)".
+// "trace 117-118", "reel 3213-3214", "reel bytes 161-240 (card 3)".
 std::string field_name(keywords::header_part header, unsigned first_byte, unsigned byte_count);
 std::string field_name(const keywords::stored_value& stored);
 

@@ -173,11 +173,11 @@ struct line_checker {
                 break;
             case 3:
                 if (row.index < 1 || row.index > keywords::last_text_card)
-                    say("card " + std::to_string(row.index) +
-                        " lies outside the reel header (cards 1-" +
+                    say("text card index " + std::to_string(row.index) +
+                        " lies outside the reel header (index 1-" +
                         std::to_string(keywords::last_text_card) + "): nothing is stored");
                 else if (row.index > keywords::last_text_part_card)
-                    say("card " + std::to_string(row.index) + " fills " +
+                    say("text card index " + std::to_string(row.index) + " fills " +
                         field_name(keywords::header_part::reel,
                                    keywords::text_card_first_byte(row.index),
                                    keywords::text_card_bytes) +

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "segy/byte_numbers.h"
+#include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
 #include "support/segy_builder.h"
 #include "support/test_files.h"
@@ -178,6 +179,43 @@ TEST(ShowStatus, PrintsSampleCountsAsUnsigned) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("-1"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(" 65535 "), std::string::npos) << r.output;
+}
+
+// The text cards by their number among the standard's forty and their bytes, in an ASCII and an
+// EBCDIC header: trimbora's odd cards, and an even card and the last as other writers fill them.
+TEST(ShowTextCards, NamesEachCardByItsStandardNumberAndBytes) {
+    const std::vector<std::pair<std::size_t, std::string>> cards = {
+        {1, "CLIENT A"}, {2, "SECOND CARD"}, {3, "COMPANY B"}, {21, "NOTE C"}, {40, "LAST"}};
+    const std::string want =
+        "Reel header text cards (80 bytes each, the empty ones left out):\n"
+        "  card  1, bytes    1-  80: CLIENT A\n"
+        "  card  2, bytes   81- 160: SECOND CARD\n"
+        "  card  3, bytes  161- 240: COMPANY B\n"
+        "  card 21, bytes 1601-1680: NOTE C\n"
+        "  card 40, bytes 3121-3200: LAST\n";
+    for (const bool ebcdic : {false, true}) {
+        auto file = start_segy(ebcdic ? segy::byte_order::big : segy::byte_order::little,
+                               segy::ibm_format_code, 2);
+        if (ebcdic) std::fill_n(file.bytes.begin(), 3200, segy::ascii_to_ebcdic(' '));
+        for (const auto& [card, text] : cards)
+            for (std::size_t i = 0; i < text.size(); ++i)
+                file.bytes[(card - 1) * 80 + i] =
+                    ebcdic ? segy::ascii_to_ebcdic(static_cast<unsigned char>(text[i]))
+                           : static_cast<unsigned char>(text[i]);
+        add_trace(file, {0x41100000, 0x41100000}, {{segy::byte::trace::channel, 1}});
+        temp_dir dir;
+        write_file(dir / "in.sgy", file.bytes);
+        const run_result r = run_program(TRIMBORA_SHOW_BINARY, dir.path, {"in.sgy"});
+        EXPECT_EQ(r.status, 0) << r.errors;
+        const std::size_t from = r.output.find("Reel header text cards");
+        const std::size_t to = r.output.find("Reel header binary part:");
+        ASSERT_NE(from, std::string::npos) << r.output;
+        ASSERT_NE(to, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.substr(from, to - from), want) << (ebcdic ? "EBCDIC" : "ASCII");
+        EXPECT_NE(r.output.find(ebcdic ? "text header EBCDIC" : "text header ASCII"),
+                  std::string::npos)
+            << r.output;
+    }
 }
 
 // Every companion answers --help and --version as trimbora does, with status 0.

@@ -87,6 +87,26 @@ TEST_F(RunTest, MissingDictionaryStopsWithStatus7BeforeTheOutputIsCreated) {
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
 
+// The dictionary is loaded before the output is opened: a line with an eleventh parameter
+// creates no output, and leaves an existing one byte for byte as it was.
+TEST_F(RunTest, TooManyParametersStopWithStatus9BeforeTheOutputIsOpened) {
+    seg2("1001.dat", one_trace_file());
+    dictionary("SAMPLE_INTERVAL 1 59 1 2 3 4 5 6 7 8 9 10 11\n");
+    const std::string lines =
+        "Too many parameters in SAMPLE_INTERVAL keyword\nNo more than 10 allowed per function\n";
+    run_result r = run({"1001", "1"});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(r.output, lines);
+    EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
+
+    const std::vector<unsigned char> old_output = {'o', 'l', 'd'};
+    write_bytes(dir / "1001.sgy", old_output);
+    r = run({"1001", "1"});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(r.output, lines);
+    EXPECT_EQ(output("1001.sgy"), old_output);
+}
+
 TEST_F(RunTest, OutputThatCannotBeOpenedStopsWithStatus3AndTheReason) {
     dictionary("");
     std::filesystem::create_directory(dir / "1001.sgy");

@@ -113,7 +113,7 @@ std::vector<std::string> x_only_positions() {
 
 std::string note_written_over(const std::string& file, const std::string& kept,
                               const std::string& lost) {
-    return "card_written_over: reel card 11 (bytes 1601-1680) is filled by 2 strings before the "
+    return "card_written_over: reel bytes 1601-1680 (card 21) is filled by 2 strings before the "
            "reel header goes out: the output holds the last, \"" +
            kept + "\" (" + file + " trace 1); lost: \"" + lost + "\" (" + file +
            "). A row cannot tell strings of one keyword apart: copy what is lost into the "

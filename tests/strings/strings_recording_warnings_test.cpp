@@ -168,7 +168,7 @@ TEST(RecordingWarnings, TextCardFilledByTwoStrings) {
                               {"SAMPLE_INTERVAL 0.001", "NOTE DISPLAY_SCALE 60"}}));
     EXPECT_EQ(s.warnings("card_written_over", 1),
               std::vector<std::string>{
-                  "reel card 11 (bytes 1601-1680) is filled by 2 strings before the reel header "
+                  "reel bytes 1601-1680 (card 21) is filled by 2 strings before the reel header "
                   "goes out: the output holds the last, \"NOTE DISPLAY_SCALE 50\" (1001.dat trace "
                   "1); lost: \"NOTE BASE_INTERVAL 4.00\" (1001.dat). A row cannot tell strings of "
                   "one keyword apart: copy what is lost into the survey's notes, or give the "
