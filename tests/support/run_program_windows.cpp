@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +31,29 @@ temp_dir::temp_dir()
           throw std::runtime_error("no temporary directory");
       }()) {}
 
-// No open_memstream on Windows: a temporary file read back.
-captured_console::captured_console() : stream(std::tmpfile()) {}
+namespace {
+
+// No open_memstream on Windows: a temporary file of its own, read back and removed when closed.
+// tmpfile() names its files in the drive's root, where tests running side by side can meet on
+// one name and get none.
+std::FILE* private_temporary_file() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                           ("trimbora-console-" + std::to_string(random()));
+        const int descriptor =
+            _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY,
+                   _S_IREAD | _S_IWRITE);
+        if (descriptor < 0) continue;
+        if (std::FILE* stream = _fdopen(descriptor, "w+b")) return stream;
+        _close(descriptor);
+    }
+    throw std::runtime_error("no temporary file for a captured console");
+}
+
+}  // namespace
+
+captured_console::captured_console() : stream(private_temporary_file()) {}
 captured_console::~captured_console() {
     if (stream) std::fclose(stream);
 }
