@@ -101,9 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     strings::survey_report report;
     report.dictionary_name = "fuzzed";
     const auto lines = trimbora::keywords::split_dictionary_lines(dictionary);
+    // Read as the converter reads it: UTF-16 text is refused (status 7) before any line is looked
+    // at, and the report is then an inventory.
+    bool utf16 = false;
     try {
-        report.table = trimbora::keywords::parse_keyword_table(dictionary);
-        report.has_dictionary = true;
+        static_cast<void>(trimbora::keywords::read_dictionary_text("segykeyw.ord"));
+    } catch (const trimbora::keywords::dictionary_error& error) {
+        utf16 = error.fault == trimbora::keywords::dictionary_fault::utf16;
+    }
+    try {
+        if (!utf16) {
+            report.table = trimbora::keywords::parse_keyword_table(dictionary);
+            report.has_dictionary = true;
+        }
     } catch (const trimbora::keywords::dictionary_error&) {
         // Too many parameters: the report is an inventory.
     }
@@ -123,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = trimbora::run::run_conversion(3, argv, &h.conversion_buffers, h.sink);
     // A dictionary the converter refuses is named in the report, which is then an inventory.
     if (!report.has_dictionary) {
-        if (status != 9) disagree("the refused dictionary's status", 9, status);
+        const int refused = utf16 ? 7 : 9;
+        if (status != refused) disagree("the refused dictionary's status", refused, status);
         return 0;
     }
     if (status != report.conversion_status)
