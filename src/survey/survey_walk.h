@@ -68,12 +68,15 @@ struct walk_state {
         : plan(walked),
           samples(buffers.samples),
           reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers, buffers.raw),
-          shot_number(walked.first_shot_number) {}
+          shot_number(walked.first_shot_number) {
+        if (walked.dictionary) effects = keywords::make_effect_memory(*walked.dictionary);
+    }
 
     const survey_plan& plan;
     std::uint32_t* samples;
     seg2::seg2_reader reader;
     segy::headers headers;
+    keywords::effect_memory effects;
     segy::file_trace_start file_start;
     std::string file_name;
     std::int16_t file_number = 0;
@@ -94,7 +97,7 @@ void walk_string(walk_state& walk, Observer& observer, std::string_view text) {
         string_read{walk.file_name, walk.trace, text, !walk.stopped, walk.reel_written});
     if (!walk.plan.dictionary) return;
     keywords::apply_keyword_string(
-        *walk.plan.dictionary, text, walk.headers,
+        *walk.plan.dictionary, walk.effects, text, walk.headers,
         [&](const keywords::keyword_event& event) { observer.keyword_applied(event); });
 }
 

@@ -152,6 +152,58 @@ TEST(KeywordIndex, RowsWithAnEmptyNameMeetEveryStringInTheirPlace) {
     EXPECT_NE(fast.console.find("Function 99 not defined.\n"), std::string::npos);
 }
 
+// Traces as a survey holds them: the same strings again, some changed, then the first ones back.
+// Each trace starts from headers that are not zero, so that a value stored again and a value
+// left out both show.
+TEST(EffectMemory, StoresWhatCarryingTheRowsOutAgainWouldStore) {
+    const keyword_table table = parse_keyword_table(dictionary_text);
+    std::vector<std::vector<std::string>> traces(
+        4, std::vector<std::string>(std::begin(strings), std::end(strings)));
+    for (std::string& text : traces[2]) {
+        if (text == "SAMPLE_INTERVAL 0.00025") text = "SAMPLE_INTERVAL 0.0005";
+        if (text == "ACQUISITION_DATE 12/MAR/1996") text = "ACQUISITION_DATE 13/MAR/1996";
+        if (text == "SOURCE_LOCATION 12.5 -3.25") text = "SOURCE_LOCATION 12.5";
+        if (text == "NOTE hello") text = "NOTE other";
+        if (text == "TRACE_TYPE DEAD") text = "TRACE_TYPE SEISMIC_DATA";
+    }
+    effect_memory memory = make_effect_memory(table);
+    for (const std::vector<std::string>& trace : traces) {
+        outcome remembered, fresh;
+        remembered.headers.trace.bytes.fill(0xA5);
+        remembered.headers.reel.bytes.fill(0x5A);
+        fresh.headers = remembered.headers;
+        std::vector<row_effect> remembered_effects, fresh_effects;
+        captured_console remembered_console, fresh_console;
+        for (const std::string& text : trace) {
+            apply_keyword_string(table, memory, text, remembered.headers,
+                                 [&](const keyword_event& event) {
+                                     run::report_keyword_event(remembered_console.stream, event);
+                                     if (event.effect) remembered_effects.push_back(*event.effect);
+                                 });
+            apply_keyword_string(table, text, fresh.headers, [&](const keyword_event& event) {
+                run::report_keyword_event(fresh_console.stream, event);
+                if (event.effect) fresh_effects.push_back(*event.effect);
+            });
+        }
+        EXPECT_EQ(remembered.headers.trace.bytes, fresh.headers.trace.bytes);
+        EXPECT_EQ(remembered.headers.reel.bytes, fresh.headers.reel.bytes);
+        EXPECT_EQ(remembered_console.text(), fresh_console.text());
+        ASSERT_EQ(remembered_effects.size(), fresh_effects.size());
+        for (std::size_t i = 0; i < fresh_effects.size(); ++i) {
+            const row_effect& a = remembered_effects[i];
+            const row_effect& b = fresh_effects[i];
+            ASSERT_EQ(a.count, b.count) << "event " << i;
+            EXPECT_EQ(a.undefined_function, b.undefined_function) << "event " << i;
+            for (std::size_t k = 0; k < b.count; ++k) {
+                EXPECT_EQ(a.stored[k].first_byte, b.stored[k].first_byte) << "event " << i;
+                EXPECT_EQ(a.stored[k].value, b.stored[k].value) << "event " << i;
+                EXPECT_EQ(a.stored[k].form, b.stored[k].form) << "event " << i;
+                EXPECT_EQ(a.stored[k].header, b.stored[k].header) << "event " << i;
+            }
+        }
+    }
+}
+
 // The scan as the library's character searches do it.
 bool reference_next(token_scanner& scanner, std::string_view set, std::string_view& token) {
     const std::size_t start = scanner.text.find_first_not_of(set, scanner.cursor);
