@@ -36,6 +36,10 @@ bool seekable(int descriptor);
 // Takes the blocks for a regular file of `size` bytes at once, where the file system can; a
 // hint only (the writes find room as they go where it cannot).
 void reserve_file_space(int descriptor, std::uint64_t size);
+// Takes the blocks for the `length` bytes from `offset` ahead of the writes that will fill them,
+// leaving the file's size as it is, where the file system can; a hint only. The blocks that end
+// up beyond the file's end are given back by truncate_to(its size).
+void reserve_space_ahead(int descriptor, std::uint64_t offset, std::uint64_t length);
 // Drops every byte of the file and writes on from its start.
 bool truncate_to_start(int descriptor);
 // Cuts the file to `length` bytes; the position is left where it was.

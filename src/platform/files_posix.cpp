@@ -81,6 +81,11 @@ void reserve_file_space(int descriptor, std::uint64_t size) {
         static_cast<void>(::fallocate(descriptor, 0, 0, static_cast<off_t>(size)));
 }
 
+void reserve_space_ahead(int descriptor, std::uint64_t offset, std::uint64_t length) {
+    static_cast<void>(::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                                  static_cast<off_t>(length)));
+}
+
 bool truncate_to(int descriptor, std::uint64_t length) {
     return ::ftruncate(descriptor, static_cast<off_t>(length)) == 0;
 }

@@ -108,6 +108,7 @@ bool seekable(int descriptor) {
 
 // No space is reserved on Windows: the writes take it as they go.
 void reserve_file_space(int, std::uint64_t) {}
+void reserve_space_ahead(int, std::uint64_t, std::uint64_t) {}
 
 bool truncate_to(int descriptor, std::uint64_t length) {
     const errno_t failed = ::_chsize_s(descriptor, static_cast<__int64>(length));

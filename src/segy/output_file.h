@@ -47,7 +47,10 @@ struct output_file {
     std::size_t spare_mark_count = 0;           // of the buffer the writer has, or had last
     std::unique_ptr<background_writer> writer;  // started by open_output when there is a spare
     std::uint64_t traces_written = 0;
-    int error_number = 0;  // of the failed open or close
+    std::uint64_t handed_over = 0;   // bytes handed to the file
+    bool regular = false;            // a regular file, which takes its blocks ahead of the writes
+    std::uint64_t reserved_end = 0;  // up to here
+    int error_number = 0;            // of the failed open or close
 
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 #include <algorithm>
@@ -271,6 +272,32 @@ TEST(OutputFile, AFailureInTheWriterThreadIsReportedLaterForTheSameRecord) {
             EXPECT_EQ(failure->error_number, EFBIG);
         }
         EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u + 300u);
+    }
+}
+
+// A regular output takes its blocks well ahead of its writes; whether it is closed or left by a
+// run that stops, nothing of that stays allocated beyond its end.
+TEST(OutputFile, HoldsNoBlocksBeyondItsEndOnceClosedOrLeft) {
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "left without closing");
+        testing::temp_dir dir;
+        {
+            small_output o(4096, true);
+            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+            write_reel_header(o.out, patterned_reel());
+            for (std::uint32_t t = 0; t < 20; ++t) {
+                std::vector<std::uint32_t> samples = samples_of(t, 500);
+                write_trace(o.out, header_of(t), samples.data(), 500);
+            }
+            if (closed) {
+                ASSERT_TRUE(close_output(o.out));
+            }
+        }
+        struct stat status {};
+        ASSERT_EQ(::stat((dir / "out.sgy").c_str(), &status), 0);
+        EXPECT_EQ(status.st_size, 3600 + 20 * (240 + 500 * 4));
+        // Whole blocks, and perhaps one more of the file system's own.
+        EXPECT_LE(status.st_blocks * 512, status.st_size + 2 * status.st_blksize);
     }
 }
 
