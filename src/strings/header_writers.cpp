@@ -9,12 +9,14 @@ using keywords::header_part;
 
 namespace {
 
-void note_word(word_writers& word, std::uint16_t keyword, std::uint32_t string_serial) {
+// True when the word has more than one writer once noted.
+bool note_word(word_writers& word, std::uint16_t keyword, std::uint32_t string_serial) {
     word.last_string = string_serial;
     word.last_keyword = keyword;
     const auto end = word.keywords.begin() + word.count;
-    if (std::find(word.keywords.begin(), end, keyword) != end) return;
-    if (word.count < word.keywords.size()) word.keywords[word.count++] = keyword;
+    if (std::find(word.keywords.begin(), end, keyword) == end && word.count < word.keywords.size())
+        word.keywords[word.count++] = keyword;
+    return word.count > 1;
 }
 
 bool same_writers(const word_writers& a, const word_writers& b) {
@@ -67,23 +69,33 @@ void note_write(header_writers& writers, const keywords::stored_value& stored,
                 std::uint16_t keyword, std::uint32_t string_serial) {
     const std::size_t first_word = (stored.first_byte + 1u) / 2;
     const std::size_t words = (stored.byte_count + 1u) / 2;
-    std::span<word_writers> record = stored.header == header_part::trace
-                                         ? std::span<word_writers>(writers.trace)
-                                         : std::span<word_writers>(writers.reel);
-    for (std::size_t k = first_word; k < first_word + words && k <= record.size(); ++k)
-        note_word(record[k - 1], keyword, string_serial);
+    const bool trace = stored.header == header_part::trace;
+    std::span<word_writers> record =
+        trace ? std::span<word_writers>(writers.trace) : std::span<word_writers>(writers.reel);
+    for (std::size_t k = first_word; k < first_word + words && k <= record.size(); ++k) {
+        if (!note_word(record[k - 1], keyword, string_serial)) continue;
+        if (!trace)
+            writers.reel_shared = true;
+        else if (k <= writers.file_start.size())
+            writers.start_shared = true;
+        else
+            writers.rest_shared = true;
+    }
 }
 
 void start_file(header_writers& writers) {
     writers.trace.fill(word_writers{});
+    writers.start_shared = writers.rest_shared = false;
 }
 
 void keep_file_start(header_writers& writers) {
     std::copy_n(writers.trace.begin(), writers.file_start.size(), writers.file_start.begin());
+    writers.file_start_shared = writers.start_shared;
 }
 
 void start_trace(header_writers& writers) {
     std::copy(writers.file_start.begin(), writers.file_start.end(), writers.trace.begin());
+    writers.start_shared = writers.file_start_shared;
 }
 
 const word_writers& writer_of(const header_writers& writers, header_part header, std::size_t word) {
@@ -91,9 +103,9 @@ const word_writers& writer_of(const header_writers& writers, header_part header,
 }
 
 void collect_overlaps(survey_report& report, const header_writers& writers, header_part header) {
-    if (header == header_part::trace)
+    if (header == header_part::trace && (writers.start_shared || writers.rest_shared))
         collect(report, writers.trace, header);
-    else
+    else if (header == header_part::reel && writers.reel_shared)
         collect(report, writers.reel, header);
 }
 

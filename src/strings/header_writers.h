@@ -24,6 +24,13 @@ struct header_writers {
     std::array<word_writers, segy::trace_header::word_count> trace{};
     std::array<word_writers, segy::pos::trace::last_per_trace_word> file_start{};
     std::array<word_writers, segy::reel_header::word_count> reel{};
+    // Whether some word has had more than one writer since it was last reset: most traces have
+    // none, and are then not searched for overlaps. A trace resets the words of the file's start
+    // only; the words behind them keep what earlier traces of the file wrote.
+    bool start_shared = false;  // the trace's words of the file's start
+    bool rest_shared = false;   // the trace's words behind them
+    bool file_start_shared = false;
+    bool reel_shared = false;
 };
 
 // The words a stored value covers, noted as written by the string.

@@ -61,9 +61,13 @@ std::string_view value_shown(std::string_view text, std::size_t keyword_size, st
 }  // namespace
 
 std::string_view keyword_of(std::string_view text) {
+    // Every character that ends a keyword is at most a space: one comparison passes the others.
     std::size_t end = 0;
-    while (end < text.size() && !ends_keyword(text[end]))
-        ++end;
+    for (;; ++end) {
+        while (end < text.size() && static_cast<unsigned char>(text[end]) > ' ')
+            ++end;
+        if (end == text.size() || ends_keyword(text[end])) break;
+    }
     return text.substr(0, end);
 }
 

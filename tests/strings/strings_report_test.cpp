@@ -188,6 +188,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "FIXED_GAIN",
                      0,
                      "trace 109-110 is written by DELAY and FIXED_GAIN"},
+        // Words the file's strings write: those of the file's start are set again for every
+        // trace, those behind them (from word 71) are left from one trace to the next.
+        warning_case{"SameBytesTwoFileKeywords",
+                     "SAMPLE_INTERVAL 1 59 1000000\nDELAY 1 55 1000\nFIXED_GAIN 1 55 1\n",
+                     {"DELAY 0.01", "FIXED_GAIN 24"},
+                     good_interval,
+                     "overlap",
+                     "FIXED_GAIN",
+                     0,
+                     "trace 109-110 is written by DELAY and FIXED_GAIN within one trace; "
+                     "FIXED_GAIN wins, in 2 trace(s)"},
+        warning_case{"SameBytesTwoFileKeywordsPastTheFileStart",
+                     "SAMPLE_INTERVAL 1 59 1000000\nLOW_CUT 1 75 1\nLOW_CUT_SLOPE 1 75 1\n",
+                     {"LOW_CUT 10", "LOW_CUT_SLOPE 24"},
+                     good_interval,
+                     "overlap",
+                     "LOW_CUT_SLOPE",
+                     0,
+                     "trace 149-150 is written by LOW_CUT and LOW_CUT_SLOPE within one trace; "
+                     "LOW_CUT_SLOPE wins, in 2 trace(s)"},
         warning_case{"MisspeltRowMeetsNothing",
                      "SAMPLE_INTERVL 1 59 1000000\n",
                      {},
