@@ -24,6 +24,7 @@ struct stored_value {
 // What carrying out one row did with one string. A value list stores at most nine values.
 struct row_effect {
     std::uint8_t count = 0;
+    std::uint8_t values_read = 0;     // by a value list: its values, up to nine, stored or not
     bool undefined_function = false;  // the row's function code is not 0 to 6
     std::array<stored_value, 9> stored;
 };

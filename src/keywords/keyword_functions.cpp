@@ -173,12 +173,12 @@ void store_trace_kind(const keyword_entry& row, std::string_view text, segy::tra
 void store_value_list(const keyword_entry& row, std::string_view text, segy::trace_header& trace,
                       row_effect& effect) {
     const int mode = row.index;
-    if (mode < 0 || mode > 3) return;
     const std::string_view set = mode == 0 ? spaces_and_colons : spaces;
     const double factor = row.parameters[0];
     token_scanner scanner = after_keyword(text);
     std::string_view token;
     for (int n = 1; n <= 9 && scanner.next(set, token); ++n) {
+        effect.values_read = static_cast<std::uint8_t>(n);
         const double p = row.parameters[n];
         switch (mode) {
             case 0: {

@@ -63,18 +63,6 @@ struct scan_state {
     bool by_conversion = true;
 };
 
-// The values a code-5 row would find in the string, up to the nine it can store.
-std::size_t value_count(std::string_view text, int mode) {
-    keywords::token_scanner scanner{text};
-    std::string_view token;
-    scanner.next(keywords::spaces, token);
-    const std::string_view set = mode == 0 ? keywords::spaces_and_colons : keywords::spaces;
-    std::size_t count = 0;
-    while (count < 9 && scanner.next(set, token))
-        ++count;
-    return count;
-}
-
 void add_trap(survey_report& report, std::size_t row_index, std::uint16_t keyword) {
     for (prefix_trap& trap : report.traps) {
         if (trap.row_index == row_index && trap.keyword == keyword) {
@@ -94,8 +82,8 @@ void on_row_met(scan_state& scan, const keywords::keyword_event& event) {
     row_record& counted = report.rows[event.row_index];
     ++counted.met;
     note_row_facts(report, event, scan.file_name, scan.trace_in_file, !scan.reel_written);
-    if (row.function_code == 5 && !scan.repeated)
-        counted.most_values = std::max(counted.most_values, value_count(event.text, row.index));
+    if (row.function_code == 5)
+        counted.most_values = std::max(counted.most_values, std::size_t{event.effect->values_read});
     // A row that stores nothing meets longer keywords harmlessly. A row's name begins the string,
     // so it is the keyword exactly when it is as long.
     if (row.function_code != 0 && row.name.size() != keyword.size() && id != unlisted_keyword)

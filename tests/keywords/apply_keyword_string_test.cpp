@@ -303,6 +303,33 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"D 6 120\nD 6 0\nD 6 119\n", "D 1/MAR/1996", {tw(119, 1996), tw(120, 61)}}));
 
 // The day of the year that code 6 gives for "D day/month/year".
+// What trimbora-strings tells of a value list (the most values a string held) comes from the
+// count the row itself read: every value up to nine, whether its word was stored or not.
+TEST(ValueList, CountsEveryValueItReadsUpToNineStoredOrNot) {
+    struct count_case {
+        const char* dictionary;
+        const char* text;
+        int values_read;
+        int stored;
+    };
+    for (const count_case& c :
+         {count_case{"K 5 1 1 8\n", "K 7", 1, 1}, count_case{"K 5 1 1 8\n", "K", 0, 0},
+          count_case{"K 5 1 1 8\n", "K 1 2 3", 3, 1},
+          count_case{"K 5 0 1 81 82 83\n", "K 10:23:45", 3, 3},
+          count_case{"K 5 1 1 8\n", "K 10:23:45", 1, 1},
+          count_case{"K 5 2 1 41\n", "K  1   2  ", 2, 1},
+          count_case{"K 5 1 1 8\n", "K 1 2 3 4 5 6 7 8 9 10 11", 9, 1},
+          count_case{"K 5 7 1 8\n", "K 1 2", 2, 0}}) {
+        SCOPED_TRACE(std::string(c.dictionary) + c.text);
+        const keyword_table table = parse_keyword_table(c.dictionary);
+        segy::headers headers;
+        row_effect effect;
+        carry_out(table.entries[0], c.text, headers, effect);
+        EXPECT_EQ(effect.values_read, c.values_read);
+        EXPECT_EQ(effect.count, c.stored);
+    }
+}
+
 struct date_case {
     std::string date;
     int day_of_year;
