@@ -10,12 +10,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/conversion_folder.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -23,14 +23,6 @@ namespace trimbora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The temporaries of a folder: the names a killed run leaves.
 std::vector<std::string> temporaries_in(const fs::path& dir) {
@@ -56,15 +48,8 @@ seg2_file chatty_file(int file, std::size_t traces, std::size_t samples, std::si
     return f;
 }
 
-class OutputFateTest : public ::testing::Test {
+class OutputFateTest : public ConversionFolderTest {
   protected:
-    temp_dir dir;
-    const std::vector<unsigned char> yesterday = std::vector<unsigned char>(5000, 0x42);
-
-    void SetUp() override {
-        write_text(dir / "segykeyw.ord", "* no rows: every string is reported\n");
-    }
-
     // Four files whose messages are many times a pipe's size.
     void chatty_survey(const fs::path& where) {
         for (int n = 1001; n <= 1004; ++n)
@@ -96,7 +81,7 @@ TEST_P(InterruptedRunTest, LeavesTheOutputAsItWasSaysSoLastAndEndsByTheSignal) {
     const int signal_number = GetParam();
     chatty_survey(dir.path);
     temp_dir whole;
-    write_text(whole / "segykeyw.ord", "* no rows: every string is reported\n");
+    write_text(whole / "segykeyw.ord", no_rows_dictionary);
     chatty_survey(whole.path);
     const run_result uninterrupted = run_trimbora(whole.path, {"1001", "4"});
     ASSERT_EQ(uninterrupted.status, 0);
@@ -181,7 +166,7 @@ TEST_F(OutputFateTest, AKilledRunLeavesItsRecognisableTemporaryAndNoRunTakesIt) 
 TEST_F(OutputFateTest, TwoOverlappingRunsLeaveOneRunsWholeOutput) {
     chatty_survey(dir.path);
     temp_dir reference;
-    write_text(reference / "segykeyw.ord", "* no rows: every string is reported\n");
+    write_text(reference / "segykeyw.ord", no_rows_dictionary);
     chatty_survey(reference.path);
     ASSERT_EQ(run_trimbora(reference.path, {"1001", "4", "500"}).status, 0);
     const auto shot_500 = read_bytes(reference / "1001.sgy");

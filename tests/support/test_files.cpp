@@ -26,6 +26,24 @@ std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+std::string text_of(const std::filesystem::path& path) {
+    const std::vector<unsigned char> bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(utf8_of(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
 void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code refused;
     std::filesystem::create_symlink(from, to, refused);
