@@ -1,5 +1,6 @@
-#include "platform/staged_output.h"
-
+// The POSIX steps of a staged output (platform/staged_output_steps.h): the temporary stands
+// beside the file a symbolic link names, takes over the replaced file's mode, owner and group,
+// and a file with other hard links, a device or a FIFO is written in place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,21 +9,14 @@
 #include <climits>
 #include <string_view>
 
-namespace trimbora::platform {
+#include "platform/path_names.h"
+#include "platform/staged_output_steps.h"
+
+namespace trimbora::platform::staging {
 
 namespace {
 
 constexpr int write_flags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
-
-// The folder part of a path, with its slash ("data/" for "data/1001.sgy"); empty for a bare name.
-std::string_view folder_of(std::string_view path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
-}
-
-std::string_view base_of(std::string_view path) {
-    return path.substr(folder_of(path).size());
-}
 
 // Follows the symbolic links that the last part of `path` goes through, to the file they name
 // (which need not exist). False, with errno set, when a link cannot be read or they loop.
@@ -41,126 +35,63 @@ bool follow_links(std::string& path) {
         }
         const std::string_view named(link, static_cast<std::size_t>(length));
         path = named.starts_with('/') ? std::string(named)
-                                      : std::string(folder_of(path)) + std::string(named);
+                                      : path.substr(0, own_name_start(path)) + std::string(named);
     }
     errno = ELOOP;
     return false;
 }
 
-std::string temporary_name(const std::string& target, int attempt) {
-    std::string name = target;
-    name.append(".trimbora-").append(std::to_string(::getpid()));
-    if (attempt > 1) name.append("-").append(std::to_string(attempt));
-    name.append(".part");
-    return name;
-}
-
-// A new temporary beside `target`; -1, with errno set, when the folder allows none.
-int create_temporary(const std::string& target, std::string& temporary_path) {
-    constexpr int most_attempts = 100;
-    for (int attempt = 1; attempt <= most_attempts; ++attempt) {
-        std::string candidate = temporary_name(target, attempt);
-        const int descriptor = ::open(candidate.c_str(), write_flags | O_CREAT | O_EXCL, 0666);
-        if (descriptor >= 0) {
-            temporary_path = std::move(candidate);
-            return descriptor;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    return -1;
-}
-
-// The temporary takes over what the replaced file's owner and readers rely on. Each step may be
-// refused (only root gives a file to another user); the file is then written as created.
-void take_over_ownership(int descriptor, const struct stat& old) {
-    struct stat now {};
-    if (::fstat(descriptor, &now) != 0) return;
-    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
-        if (::fchown(descriptor, old.st_uid, old.st_gid) != 0)
-            static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid));
-    }
-    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-    static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
-}
-
-void open_in_place(staged_output& out) {
-    out.in_place = true;
-    out.descriptor = ::open(out.final_path.c_str(), write_flags | O_CREAT, 0666);
-    out.error_number = out.descriptor < 0 ? errno : 0;
-}
-
-int close_descriptor(staged_output& out) {
-    if (out.descriptor < 0) return 0;
-    const int descriptor = out.descriptor;
-    out.descriptor = -1;
-    return ::close(descriptor) == 0 ? 0 : errno;
-}
-
-void remove_temporary(staged_output& out) {
-    if (!out.temporary_exists()) return;
-    static_cast<void>(::unlink(out.temporary_path.c_str()));
-    out.temporary_path.clear();
-}
-
 }  // namespace
 
-staged_output open_staged_output(const std::string& path) {
-    staged_output out;
-    out.final_path = path;
-    out.target_path = path;
+way examine_target(staged_output& out, replaced_file& replaced) {
     if (!follow_links(out.target_path)) {
         out.error_number = errno;
-        return out;
+        return way::refused;
     }
     struct stat existing {};
     out.existed = ::stat(out.target_path.c_str(), &existing) == 0;
-    if (out.existed && (!S_ISREG(existing.st_mode) || existing.st_nlink > 1)) {
-        open_in_place(out);
-        return out;
-    }
+    if (!out.existed) return way::staged;
+    if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1) return way::in_place;
     // A file its owner protected from writing is refused, not replaced.
-    if (out.existed && ::faccessat(AT_FDCWD, out.target_path.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(AT_FDCWD, out.target_path.c_str(), W_OK, AT_EACCESS) != 0) {
         out.error_number = errno;
-        return out;
+        return way::refused;
     }
-    if (base_of(out.target_path).empty()) {
-        out.error_number = EISDIR;
-        return out;
-    }
-    out.descriptor = create_temporary(out.target_path, out.temporary_path);
-    if (out.descriptor < 0) {
-        open_in_place(out);
-        return out;
-    }
-    if (out.existed) take_over_ownership(out.descriptor, existing);
-    return out;
+    replaced = {existing.st_mode, existing.st_uid, existing.st_gid};
+    return way::staged;
 }
 
-staged_result commit_staged_output(staged_output& out) {
-    if (const int error_number = close_descriptor(out); error_number != 0) {
-        remove_temporary(out);
-        return {staged_step::close, error_number};
+int open_in_place(const std::string& name) {
+    return ::open(name.c_str(), write_flags | O_CREAT, 0666);
+}
+
+int create_new_file(const std::string& name) {
+    return ::open(name.c_str(), write_flags | O_CREAT | O_EXCL, 0666);
+}
+
+// Each step may be refused (only root gives a file to another user); the file is then written as
+// created.
+void take_over(int descriptor, const replaced_file& replaced) {
+    struct stat now {};
+    if (::fstat(descriptor, &now) != 0) return;
+    if (now.st_uid != replaced.owner || now.st_gid != replaced.group) {
+        if (::fchown(descriptor, replaced.owner, replaced.group) != 0)
+            static_cast<void>(::fchown(descriptor, static_cast<uid_t>(-1), replaced.group));
     }
-    if (!out.temporary_exists()) return {};
-    if (::rename(out.temporary_path.c_str(), out.target_path.c_str()) != 0)
-        return {staged_step::rename, errno};
-    out.temporary_path.clear();
-    return {};
+    // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+    static_cast<void>(::fchmod(descriptor, replaced.mode & 07777));
 }
 
-void discard_staged_output(staged_output& out) {
-    static_cast<void>(close_descriptor(out));
-    remove_temporary(out);
+int replace_file(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-staged_result commit_empty_staged_output(staged_output& out) {
-    const bool staged = out.temporary_exists();
-    discard_staged_output(out);
-    if (!staged || out.existed) return {};
-    const int descriptor = ::open(out.target_path.c_str(), write_flags | O_CREAT, 0666);
-    if (descriptor < 0) return {staged_step::create, errno};
-    if (::close(descriptor) != 0) return {staged_step::close, errno};
-    return {};
+void remove_file(const std::string& name) {
+    static_cast<void>(::unlink(name.c_str()));
 }
 
-}  // namespace trimbora::platform
+unsigned long process_number() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+}  // namespace trimbora::platform::staging

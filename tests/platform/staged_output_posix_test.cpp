@@ -1,3 +1,6 @@
+// The POSIX staged output's own cases: symbolic and hard links, FIFOs and devices, modes and
+// owners, and what another user may not do. The cases every system shares are in
+// staged_output_test.cpp.
 #include "platform/staged_output.h"
 
 #include <fcntl.h>
@@ -7,12 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/test_files.h"
 
@@ -20,26 +22,13 @@ namespace trimbora::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_bytes;
+using testing::names_in;
 using testing::temp_dir;
+using testing::text_of;
 using testing::write_text;
-
-std::string text_of(const fs::path& path) {
-    const std::vector<unsigned char> bytes = read_bytes(path);
-    return {bytes.begin(), bytes.end()};
-}
 
 void write_to(staged_output& out, const std::string& text) {
     ASSERT_EQ(::write(out.descriptor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-}
-
-// Every name in the folder, sorted, to see what a step left behind.
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct stat stat_of(const fs::path& path) {
@@ -59,49 +48,6 @@ bool holds_as_nobody(const std::function<bool()>& check) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-TEST(StagedOutput, ANewFileAppearsWholeOnlyAtTheCommit) {
-    temp_dir dir;
-    const std::string name = (dir / "1001.sgy").string();
-    staged_output out = open_staged_output(name);
-    ASSERT_GE(out.descriptor, 0) << std::strerror(out.error_number);
-    EXPECT_FALSE(out.in_place);
-    EXPECT_FALSE(out.existed);
-    write_to(out, "whole conversion");
-    EXPECT_FALSE(fs::exists(name));
-    const std::string temporary = fs::path(out.temporary_path).filename().string();
-    EXPECT_EQ(temporary, "1001.sgy.trimbora-" + std::to_string(::getpid()) + ".part");
-    EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
-    EXPECT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(text_of(name), "whole conversion");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-    EXPECT_FALSE(out.temporary_exists());
-}
-
-TEST(StagedOutput, ABareNameStagesInTheCurrentFolder) {
-    temp_dir dir;
-    const fs::path before = fs::current_path();
-    fs::current_path(dir.path);
-    staged_output out = open_staged_output("1001.sgy");
-    EXPECT_GE(out.descriptor, 0);
-    EXPECT_EQ(out.temporary_path.find('/'), std::string::npos) << out.temporary_path;
-    EXPECT_TRUE(fs::exists(out.temporary_path));
-    discard_staged_output(out);
-    fs::current_path(before);
-    EXPECT_TRUE(names_in(dir.path).empty());
-}
-
-TEST(StagedOutput, ADiscardLeavesAnExistingFileAsItWas) {
-    temp_dir dir;
-    write_text(dir / "1001.sgy", "the previous run");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_TRUE(out.existed);
-    write_to(out, "part of a new one");
-    discard_staged_output(out);
-    EXPECT_EQ(text_of(dir / "1001.sgy"), "the previous run");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
 }
 
 TEST(StagedOutput, TheReplacementTakesTheModeOwnerAndGroupOfTheReplaced) {
@@ -171,15 +117,6 @@ TEST(StagedOutput, ALinkToNoFileCreatesTheFileItNames) {
     ASSERT_TRUE(commit_staged_output(out));
     EXPECT_TRUE(fs::is_symlink(dir / "1001.sgy"));
     EXPECT_EQ(text_of(dir / "data" / "real.sgy"), "new");
-}
-
-TEST(StagedOutput, LinksThatLoopAreAnError) {
-    temp_dir dir;
-    fs::create_symlink("b.sgy", dir / "a.sgy");
-    fs::create_symlink("a.sgy", dir / "b.sgy");
-    staged_output out = open_staged_output((dir / "a.sgy").string());
-    EXPECT_LT(out.descriptor, 0);
-    EXPECT_EQ(out.error_number, ELOOP);
 }
 
 TEST(StagedOutput, AFileWithTwoHardLinksIsWrittenInPlace) {
@@ -259,26 +196,6 @@ TEST(StagedOutput, AnExistingFileThatMayNotBeWrittenIsRefused) {
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
 }
 
-TEST(StagedOutput, AFolderNamedLikeTheOutputIsRefused) {
-    temp_dir dir;
-    fs::create_directory(dir / "1001.sgy");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    EXPECT_LT(out.descriptor, 0);
-    EXPECT_EQ(out.error_number, EISDIR);
-}
-
-TEST(StagedOutput, ATakenTemporaryNameIsPassedOver) {
-    temp_dir dir;
-    const std::string taken = "1001.sgy.trimbora-" + std::to_string(::getpid()) + ".part";
-    write_text(dir / taken, "a killed run's");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_EQ(fs::path(out.temporary_path).filename().string(),
-              "1001.sgy.trimbora-" + std::to_string(::getpid()) + "-2.part");
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(text_of(dir / taken), "a killed run's");
-}
-
 TEST(StagedOutput, AFailedRenameKeepsTheTemporary) {
     temp_dir dir;
     const fs::path name = dir / "1001.sgy";
@@ -292,29 +209,6 @@ TEST(StagedOutput, AFailedRenameKeepsTheTemporary) {
     EXPECT_EQ(result.error_number, EISDIR);
     ASSERT_TRUE(out.temporary_exists());
     EXPECT_EQ(text_of(out.temporary_path), "whole conversion");
-}
-
-TEST(StagedOutput, AnEmptyCommitCreatesAnEmptyFileOnlyWhereNoneExists) {
-    temp_dir dir;
-    {
-        staged_output out = open_staged_output((dir / "new.sgy").string());
-        write_to(out, "not kept");
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(fs::file_size(dir / "new.sgy"), 0u);
-    }
-    {
-        write_text(dir / "old.sgy", "the previous run");
-        staged_output out = open_staged_output((dir / "old.sgy").string());
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(text_of(dir / "old.sgy"), "the previous run");
-    }
-    {
-        staged_output out = open_staged_output((dir / "late.sgy").string());
-        write_text(dir / "late.sgy", "another run's, finished meanwhile");
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(text_of(dir / "late.sgy"), "another run's, finished meanwhile");
-    }
-    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"late.sgy", "new.sgy", "old.sgy"}));
 }
 
 }  // namespace
