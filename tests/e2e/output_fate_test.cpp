@@ -88,10 +88,7 @@ TEST_P(InterruptedRunTest, LeavesTheOutputAsItWasSaysSoLastAndEndsByTheSignal) {
 
     for (const bool existed : {true, false}) {
         SCOPED_TRACE(existed ? "over an existing output" : "no output before");
-        if (existed)
-            write_bytes(dir / "1001.sgy", yesterday);
-        else
-            fs::remove(dir / "1001.sgy");
+        previous_output(existed);
         running_program program = blocked_run(dir.path, {"1001", "4"});
         EXPECT_EQ(temporaries_in(dir.path).size(), 1u);  // the conversion goes to a temporary
         EXPECT_TRUE(signal_while_blocked(program, signal_number));
@@ -383,10 +380,7 @@ TEST_F(OutputFateTest, AFailedCloseEndsWithStatusMinus1AndTheOutputAsItWas) {
     failing_close.preload = CLOSE_FAILS_LIBRARY;
     for (const bool existed : {true, false}) {
         SCOPED_TRACE(existed ? "over an existing output" : "no output before");
-        if (existed)
-            write_bytes(dir / "1001.sgy", yesterday);
-        else
-            fs::remove(dir / "1001.sgy");
+        previous_output(existed);
         const run_result r = run_trimbora(dir.path, {"1001", "2"}, failing_close);
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.output, std::string("1001.sgy: Input/output error\n1001.sgy ") +

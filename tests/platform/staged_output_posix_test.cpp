@@ -26,10 +26,7 @@ using testing::names_in;
 using testing::temp_dir;
 using testing::text_of;
 using testing::write_text;
-
-void write_to(staged_output& out, const std::string& text) {
-    ASSERT_EQ(::write(out.descriptor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-}
+using testing::write_whole;
 
 struct stat stat_of(const fs::path& path) {
     struct stat file {};
@@ -58,7 +55,7 @@ TEST(StagedOutput, TheReplacementTakesTheModeOwnerAndGroupOfTheReplaced) {
     ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0) << "the test runs as root";
     staged_output out = open_staged_output(name.string());
     ASSERT_GE(out.descriptor, 0);
-    write_to(out, "new");
+    write_whole(out.descriptor, "new");
     ASSERT_TRUE(commit_staged_output(out));
     const struct stat file = stat_of(name);
     EXPECT_EQ(file.st_mode & 07777, 0640u);
@@ -99,7 +96,7 @@ TEST(StagedOutput, ASymbolicLinkStaysALinkToTheReplacedFile) {
     staged_output out = open_staged_output((dir / "second.sgy").string());
     ASSERT_GE(out.descriptor, 0);
     EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir / "data");
-    write_to(out, "new");
+    write_whole(out.descriptor, "new");
     ASSERT_TRUE(commit_staged_output(out));
     EXPECT_TRUE(fs::is_symlink(dir / "1001.sgy"));
     EXPECT_TRUE(fs::is_symlink(dir / "second.sgy"));
@@ -113,7 +110,7 @@ TEST(StagedOutput, ALinkToNoFileCreatesTheFileItNames) {
     fs::create_symlink("data/real.sgy", dir / "1001.sgy");
     staged_output out = open_staged_output((dir / "1001.sgy").string());
     ASSERT_GE(out.descriptor, 0);
-    write_to(out, "new");
+    write_whole(out.descriptor, "new");
     ASSERT_TRUE(commit_staged_output(out));
     EXPECT_TRUE(fs::is_symlink(dir / "1001.sgy"));
     EXPECT_EQ(text_of(dir / "data" / "real.sgy"), "new");
@@ -127,7 +124,7 @@ TEST(StagedOutput, AFileWithTwoHardLinksIsWrittenInPlace) {
     ASSERT_GE(out.descriptor, 0);
     EXPECT_TRUE(out.in_place);
     EXPECT_FALSE(out.temporary_exists());
-    write_to(out, "NEW");
+    write_whole(out.descriptor, "NEW");
     ASSERT_TRUE(commit_staged_output(out));
     EXPECT_EQ(text_of(dir / "other-name.sgy"), "NEW");
     EXPECT_EQ(fs::hard_link_count(dir / "1001.sgy"), 2u);
@@ -142,7 +139,7 @@ TEST(StagedOutput, AFifoIsWrittenInPlace) {
     staged_output out = open_staged_output(fifo.string());
     ASSERT_GE(out.descriptor, 0);
     EXPECT_TRUE(out.in_place);
-    write_to(out, "through");
+    write_whole(out.descriptor, "through");
     char got[16] = {};
     EXPECT_EQ(::read(reader, got, sizeof got), 7);
     EXPECT_STREQ(got, "through");
@@ -160,7 +157,7 @@ TEST(StagedOutput, ADeviceIsWrittenInPlace) {
     staged_output out = open_staged_output(device.string());
     ASSERT_GE(out.descriptor, 0);
     EXPECT_TRUE(out.in_place);
-    write_to(out, "vanishes");
+    write_whole(out.descriptor, "vanishes");
     EXPECT_TRUE(commit_staged_output(out));
     EXPECT_TRUE(fs::is_character_file(device));
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
@@ -175,7 +172,7 @@ TEST(StagedOutput, AFolderThatAllowsNoNewFileIsWrittenInPlace) {
     EXPECT_TRUE(holds_as_nobody([&] {
         staged_output out = open_staged_output(name.string());
         if (out.descriptor < 0 || !out.in_place) return false;
-        write_to(out, "NEW");
+        write_whole(out.descriptor, "NEW");
         return static_cast<bool>(commit_staged_output(out));
     }));
     EXPECT_EQ(text_of(name), "NEW");
@@ -201,7 +198,7 @@ TEST(StagedOutput, AFailedRenameKeepsTheTemporary) {
     const fs::path name = dir / "1001.sgy";
     staged_output out = open_staged_output(name.string());
     ASSERT_GE(out.descriptor, 0);
-    write_to(out, "whole conversion");
+    write_whole(out.descriptor, "whole conversion");
     // Something else takes the name meanwhile: a folder, which a file cannot replace.
     fs::create_directories(name / "inside");
     const staged_result result = commit_staged_output(out);

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/error_text.h"
-#include "platform/files.h"
 #include "support/test_files.h"
 
 namespace trimbora::platform {
@@ -30,11 +29,7 @@ using testing::temp_dir;
 using testing::text_of;
 using testing::utf8_of;
 using testing::write_text;
-
-void write_to(staged_output& out, const std::string& text) {
-    ASSERT_EQ(write_some(out.descriptor, text.data(), text.size()),
-              static_cast<std::int64_t>(text.size()));
-}
+using testing::write_whole;
 
 // The name of this process's temporary for `name`, when `attempt - 1` names were taken.
 std::string temporary_for(const std::string& name, int attempt = 1) {
@@ -98,7 +93,7 @@ TEST(StagedOutput, EachEndingLeavesTheOldFileOrTheWholeNewOneAndNoTemporary) {
         EXPECT_EQ(out.existed, c.before != nullptr);
         EXPECT_EQ(fs::path(out.temporary_path).filename().string(), temporary_for("1001.sgy"));
         EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
-        write_to(out, conversion);
+        write_whole(out.descriptor, conversion);
         if (c.meanwhile) write_text(name, c.meanwhile);
         // Until the end the name holds what it held, whatever was written.
         if (const char* held = c.meanwhile ? c.meanwhile : c.before)
@@ -204,9 +199,9 @@ TEST(StagedOutput, ANameOutsideAsciiIsWrittenUnderThatName) {
                              "d.sgy";
     staged_output out = open_staged_output(name);
     ASSERT_GE(out.descriptor, 0) << error_text(out.error_number);
-    write_to(out,
-             "S\xC3\xBC"
-             "d");
+    write_whole(out.descriptor,
+                "S\xC3\xBC"
+                "d");
     EXPECT_TRUE(commit_staged_output(out));
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"S\xC3\xBC"
                                                            "d.sgy"});

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/error_text.h"
-#include "platform/files.h"
 #include "platform/staged_output.h"
 #include "platform/windows_text.h"
 #include "support/test_files.h"
@@ -19,11 +18,7 @@ using testing::temp_dir;
 using testing::text_of;
 using testing::utf8_of;
 using testing::write_text;
-
-void write_to(staged_output& out, const std::string& text) {
-    ASSERT_EQ(write_some(out.descriptor, text.data(), text.size()),
-              static_cast<std::int64_t>(text.size()));
-}
+using testing::write_whole;
 
 // A file another program holds open without letting it be deleted cannot be replaced: the rename
 // fails in Windows' words for a sharing violation, and the whole new file stays in the temporary.
@@ -35,7 +30,7 @@ TEST(StagedOutputWindows, AFileHeldOpenElsewhereKeepsTheTemporaryAndSaysWhy) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     staged_output out = open_staged_output(utf8_of(dir / "1001.sgy"));
     ASSERT_GE(out.descriptor, 0);
-    write_to(out, "new");
+    write_whole(out.descriptor, "new");
     const staged_result committed = commit_staged_output(out);
     CloseHandle(held);
     EXPECT_EQ(committed.failed, staged_step::rename);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ class ConversionFolderTest : public ::testing::Test {
     const std::vector<unsigned char> yesterday = std::vector<unsigned char>(5000, 0x42);
 
     void SetUp() override { write_text(dir / "segykeyw.ord", no_rows_dictionary); }
+    // The folder's 1001.sgy: yesterday's conversion where `existed`, else no such file.
+    void previous_output(bool existed) {
+        if (existed)
+            write_bytes(dir / "1001.sgy", yesterday);
+        else
+            std::filesystem::remove(dir / "1001.sgy");
+    }
     void seg2(const std::string& name, const seg2_file& file) {
         write_bytes(dir / name, build_seg2(file));
     }

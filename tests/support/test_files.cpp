@@ -1,11 +1,15 @@
 #include "support/test_files.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "platform/files.h"
 
 namespace trimbora::testing {
 
@@ -42,6 +46,11 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
 std::string utf8_of(const std::filesystem::path& path) {
     const std::u8string utf8 = path.u8string();
     return {utf8.begin(), utf8.end()};
+}
+
+void write_whole(int descriptor, const std::string& text) {
+    ASSERT_EQ(platform::write_some(descriptor, text.data(), text.size()),
+              static_cast<std::int64_t>(text.size()));
 }
 
 void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to) {
