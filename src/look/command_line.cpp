@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/common_arguments.h"
+
 namespace trimbora::look {
 
 const char* const usage_text =
@@ -52,11 +54,13 @@ parsed_command parse_command_line(const std::vector<std::string>& arguments) {
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        if (a == "-h" || a == "--help") {
+        const platform::common_argument common = platform::common_argument_of(a);
+        if (common == platform::common_argument::help ||
+            common == platform::common_argument::short_help) {
             result.help = true;
             return result;
         }
-        if (a == "--version") {
+        if (common == platform::common_argument::version) {
             result.version = true;
             return result;
         }

@@ -58,17 +58,6 @@ std::int64_t read_some_at(int descriptor, void* data, std::size_t size, std::uin
     return got;
 }
 
-bool read_at(int descriptor, void* data, std::size_t size, std::uint64_t offset) {
-    auto* bytes = static_cast<unsigned char*>(data);
-    std::size_t got = 0;
-    while (got < size) {
-        const std::int64_t n = read_some_at(descriptor, bytes + got, size - got, offset + got);
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool regular_file_size(int descriptor, std::uint64_t& size) {
     struct _stati64 status {};
     if (::_fstati64(descriptor, &status) != 0) return false;
@@ -153,12 +142,6 @@ bool identify_file(const std::string& name, file_id& id) {
     id = {info.dwVolumeSerialNumber,
           static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     return true;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    file_id first;
-    file_id second;
-    return identify_file(a, first) && identify_file(b, second) && first == second;
 }
 
 std::FILE* open_stream(const std::string& name, const char* mode) {

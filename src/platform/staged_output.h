@@ -17,10 +17,11 @@
 // written in place, as an ordinary open would.
 //
 // Nothing here prints or ends a process: failures come back as errno values. The file is not
-// synced, as cp and cat do not sync. This describes the POSIX form (staged_output.cpp); the
-// Windows form (staged_output_windows.cpp) stages beside the name given (no links to follow, no
-// owner to hand over), refuses a read-only file, writes a device in place, and replaces the file
-// with MoveFileExW, whose failure over a file another program holds open is a sharing violation.
+// synced, as cp and cat do not sync. This describes the POSIX form (staged_output_posix.cpp);
+// the Windows form (staged_output_windows.cpp) stages beside the name given (no links to follow,
+// no owner to hand over), refuses a read-only file, writes a device in place, and replaces the
+// file with MoveFileExW, whose failure over a file another program holds open is a sharing
+// violation. Both are steps under one logic, staged_output.cpp.
 namespace trimbora::platform {
 
 struct staged_output {

@@ -1,7 +1,7 @@
 // trimbora-show FILE.sgy: what a SEG-Y file written by trimbora, or its standard copy, holds.
 #include <cstdio>
-#include <string>
 
+#include "platform/common_arguments.h"
 #include "platform/console.h"
 #include "platform/main_guard.h"
 #include "show/show_segy.h"
@@ -19,16 +19,19 @@ int main(int argc, char** argv) {
     argc = arguments.argc();
     argv = arguments.argv.data();
     using namespace trimbora::show;
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    using trimbora::platform::common_argument;
+    const common_argument first =
+        argc > 1 ? trimbora::platform::common_argument_of(argv[1]) : common_argument::other;
+    if (argc == 2 && (first == common_argument::help || first == common_argument::short_help)) {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (argc == 2 && std::string(argv[1]) == "--version") {
+    if (argc == 2 && first == common_argument::version) {
         std::fputs("trimbora-show " TRIMBORA_VERSION "\n", stdout);
         return 0;
     }
     // "--" ends the options, for a file whose name begins with "-".
-    const bool dashes = argc == 3 && std::string(argv[1]) == "--";
+    const bool dashes = argc == 3 && first == common_argument::options_end;
     const char* file = dashes ? argv[2] : argc == 2 ? argv[1] : nullptr;
     if (!file || (!dashes && file[0] == '-' && file[1] != 0)) {
         std::fputs(usage, stderr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/common_arguments.h"
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
@@ -17,21 +18,24 @@ constexpr const char* usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sg
 
 int copy(int argc, char** argv) {
     using namespace trimbora::standard;
+    using trimbora::platform::common_argument;
     copy_options options;
     std::vector<std::string> names;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const common_argument common =
+            options_end ? common_argument::other : trimbora::platform::common_argument_of(arg);
         if (!options_end && arg == "--ascii") {
             options.ascii_text = true;
         } else if (!options_end && arg == "--ieee") {
             options.ieee_samples = true;
-        } else if (!options_end && arg == "--") {
+        } else if (common == common_argument::options_end) {
             options_end = true;
-        } else if (!options_end && (arg == "--help" || arg == "-h")) {
+        } else if (common == common_argument::help || common == common_argument::short_help) {
             std::fputs(usage, stdout);
             return 0;
-        } else if (!options_end && arg == "--version") {
+        } else if (common == common_argument::version) {
             std::fputs("trimbora-standard " TRIMBORA_VERSION "\n", stdout);
             return 0;
         } else if (!options_end && arg.size() > 1 && arg[0] == '-') {

@@ -2,15 +2,18 @@
 
 #include <string_view>
 
+#include "platform/common_arguments.h"
+
 namespace trimbora::strings {
 
 bool parse_options(int argc, const char* const* argv, options& parsed, std::string& error) {
     int positional = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help") {
+        const platform::common_argument common = platform::common_argument_of(arg);
+        if (common == platform::common_argument::help) {
             parsed.help = true;
-        } else if (arg == "--version") {
+        } else if (common == platform::common_argument::version) {
             parsed.version = true;
         } else if (arg == "--csv") {
             parsed.output = output_kind::csv;

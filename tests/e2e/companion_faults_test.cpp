@@ -42,14 +42,6 @@ std::vector<unsigned char> long_traces(std::size_t count, std::uint16_t field_re
     return file.bytes;
 }
 
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct program {
     const char* name;
     std::string path;
@@ -292,11 +284,6 @@ void expect_no_temporary(const fs::path& dir, const std::string& what) {
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         EXPECT_FALSE(is_temporary(entry.path().filename().string()))
             << what << ": " << entry.path();
-}
-
-std::string text_of(const fs::path& path) {
-    const std::vector<unsigned char> bytes = read_bytes(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 mode_t mode_of(const fs::path& path) {

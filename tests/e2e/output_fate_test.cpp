@@ -10,12 +10,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/conversion_folder.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -23,14 +23,6 @@ namespace trimbora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The temporaries of a folder: the names a killed run leaves.
 std::vector<std::string> temporaries_in(const fs::path& dir) {
@@ -56,15 +48,8 @@ seg2_file chatty_file(int file, std::size_t traces, std::size_t samples, std::si
     return f;
 }
 
-class OutputFateTest : public ::testing::Test {
+class OutputFateTest : public ConversionFolderTest {
   protected:
-    temp_dir dir;
-    const std::vector<unsigned char> yesterday = std::vector<unsigned char>(5000, 0x42);
-
-    void SetUp() override {
-        write_text(dir / "segykeyw.ord", "* no rows: every string is reported\n");
-    }
-
     // Four files whose messages are many times a pipe's size.
     void chatty_survey(const fs::path& where) {
         for (int n = 1001; n <= 1004; ++n)
@@ -96,17 +81,14 @@ TEST_P(InterruptedRunTest, LeavesTheOutputAsItWasSaysSoLastAndEndsByTheSignal) {
     const int signal_number = GetParam();
     chatty_survey(dir.path);
     temp_dir whole;
-    write_text(whole / "segykeyw.ord", "* no rows: every string is reported\n");
+    write_text(whole / "segykeyw.ord", no_rows_dictionary);
     chatty_survey(whole.path);
     const run_result uninterrupted = run_trimbora(whole.path, {"1001", "4"});
     ASSERT_EQ(uninterrupted.status, 0);
 
     for (const bool existed : {true, false}) {
         SCOPED_TRACE(existed ? "over an existing output" : "no output before");
-        if (existed)
-            write_bytes(dir / "1001.sgy", yesterday);
-        else
-            fs::remove(dir / "1001.sgy");
+        previous_output(existed);
         running_program program = blocked_run(dir.path, {"1001", "4"});
         EXPECT_EQ(temporaries_in(dir.path).size(), 1u);  // the conversion goes to a temporary
         EXPECT_TRUE(signal_while_blocked(program, signal_number));
@@ -181,7 +163,7 @@ TEST_F(OutputFateTest, AKilledRunLeavesItsRecognisableTemporaryAndNoRunTakesIt) 
 TEST_F(OutputFateTest, TwoOverlappingRunsLeaveOneRunsWholeOutput) {
     chatty_survey(dir.path);
     temp_dir reference;
-    write_text(reference / "segykeyw.ord", "* no rows: every string is reported\n");
+    write_text(reference / "segykeyw.ord", no_rows_dictionary);
     chatty_survey(reference.path);
     ASSERT_EQ(run_trimbora(reference.path, {"1001", "4", "500"}).status, 0);
     const auto shot_500 = read_bytes(reference / "1001.sgy");
@@ -398,10 +380,7 @@ TEST_F(OutputFateTest, AFailedCloseEndsWithStatusMinus1AndTheOutputAsItWas) {
     failing_close.preload = CLOSE_FAILS_LIBRARY;
     for (const bool existed : {true, false}) {
         SCOPED_TRACE(existed ? "over an existing output" : "no output before");
-        if (existed)
-            write_bytes(dir / "1001.sgy", yesterday);
-        else
-            fs::remove(dir / "1001.sgy");
+        previous_output(existed);
         const run_result r = run_trimbora(dir.path, {"1001", "2"}, failing_close);
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.output, std::string("1001.sgy: Input/output error\n1001.sgy ") +

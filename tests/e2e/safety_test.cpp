@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/conversion_folder.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -15,15 +15,6 @@ namespace trimbora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every name in the folder, sorted: a run leaves no temporary behind.
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 constexpr const char* open_failure = "**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n";
 
@@ -34,20 +25,7 @@ seg2_file traces_of(std::size_t traces, std::size_t samples) {
     return file;
 }
 
-class SafetyTest : public ::testing::Test {
-  protected:
-    temp_dir dir;
-    // Yesterday's conversion, which no mistake of today may touch.
-    const std::vector<unsigned char> yesterday = std::vector<unsigned char>(5000, 0x42);
-
-    void SetUp() override { write_text(dir / "segykeyw.ord", "* none\n"); }
-    void seg2(const std::string& name, const seg2_file& file) {
-        write_bytes(dir / name, build_seg2(file));
-    }
-    run_result run(const std::vector<std::string>& args, const run_options& options = {}) {
-        return run_trimbora(dir.path, args, options);
-    }
-};
+class SafetyTest : public ConversionFolderTest {};
 
 TEST_F(SafetyTest, AnOutputThatIsAnInputIsRefusedAndTheFilesStayAsTheyWere) {
     struct refusal {

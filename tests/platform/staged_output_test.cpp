@@ -1,82 +1,172 @@
+// The staged output as every system writes it: the tables' rows run on POSIX systems and on
+// Windows (under wine) alike, but for the rows marked as one system's own. What only one system
+// has stands in staged_output_posix_test.cpp and staged_output_windows_test.cpp.
 #include "platform/staged_output.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/error_text.h"
 #include "support/test_files.h"
 
 namespace trimbora::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_bytes;
+using testing::names_in;
 using testing::temp_dir;
+using testing::text_of;
+using testing::utf8_of;
 using testing::write_text;
+using testing::write_whole;
 
-std::string text_of(const fs::path& path) {
-    const std::vector<unsigned char> bytes = read_bytes(path);
-    return {bytes.begin(), bytes.end()};
+// The name of this process's temporary for `name`, when `attempt - 1` names were taken.
+std::string temporary_for(const std::string& name, int attempt = 1) {
+#ifdef _WIN32
+    const unsigned long process = GetCurrentProcessId();
+#else
+    const unsigned long process = static_cast<unsigned long>(::getpid());
+#endif
+    std::string temporary = name + ".trimbora-" + std::to_string(process);
+    if (attempt > 1) temporary.append("-").append(std::to_string(attempt));
+    return temporary.append(".part");
 }
 
-void write_to(staged_output& out, const std::string& text) {
-    ASSERT_EQ(::write(out.descriptor, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+// Which systems run a row of a table.
+enum class systems : std::uint8_t { both, posix_only, windows_only };
+
+bool runs_here(systems which) {
+#ifdef _WIN32
+    return which != systems::posix_only;
+#else
+    return which != systems::windows_only;
+#endif
 }
 
-// Every name in the folder, sorted, to see what a step left behind.
-std::vector<std::string> names_in(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+enum class ending : std::uint8_t { commit, discard, commit_empty };
 
-struct stat stat_of(const fs::path& path) {
-    struct stat file {};
-    EXPECT_EQ(::stat(path.c_str(), &file), 0) << path;
-    return file;
-}
+struct fate_case {
+    const char* about;
+    const char* before;     // what 1001.sgy holds at the open; nullptr: no such file
+    const char* meanwhile;  // what another run writes to it after the open; nullptr: nothing
+    ending end;
+    const char* after;  // what it holds at the end; nullptr: no such file
+};
 
-// Runs `check` in a child process as user and group nobody (65534), where permissions apply;
-// its result is the child's exit status, 0 when it holds.
-bool holds_as_nobody(const std::function<bool()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        ::_exit(check() ? 0 : 1);
+// Its line ends show that nothing translates the bytes on their way.
+constexpr const char* conversion = "whole\nconversion\r\n";
+
+TEST(StagedOutput, EachEndingLeavesTheOldFileOrTheWholeNewOneAndNoTemporary) {
+    const char* previous = "the previous run";
+    const char* other_run = "another run's, finished meanwhile";
+    const fate_case cases[] = {
+        {"a new file appears whole at the commit", nullptr, nullptr, ending::commit, conversion},
+        {"a new file given up never appears", nullptr, nullptr, ending::discard, nullptr},
+        {"an empty commit creates an empty file", nullptr, nullptr, ending::commit_empty, ""},
+        {"the commit replaces an existing file", previous, nullptr, ending::commit, conversion},
+        {"a discard leaves an existing file as it was", previous, nullptr, ending::discard,
+         previous},
+        {"an empty commit leaves an existing file as it was", previous, nullptr,
+         ending::commit_empty, previous},
+        {"an empty commit keeps a file that appeared since the open", nullptr, other_run,
+         ending::commit_empty, other_run},
+    };
+    for (const fate_case& c : cases) {
+        SCOPED_TRACE(c.about);
+        temp_dir dir;
+        const fs::path name = dir / "1001.sgy";
+        if (c.before) write_text(name, c.before);
+        staged_output out = open_staged_output(utf8_of(name));
+        ASSERT_GE(out.descriptor, 0) << error_text(out.error_number);
+        EXPECT_FALSE(out.in_place);
+        EXPECT_EQ(out.existed, c.before != nullptr);
+        EXPECT_EQ(fs::path(out.temporary_path).filename().string(), temporary_for("1001.sgy"));
+        EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
+        write_whole(out.descriptor, conversion);
+        if (c.meanwhile) write_text(name, c.meanwhile);
+        // Until the end the name holds what it held, whatever was written.
+        if (const char* held = c.meanwhile ? c.meanwhile : c.before)
+            EXPECT_EQ(text_of(name), held);
+        else
+            EXPECT_FALSE(fs::exists(name));
+        switch (c.end) {
+            case ending::commit:
+                EXPECT_TRUE(commit_staged_output(out));
+                break;
+            case ending::discard:
+                discard_staged_output(out);
+                break;
+            case ending::commit_empty:
+                EXPECT_TRUE(commit_empty_staged_output(out));
+                break;
+        }
+        EXPECT_EQ(out.descriptor, -1);
+        EXPECT_FALSE(out.temporary_exists());
+        if (c.after) {
+            EXPECT_EQ(text_of(name), c.after);
+            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
+        } else {
+            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
+        }
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(StagedOutput, ANewFileAppearsWholeOnlyAtTheCommit) {
-    temp_dir dir;
-    const std::string name = (dir / "1001.sgy").string();
-    staged_output out = open_staged_output(name);
-    ASSERT_GE(out.descriptor, 0) << std::strerror(out.error_number);
-    EXPECT_FALSE(out.in_place);
-    EXPECT_FALSE(out.existed);
-    write_to(out, "whole conversion");
-    EXPECT_FALSE(fs::exists(name));
-    const std::string temporary = fs::path(out.temporary_path).filename().string();
-    EXPECT_EQ(temporary, "1001.sgy.trimbora-" + std::to_string(::getpid()) + ".part");
-    EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
-    EXPECT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(text_of(name), "whole conversion");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-    EXPECT_FALSE(out.temporary_exists());
+struct refusal_case {
+    const char* about;
+    systems where;
+    void (*prepare)(const fs::path& name);  // makes what stands at the name
+    const char* held;                       // what the file there holds; nullptr: no file
+    int error_number;
+};
+
+TEST(StagedOutput, ANameThatMayNotBeReplacedIsRefusedAndKeepsWhatItHeld) {
+    const refusal_case cases[] = {
+        {"a folder of the output's name", systems::both,
+         [](const fs::path& name) { fs::create_directory(name); }, nullptr, EISDIR},
+        // Root writes a file whatever its mode: the POSIX refusal is tested as another user
+        // (staged_output_posix_test.cpp).
+        {"a file marked read-only", systems::windows_only,
+         [](const fs::path& name) {
+             write_text(name, "protected");
+             fs::permissions(name, fs::perms::owner_write, fs::perm_options::remove);
+         },
+         "protected", EACCES},
+        // Wine's file system offers no symbolic links.
+        {"symbolic links that loop", systems::posix_only,
+         [](const fs::path& name) {
+             fs::create_symlink("other.sgy", name);
+             fs::create_symlink(name.filename(), name.parent_path() / "other.sgy");
+         },
+         nullptr, ELOOP},
+    };
+    for (const refusal_case& c : cases) {
+        if (!runs_here(c.where)) continue;
+        SCOPED_TRACE(c.about);
+        temp_dir dir;
+        const fs::path name = dir / "1001.sgy";
+        c.prepare(name);
+        const std::vector<std::string> names = names_in(dir.path);
+        const staged_output out = open_staged_output(utf8_of(name));
+        EXPECT_EQ(out.descriptor, -1);
+        EXPECT_EQ(out.error_number, c.error_number) << error_text(out.error_number);
+        EXPECT_FALSE(out.temporary_exists());
+        EXPECT_EQ(names_in(dir.path), names);
+        if (c.held) {
+            EXPECT_EQ(text_of(name), c.held);
+            fs::permissions(name, fs::perms::owner_write, fs::perm_options::add);  // to clean up
+        }
+    }
 }
 
 TEST(StagedOutput, ABareNameStagesInTheCurrentFolder) {
@@ -85,236 +175,36 @@ TEST(StagedOutput, ABareNameStagesInTheCurrentFolder) {
     fs::current_path(dir.path);
     staged_output out = open_staged_output("1001.sgy");
     EXPECT_GE(out.descriptor, 0);
-    EXPECT_EQ(out.temporary_path.find('/'), std::string::npos) << out.temporary_path;
+    EXPECT_EQ(out.temporary_path, temporary_for("1001.sgy"));
     EXPECT_TRUE(fs::exists(out.temporary_path));
     discard_staged_output(out);
     fs::current_path(before);
     EXPECT_TRUE(names_in(dir.path).empty());
 }
 
-TEST(StagedOutput, ADiscardLeavesAnExistingFileAsItWas) {
-    temp_dir dir;
-    write_text(dir / "1001.sgy", "the previous run");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_TRUE(out.existed);
-    write_to(out, "part of a new one");
-    discard_staged_output(out);
-    EXPECT_EQ(text_of(dir / "1001.sgy"), "the previous run");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-}
-
-TEST(StagedOutput, TheReplacementTakesTheModeOwnerAndGroupOfTheReplaced) {
-    temp_dir dir;
-    const fs::path name = dir / "1001.sgy";
-    write_text(name, "old");
-    ASSERT_EQ(::chmod(name.c_str(), 0640), 0);
-    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0) << "the test runs as root";
-    staged_output out = open_staged_output(name.string());
-    ASSERT_GE(out.descriptor, 0);
-    write_to(out, "new");
-    ASSERT_TRUE(commit_staged_output(out));
-    const struct stat file = stat_of(name);
-    EXPECT_EQ(file.st_mode & 07777, 0640u);
-    EXPECT_EQ(file.st_uid, 65534u);
-    EXPECT_EQ(file.st_gid, 65534u);
-    EXPECT_EQ(text_of(name), "new");
-}
-
-TEST(StagedOutput, AModeOf600IsKeptWhateverTheUmask) {
-    temp_dir dir;
-    const fs::path name = dir / "1001.sgy";
-    write_text(name, "old");
-    ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
-    const mode_t mask = ::umask(0);
-    staged_output out = open_staged_output(name.string());
-    ::umask(mask);
-    ASSERT_GE(out.descriptor, 0);
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(stat_of(name).st_mode & 07777, 0600u);
-}
-
-TEST(StagedOutput, ANewFileGetsTheUmasksMode) {
-    temp_dir dir;
-    const mode_t mask = ::umask(027);
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ::umask(mask);
-    ASSERT_GE(out.descriptor, 0);
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(stat_of(dir / "1001.sgy").st_mode & 07777, 0640u);
-}
-
-TEST(StagedOutput, ASymbolicLinkStaysALinkToTheReplacedFile) {
-    temp_dir dir;
-    fs::create_directory(dir / "data");
-    write_text(dir / "data" / "real.sgy", "old");
-    fs::create_symlink("data/real.sgy", dir / "1001.sgy");
-    fs::create_symlink("1001.sgy", dir / "second.sgy");  // a link to the link
-    staged_output out = open_staged_output((dir / "second.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir / "data");
-    write_to(out, "new");
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_TRUE(fs::is_symlink(dir / "1001.sgy"));
-    EXPECT_TRUE(fs::is_symlink(dir / "second.sgy"));
-    EXPECT_EQ(text_of(dir / "data" / "real.sgy"), "new");
-    EXPECT_EQ(names_in(dir / "data"), std::vector<std::string>{"real.sgy"});
-}
-
-TEST(StagedOutput, ALinkToNoFileCreatesTheFileItNames) {
-    temp_dir dir;
-    fs::create_directory(dir / "data");
-    fs::create_symlink("data/real.sgy", dir / "1001.sgy");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    write_to(out, "new");
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_TRUE(fs::is_symlink(dir / "1001.sgy"));
-    EXPECT_EQ(text_of(dir / "data" / "real.sgy"), "new");
-}
-
-TEST(StagedOutput, LinksThatLoopAreAnError) {
-    temp_dir dir;
-    fs::create_symlink("b.sgy", dir / "a.sgy");
-    fs::create_symlink("a.sgy", dir / "b.sgy");
-    staged_output out = open_staged_output((dir / "a.sgy").string());
-    EXPECT_LT(out.descriptor, 0);
-    EXPECT_EQ(out.error_number, ELOOP);
-}
-
-TEST(StagedOutput, AFileWithTwoHardLinksIsWrittenInPlace) {
-    temp_dir dir;
-    write_text(dir / "1001.sgy", "old");
-    fs::create_hard_link(dir / "1001.sgy", dir / "other-name.sgy");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_TRUE(out.in_place);
-    EXPECT_FALSE(out.temporary_exists());
-    write_to(out, "NEW");
-    ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(text_of(dir / "other-name.sgy"), "NEW");
-    EXPECT_EQ(fs::hard_link_count(dir / "1001.sgy"), 2u);
-}
-
-TEST(StagedOutput, AFifoIsWrittenInPlace) {
-    temp_dir dir;
-    const fs::path fifo = dir / "1001.sgy";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    staged_output out = open_staged_output(fifo.string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_TRUE(out.in_place);
-    write_to(out, "through");
-    char got[16] = {};
-    EXPECT_EQ(::read(reader, got, sizeof got), 7);
-    EXPECT_STREQ(got, "through");
-    discard_staged_output(out);
-    ::close(reader);
-    EXPECT_TRUE(fs::is_fifo(fifo));
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-}
-
-TEST(StagedOutput, ADeviceIsWrittenInPlace) {
-    temp_dir dir;
-    const fs::path device = dir / "1001.sgy";
-    // The null device, made in the scratch folder: writes vanish, the node stays.
-    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "the test runs as root";
-    staged_output out = open_staged_output(device.string());
-    ASSERT_GE(out.descriptor, 0);
-    EXPECT_TRUE(out.in_place);
-    write_to(out, "vanishes");
-    EXPECT_TRUE(commit_staged_output(out));
-    EXPECT_TRUE(fs::is_character_file(device));
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-}
-
-TEST(StagedOutput, AFolderThatAllowsNoNewFileIsWrittenInPlace) {
-    temp_dir dir;
-    const fs::path name = dir / "1001.sgy";
-    write_text(name, "old");
-    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);  // root's folder: nobody adds no file there
-    EXPECT_TRUE(holds_as_nobody([&] {
-        staged_output out = open_staged_output(name.string());
-        if (out.descriptor < 0 || !out.in_place) return false;
-        write_to(out, "NEW");
-        return static_cast<bool>(commit_staged_output(out));
-    }));
-    EXPECT_EQ(text_of(name), "NEW");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-}
-
-TEST(StagedOutput, AnExistingFileThatMayNotBeWrittenIsRefused) {
-    temp_dir dir;
-    const fs::path name = dir / "1001.sgy";
-    write_text(name, "protected");
-    ASSERT_EQ(::chmod(name.c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);  // the folder would allow a temporary
-    EXPECT_TRUE(holds_as_nobody([&] {
-        staged_output out = open_staged_output(name.string());
-        return out.descriptor < 0 && out.error_number == EACCES;
-    }));
-    EXPECT_EQ(text_of(name), "protected");
-    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-}
-
-TEST(StagedOutput, AFolderNamedLikeTheOutputIsRefused) {
-    temp_dir dir;
-    fs::create_directory(dir / "1001.sgy");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
-    EXPECT_LT(out.descriptor, 0);
-    EXPECT_EQ(out.error_number, EISDIR);
-}
-
 TEST(StagedOutput, ATakenTemporaryNameIsPassedOver) {
     temp_dir dir;
-    const std::string taken = "1001.sgy.trimbora-" + std::to_string(::getpid()) + ".part";
-    write_text(dir / taken, "a killed run's");
-    staged_output out = open_staged_output((dir / "1001.sgy").string());
+    write_text(dir / temporary_for("1001.sgy"), "a killed run's");
+    staged_output out = open_staged_output(utf8_of(dir / "1001.sgy"));
     ASSERT_GE(out.descriptor, 0);
-    EXPECT_EQ(fs::path(out.temporary_path).filename().string(),
-              "1001.sgy.trimbora-" + std::to_string(::getpid()) + "-2.part");
+    EXPECT_EQ(fs::path(out.temporary_path).filename().string(), temporary_for("1001.sgy", 2));
     ASSERT_TRUE(commit_staged_output(out));
-    EXPECT_EQ(text_of(dir / taken), "a killed run's");
+    EXPECT_EQ(text_of(dir / temporary_for("1001.sgy")), "a killed run's");
 }
 
-TEST(StagedOutput, AFailedRenameKeepsTheTemporary) {
+TEST(StagedOutput, ANameOutsideAsciiIsWrittenUnderThatName) {
     temp_dir dir;
-    const fs::path name = dir / "1001.sgy";
-    staged_output out = open_staged_output(name.string());
-    ASSERT_GE(out.descriptor, 0);
-    write_to(out, "whole conversion");
-    // Something else takes the name meanwhile: a folder, which a file cannot replace.
-    fs::create_directories(name / "inside");
-    const staged_result result = commit_staged_output(out);
-    EXPECT_EQ(result.failed, staged_step::rename);
-    EXPECT_EQ(result.error_number, EISDIR);
-    ASSERT_TRUE(out.temporary_exists());
-    EXPECT_EQ(text_of(out.temporary_path), "whole conversion");
-}
-
-TEST(StagedOutput, AnEmptyCommitCreatesAnEmptyFileOnlyWhereNoneExists) {
-    temp_dir dir;
-    {
-        staged_output out = open_staged_output((dir / "new.sgy").string());
-        write_to(out, "not kept");
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(fs::file_size(dir / "new.sgy"), 0u);
-    }
-    {
-        write_text(dir / "old.sgy", "the previous run");
-        staged_output out = open_staged_output((dir / "old.sgy").string());
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(text_of(dir / "old.sgy"), "the previous run");
-    }
-    {
-        staged_output out = open_staged_output((dir / "late.sgy").string());
-        write_text(dir / "late.sgy", "another run's, finished meanwhile");
-        EXPECT_TRUE(commit_empty_staged_output(out));
-        EXPECT_EQ(text_of(dir / "late.sgy"), "another run's, finished meanwhile");
-    }
-    EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"late.sgy", "new.sgy", "old.sgy"}));
+    const std::string name = utf8_of(dir.path) +
+                             "/S\xC3\xBC"
+                             "d.sgy";
+    staged_output out = open_staged_output(name);
+    ASSERT_GE(out.descriptor, 0) << error_text(out.error_number);
+    write_whole(out.descriptor,
+                "S\xC3\xBC"
+                "d");
+    EXPECT_TRUE(commit_staged_output(out));
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"S\xC3\xBC"
+                                                           "d.sgy"});
 }
 
 }  // namespace

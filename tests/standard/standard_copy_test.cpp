@@ -5,7 +5,6 @@
 #include <cerrno>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,11 +22,13 @@ namespace {
 
 using segy::byte_order;
 using testing::add_trace;
+using testing::names_in;
 using testing::put16;
 using testing::put32;
 using testing::segy_builder;
 using testing::start_segy;
 using testing::temp_dir;
+using testing::text_of;
 using testing::write_file;
 
 // Deterministic bytes that differ from field to field, so that a field swapped with the wrong
@@ -187,18 +188,6 @@ TEST(StandardCopyBookkeeping, FillsRev1FieldsTheFileLeavesZero) {
     }
 }
 
-std::set<std::string> names_in(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::string text_of(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct refused_input {
     const char* name;
     std::vector<unsigned char> bytes;
@@ -253,7 +242,7 @@ TEST(StandardCopyRefusals, LeaveNoPartialOutput) {
             EXPECT_EQ(r.kind, c.refusal) << c.name;
         }
         EXPECT_EQ(text_of(dir / "out.sgy"), "old") << c.name;
-        EXPECT_EQ(names_in(dir.path), (std::set<std::string>{"in.sgy", "out.sgy"})) << c.name;
+        EXPECT_EQ(names_in(dir.path), (std::vector<std::string>{"in.sgy", "out.sgy"})) << c.name;
     }
 }
 

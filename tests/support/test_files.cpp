@@ -1,11 +1,15 @@
 #include "support/test_files.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "platform/files.h"
 
 namespace trimbora::testing {
 
@@ -24,6 +28,29 @@ std::vector<unsigned char> read_bytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read " + path.string());
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string text_of(const std::filesystem::path& path) {
+    const std::vector<unsigned char> bytes = read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(utf8_of(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return {utf8.begin(), utf8.end()};
+}
+
+void write_whole(int descriptor, const std::string& text) {
+    ASSERT_EQ(platform::write_some(descriptor, text.data(), text.size()),
+              static_cast<std::int64_t>(text.size()));
 }
 
 void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to) {

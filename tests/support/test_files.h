@@ -23,6 +23,15 @@ struct temp_dir {
 
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::vector<unsigned char> read_bytes(const std::filesystem::path& path);
+// The file's bytes as they are, in a string.
+std::string text_of(const std::filesystem::path& path);
+// Every name in the folder as UTF-8, sorted: to see what a step or a run left behind.
+std::vector<std::string> names_in(const std::filesystem::path& dir);
+// The path as UTF-8, as the program's own names are (on Windows not the code page's).
+std::string utf8_of(const std::filesystem::path& path);
+// Writes `text` to the descriptor in one platform::write_some; the test fails where the file
+// takes less.
+void write_whole(int descriptor, const std::string& text);
 
 // Captures what is printed to a FILE* console, for in-process tests.
 struct captured_console {
