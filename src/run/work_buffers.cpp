@@ -28,12 +28,8 @@ bool allocate_work_buffers(work_buffers& buffers) {
     buffers.output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
     buffers.output_marks.reset(new (std::nothrow)
                                    segy::record_mark[segy::marks_needed(segy::output_buffer_size)]);
-    buffers.spare_output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
-    buffers.spare_output_marks.reset(
-        new (std::nothrow) segy::record_mark[segy::marks_needed(segy::output_buffer_size)]);
     return buffers.trace_pointer_table && buffers.sample_buffer && buffers.raw_buffer &&
-           buffers.input_buffer && buffers.output_buffer && buffers.output_marks &&
-           buffers.spare_output_buffer && buffers.spare_output_marks;
+           buffers.input_buffer && buffers.output_buffer && buffers.output_marks;
 }
 
 }  // namespace trimbora::run

@@ -22,9 +22,7 @@ struct work_buffers {
     std::unique_ptr<unsigned char[], calloc_release> raw_buffer;     // raw_buffer_size bytes
     std::unique_ptr<unsigned char[]> input_buffer;                   // seg2::input_buffer_size
     std::unique_ptr<unsigned char[]> output_buffer;                  // segy::output_buffer_size
-    std::unique_ptr<segy::record_mark[]> output_marks;     // marks_needed(output_buffer_size)
-    std::unique_ptr<unsigned char[]> spare_output_buffer;  // written while the other one fills
-    std::unique_ptr<segy::record_mark[]> spare_output_marks;
+    std::unique_ptr<segy::record_mark[]> output_marks;  // marks_needed(output_buffer_size)
 };
 
 // All of them; false when any could not be had.

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/byte_order.h"
@@ -15,19 +11,6 @@
 #include "platform/interrupts.h"
 
 namespace trimbora::segy {
-
-// The thread that writes the buffers handed to it, one at a time, and what came of the last.
-struct background_writer {
-    std::mutex lock;
-    std::condition_variable changed;
-    int descriptor = -1;
-    const unsigned char* data = nullptr;  // the buffer being written; null when the writer is idle
-    std::size_t size = 0;
-    std::size_t taken = 0;  // of the last buffer written
-    int error_number = 0;
-    bool stopping = false;
-    std::thread thread;
-};
 
 namespace {
 
@@ -59,64 +42,6 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
     throw write_error{mark.kind, mark.trace_number, error_number};
 }
 
-void write_in_background(background_writer& writer) {
-    std::unique_lock<std::mutex> held(writer.lock);
-    for (;;) {
-        writer.changed.wait(held, [&] { return writer.data != nullptr || writer.stopping; });
-        if (!writer.data) return;
-        const unsigned char* data = writer.data;
-        const std::size_t size = writer.size;
-        held.unlock();
-        int error_number = 0;
-        const std::size_t taken = write_all(writer.descriptor, data, size, error_number);
-        held.lock();
-        writer.taken = taken;
-        writer.error_number = error_number;
-        writer.data = nullptr;
-        writer.changed.notify_all();
-    }
-}
-
-// Starts the writer with the asynchronous signals blocked, so that they reach the converter's own
-// thread; a signal a write raises (SIGPIPE, SIGXFSZ) stays with the write. Without a thread to be
-// had, every hand-over is written in turn.
-void start_writer(output_file& out) {
-    auto writer = std::make_unique<background_writer>();
-    writer->descriptor = out.descriptor;
-    const platform::asynchronous_signals_blocked blocked;
-    try {
-        writer->thread = std::thread(write_in_background, std::ref(*writer));
-        out.writer = std::move(writer);
-    } catch (const std::system_error&) {
-    }
-}
-
-// Waits until the writer is idle. Throws write_error when the buffer it wrote last, the spare
-// now, was not taken whole; that is reported once.
-void wait_for_writer(output_file& out) {
-    background_writer& writer = *out.writer;
-    std::unique_lock<std::mutex> held(writer.lock);
-    writer.changed.wait(held, [&] { return writer.data == nullptr; });
-    if (writer.taken == writer.size) return;
-    const std::size_t taken = writer.taken;
-    writer.taken = writer.size = 0;
-    // What was gathered since is dropped: nothing is written behind the bytes the file refused.
-    out.used = 0;
-    out.mark_count = 0;
-    fail_in_buffer(out.spare_marks, out.spare_mark_count, taken, writer.error_number);
-}
-
-void stop_writer(output_file& out) {
-    if (!out.writer) return;
-    {
-        const std::lock_guard<std::mutex> held(out.writer->lock);
-        out.writer->stopping = true;
-        out.writer->changed.notify_all();
-    }
-    out.writer->thread.join();
-    out.writer.reset();
-}
-
 // A regular output takes its blocks 64 MiB at a time ahead of the writes: ext4 then finds room
 // once per step instead of page by page (a third less of the system's time for each byte
 // written), and a rename over an older output has no delayed allocation to flush. What is left
@@ -137,27 +62,15 @@ void give_back_reserved(const output_file& out) {
         platform::truncate_to(out.descriptor, size);
 }
 
-// Hands the buffer to the file: to the writer, which writes it while the spare fills, or here
-// and now when there is none.
+// Hands the buffer to the file.
 void hand_over(output_file& out) {
     if (out.used == 0) return;
     reserve_for(out, out.used);
-    if (!out.writer) {
-        int error_number = 0;
-        const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
-        const std::size_t used = std::exchange(out.used, 0);
-        const std::size_t mark_count = std::exchange(out.mark_count, 0);
-        if (taken != used) fail_in_buffer(out.marks, mark_count, taken, error_number);
-        return;
-    }
-    wait_for_writer(out);
-    std::swap(out.buffer, out.spare_buffer);
-    std::swap(out.marks, out.spare_marks);
-    out.spare_mark_count = std::exchange(out.mark_count, 0);
-    const std::lock_guard<std::mutex> held(out.writer->lock);
-    out.writer->data = out.spare_buffer;
-    out.writer->size = std::exchange(out.used, 0);
-    out.writer->changed.notify_all();
+    int error_number = 0;
+    const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
+    const std::size_t used = std::exchange(out.used, 0);
+    const std::size_t mark_count = std::exchange(out.mark_count, 0);
+    if (taken != used) fail_in_buffer(out.marks, mark_count, taken, error_number);
 }
 
 void append(output_file& out, const void* data, std::size_t size, record_kind kind) {
@@ -192,7 +105,6 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.regular = descriptor >= 0 && platform::regular_file_size(descriptor, size);
     out.descriptor = descriptor;
     out.error_number = 0;
-    if (descriptor >= 0 && out.spare_buffer && out.spare_marks && !out.writer) start_writer(out);
 }
 
 bool open_output(output_file& out, const std::string& name) {
@@ -203,7 +115,6 @@ bool open_output(output_file& out, const std::string& name) {
 
 void flush_output(output_file& out) {
     hand_over(out);
-    if (out.writer) wait_for_writer(out);
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {
@@ -241,7 +152,6 @@ std::uint32_t* samples_slot(output_file& out, std::uint32_t count) {
 bool close_output(output_file& out) {
     if (out.descriptor < 0) return false;
     flush_output(out);
-    stop_writer(out);
     give_back_reserved(out);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
@@ -253,24 +163,9 @@ bool close_output(output_file& out) {
 output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks)
     : buffer(reusable), capacity(bytes), marks(record_marks) {}
 
-output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks,
-                         unsigned char* spare, record_mark* spare_record_marks)
-    : buffer(reusable),
-      capacity(bytes),
-      marks(record_marks),
-      spare_buffer(spare),
-      spare_marks(spare_record_marks) {}
-
 output_file::~output_file() {
     // A run that stops early keeps what it had written, as far as the file takes it.
     if (descriptor < 0) return;
-    if (writer) {
-        try {
-            wait_for_writer(*this);
-        } catch (const write_error&) {
-        }
-        stop_writer(*this);
-    }
     int ignored = 0;
     write_all(descriptor, buffer, used, ignored);
     give_back_reserved(*this);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "segy/header_record.h"
@@ -19,21 +18,11 @@ struct record_mark {
     std::uint64_t trace_number;
 };
 
-struct background_writer;
-
 // The SEG-Y output. Records are gathered in the caller's buffer of `capacity` bytes and handed to
 // the file when it is full, each record appended whole. When a hand-over fails, the bytes the
 // file took tell which record it failed in.
-//
-// Given a spare buffer and marks of the same size, the output writes full buffers from a thread
-// of its own while the next one fills, so that converting and the system's copying of the output
-// overlap. A failed write is then reported at the next hand-over or at the end, up to one buffer
-// later than without, and still names the record that holds the first byte the file did not take.
 struct output_file {
     output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks);
-    // With a spare buffer and its marks, of the same size: full buffers are written by a thread.
-    output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks,
-                unsigned char* spare, record_mark* spare_record_marks);
 
     int descriptor = -1;
     std::string name;
@@ -42,10 +31,6 @@ struct output_file {
     std::size_t used = 0;
     record_mark* marks;  // one per record in the buffer, room for marks_needed(capacity)
     std::size_t mark_count = 0;
-    unsigned char* spare_buffer = nullptr;  // null: every hand-over is written before it returns
-    record_mark* spare_marks = nullptr;
-    std::size_t spare_mark_count = 0;           // of the buffer the writer has, or had last
-    std::unique_ptr<background_writer> writer;  // started by open_output when there is a spare
     std::uint64_t traces_written = 0;
     std::uint64_t handed_over = 0;   // bytes handed to the file
     bool regular = false;            // a regular file, which takes its blocks ahead of the writes

@@ -446,9 +446,9 @@ TEST_F(OutputFateTest, AnOutputWithTwoHardLinksIsWrittenInPlaceAndSaysWhatItHold
 TEST_F(OutputFateTest, TheSummaryAfterAFullDiskCountsNoFileCutShort) {
     // Traces of 60000 samples (240240 bytes each): four fill most of the output buffer, which is
     // handed to the file before the fifth, the second file's third trace; the file takes only
-    // the first trace whole. The output's writer reports that failure a buffer later, at the
-    // close, when both files have been read whole: both count as converted, neither as cut short,
-    // and the output holds none of their traces.
+    // the first trace whole. The failure stops the second file: the first counts as converted,
+    // the second neither as converted nor as cut short, and the output holds none of their
+    // traces.
     seg2_file two, four;
     for (int t = 0; t < 2; ++t)
         two.traces.push_back(int16_trace(std::vector<std::int16_t>(60000, 3)));
@@ -466,7 +466,7 @@ TEST_F(OutputFateTest, TheSummaryAfterAFullDiskCountsNoFileCutShort) {
               "1001.sgy: File too large\nWrite failure during trace write\n"
               "1001.sgy left as it was\n");
     EXPECT_EQ(r.errors,
-              "trimbora: 2 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
+              "trimbora: 1 converted, 0 cut short, 0 missing, 0 skipped with no trace; 0 traces "
               "written; 1001.sgy left as it was; status 6\r\n");
     EXPECT_EQ(read_bytes(dir / "1001.sgy"), yesterday);
 }

@@ -24,28 +24,18 @@ namespace {
 
 // An output with a buffer of `capacity` bytes, as small as a test needs, followed by guard bytes
 // that must stay as they are.
-// With `spare`, a second buffer and marks of the same size: full buffers are then written by the
-// output's own thread while the other one fills.
 struct small_output {
     static constexpr std::size_t guard = 64;
     std::vector<unsigned char> buffer;
     std::vector<record_mark> marks;
-    std::vector<unsigned char> spare_buffer;
-    std::vector<record_mark> spare_marks;
     output_file out;
-    explicit small_output(std::size_t capacity, bool spare = false)
+    explicit small_output(std::size_t capacity)
         : buffer(capacity + guard, 0xEE),
           marks(marks_needed(capacity)),
-          spare_buffer(spare ? capacity + guard : 0, 0xEE),
-          spare_marks(spare ? marks_needed(capacity) : 0),
-          out(buffer.data(), capacity, marks.data(), spare ? spare_buffer.data() : nullptr,
-              spare ? spare_marks.data() : nullptr) {}
+          out(buffer.data(), capacity, marks.data()) {}
     bool guard_intact() const {
-        const auto intact = [](const std::vector<unsigned char>& bytes) {
-            return bytes.empty() || std::all_of(bytes.end() - guard, bytes.end(),
-                                                [](unsigned char b) { return b == 0xEE; });
-        };
-        return intact(buffer) && intact(spare_buffer);
+        return std::all_of(buffer.end() - guard, buffer.end(),
+                           [](unsigned char b) { return b == 0xEE; });
     }
 };
 
@@ -90,11 +80,10 @@ std::vector<std::uint32_t> sample_counts(std::size_t traces) {
 TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
     for (const std::size_t capacity : {std::size_t{1024}, std::size_t{1500}, std::size_t{4096}}) {
         for (const bool through_slots : {false, true}) {
-            for (const bool spare : {false, true}) {
-                SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies") +
-                             (spare ? ", written by the writer thread" : ""));
+            {
+                SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies"));
                 testing::temp_dir dir;
-                small_output o(capacity, spare);
+                small_output o(capacity);
                 ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
                 std::vector<unsigned char> expected;
                 const reel_header reel = patterned_reel();
@@ -123,7 +112,6 @@ TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
                 ASSERT_TRUE(close_output(o.out));
                 EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
                 EXPECT_TRUE(o.guard_intact());
-                EXPECT_EQ(o.out.writer, nullptr);  // joined once closed
             }
         }
     }
@@ -164,10 +152,9 @@ class WriteFailureTest : public ::testing::TestWithParam<failure_case> {};
 // so every failure past the reel header shows only at the final flush.
 TEST_P(WriteFailureTest, NamesTheRecordHoldingTheFirstByteNotWritten) {
     const failure_case& c = GetParam();
-    for (const bool spare : {false, true}) {
-        SCOPED_TRACE(spare ? "written by the writer thread" : "written in turn");
+    {
         testing::temp_dir dir;
-        small_output o(4096, spare);
+        small_output o(4096);
         ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
         std::optional<write_error> failure;
         {
@@ -231,50 +218,6 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     }
 }
 
-// With the writer thread a failed hand-over is reported at the next one, or at the end, and names
-// the same record; nothing gathered after it reaches the file, also when the output is given up
-// before the failure was reported. A buffer holds two traces: the third trace's append hands the
-// first two over.
-TEST(OutputFile, AFailureInTheWriterThreadIsReportedLaterForTheSameRecord) {
-    struct writer_case {
-        std::uint32_t traces;
-        bool closed;
-        bool reported;
-    };
-    for (const writer_case c :
-         {writer_case{7, false, true}, writer_case{3, true, true}, writer_case{3, false, false}}) {
-        SCOPED_TRACE(std::to_string(c.traces) + (c.closed ? " traces, closed" : " traces"));
-        testing::temp_dir dir;
-        std::optional<write_error> failure;
-        {
-            // Set before the output and lifted after it is gone, since the writer writes when it
-            // may; once a failure is reported the writer is idle, and the limit goes at once, so
-            // that anything still written would show.
-            std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
-            small_output o(1280, true);
-            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-            write_reel_header(o.out, patterned_reel());
-            try {
-                for (std::uint32_t t = 0; t < c.traces; ++t) {
-                    std::vector<std::uint32_t> samples = samples_of(t, 100);
-                    write_trace(o.out, header_of(t), samples.data(), 100);
-                }
-                if (c.closed) close_output(o.out);
-            } catch (const write_error& error) {
-                failure = error;
-            }
-            if (failure) limit.reset();
-        }
-        ASSERT_EQ(failure.has_value(), c.reported);
-        if (failure) {
-            EXPECT_EQ(failure->record, record_kind::samples);
-            EXPECT_EQ(failure->trace_number, 1u);
-            EXPECT_EQ(failure->error_number, EFBIG);
-        }
-        EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u + 300u);
-    }
-}
-
 // A regular output takes its blocks well ahead of its writes; whether it is closed or left by a
 // run that stops, nothing of that stays allocated beyond its end.
 TEST(OutputFile, HoldsNoBlocksBeyondItsEndOnceClosedOrLeft) {
@@ -282,7 +225,7 @@ TEST(OutputFile, HoldsNoBlocksBeyondItsEndOnceClosedOrLeft) {
         SCOPED_TRACE(closed ? "closed" : "left without closing");
         testing::temp_dir dir;
         {
-            small_output o(4096, true);
+            small_output o(4096);
             ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
             write_reel_header(o.out, patterned_reel());
             for (std::uint32_t t = 0; t < 20; ++t) {
