@@ -41,11 +41,17 @@ keyword_table make_keyword_table(std::vector<keyword_entry> rows) {
         for_each_group(table.entries[r], [&](std::size_t group) { index.rows[next[group]++] = r; });
     index.heads.assign(index.rows.size(), 0);
     index.head_masks.assign(index.rows.size(), 0);
+    index.seconds.assign(index.rows.size(), 0);
+    index.second_masks.assign(index.rows.size(), 0);
     for (std::size_t at = 0; at < index.rows.size(); ++at) {
         const std::string& name = table.entries[index.rows[at]].name;
         const std::size_t length = std::min<std::size_t>(name.size(), 8);
         std::memcpy(&index.heads[at], name.data(), length);
         std::memset(&index.head_masks[at], 0xFF, length);
+        if (name.size() <= 8) continue;
+        const std::size_t more = std::min<std::size_t>(name.size() - 8, 8);
+        std::memcpy(&index.seconds[at], name.data() + 8, more);
+        std::memset(&index.second_masks[at], 0xFF, more);
     }
     return table;
 }

@@ -36,10 +36,13 @@ inline std::size_t string_group(unsigned char first, unsigned char second) {
 struct keyword_index {
     std::vector<std::uint32_t> group_start;  // string_groups + 1: group g's rows are [g], [g + 1])
     std::vector<std::uint32_t> rows;
-    // Per entry of `rows`: the first up to 8 bytes of the name as one word, and the mask of the
-    // bytes it holds, so that one comparison settles most rows.
+    // Per entry of `rows`: the name's first 8 bytes as one word, and the mask of the bytes it
+    // holds, then its next 8 the same way, so that two comparisons settle every name of up to 16
+    // characters (most keywords) and most longer ones.
     std::vector<std::uint64_t> heads;
     std::vector<std::uint64_t> head_masks;
+    std::vector<std::uint64_t> seconds;
+    std::vector<std::uint64_t> second_masks;
 };
 
 // The dictionary in file order; every row is applied to every string it matches.
@@ -58,16 +61,20 @@ void for_each_matching_row(const keyword_table& table, std::string_view text, Vi
         return static_cast<unsigned char>(i < text.size() ? text[i] : '\0');
     };
     const std::size_t group = string_group(byte(0), byte(1));
-    // The string's first 8 bytes, zero beyond its end, against each name's first 8: names hold no
-    // zero byte, so a name longer than the string never compares equal.
+    // The string's first 16 bytes, zero beyond its end, against each name's first 16: names hold
+    // no zero byte, so a name longer than the string never compares equal.
     std::uint64_t head = 0;
+    std::uint64_t second = 0;
     std::memcpy(&head, text.data(), std::min<std::size_t>(text.size(), 8));
+    if (text.size() > 8)
+        std::memcpy(&second, text.data() + 8, std::min<std::size_t>(text.size() - 8, 8));
     const keyword_index& index = table.index;
     for (std::uint32_t at = index.group_start[group]; at < index.group_start[group + 1]; ++at) {
         if ((head & index.head_masks[at]) != index.heads[at]) continue;
+        if ((second & index.second_masks[at]) != index.seconds[at]) continue;
         const std::uint32_t row = index.rows[at];
         const std::string& name = table.entries[row].name;
-        if (name.size() > 8 && !text.starts_with(name)) continue;
+        if (name.size() > 16 && !text.starts_with(name)) continue;
         visit(row);
     }
 }

@@ -51,7 +51,11 @@ constexpr const char* dictionary_text =
     "Sa 1 85 1\n"
     "S! 1 86 1\n"
     "Aq 1 87 1\n"
-    "A1 1 88 1\n";
+    "A1 1 88 1\n"
+    // Names that part from others and from the strings past their eighth and sixteenth
+    // characters.
+    "RECEIVER_LOCATION_X 1 89 1\n"
+    "RECEIVER_LOCATION 1 90 1\n";
 
 const char* const strings[] = {"Sa 3",
                                "S! 4",
@@ -81,7 +85,13 @@ const char* const strings[] = {"Sa 3",
                                "s lower case",
                                "UNKNOWN 1",
                                "SAMPLE_INTERVAL",
-                               "NOTE"};
+                               "NOTE",
+                               "DELAY_EXTRB 3",
+                               "DELAY_EXTRA",
+                               "RECEIVER_LOCATION_X 4",
+                               "RECEIVER_LOCATION_Y 5",
+                               "RECEIVER_LOCATIO 6",
+                               "ACQUISITION_TIMX 7"};
 
 struct outcome {
     segy::headers headers;
