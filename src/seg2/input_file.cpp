@@ -68,7 +68,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
     return got;
 }
 
-const unsigned char* read_view(input_file& in, std::size_t count) {
+const unsigned char* read_view_refilled(input_file& in, std::size_t count) {
     // Never asked for: blocks this long are copied.
     if (count > in.capacity) throw cut_short{position(in) + count - 1};
     if (in.filled - in.cursor < count) {

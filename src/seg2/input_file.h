@@ -65,8 +65,15 @@ inline void read_exact(input_file& in, void* destination, std::size_t count) {
 }
 // Delivers the next `count` bytes (at most the capacity) as one contiguous piece of the
 // buffer, valid until the next operation on `in`, and moves past them; throws cut_short when the
-// file holds fewer. Data blocks are converted from here, sparing a copy.
-const unsigned char* read_view(input_file& in, std::size_t count);
+// file holds fewer. Data blocks are converted from here, sparing a copy, and every string is
+// taken from here, so bytes already in the buffer are handed out in line.
+const unsigned char* read_view_refilled(input_file& in, std::size_t count);
+inline const unsigned char* read_view(input_file& in, std::size_t count) {
+    if (in.filled - in.cursor < count) return read_view_refilled(in, count);
+    const unsigned char* view = in.buffer + in.cursor;
+    in.cursor += count;
+    return view;
+}
 // Positions at `offset` from the start of the file; beyond the end of the file is cut short.
 void seek(input_file& in, std::uint64_t offset);
 void skip(input_file& in, std::uint64_t count);
