@@ -62,19 +62,6 @@ interrupts_elsewhere::~interrupts_elsewhere() {
     ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
 }
 
-asynchronous_signals_blocked::asynchronous_signals_blocked() {
-    static_assert(sizeof(sigset_t) <= sizeof before_);
-    sigset_t blocked;
-    sigfillset(&blocked);
-    for (const int kept : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGPIPE, SIGXFSZ})
-        sigdelset(&blocked, kept);
-    ::pthread_sigmask(SIG_BLOCK, &blocked, reinterpret_cast<sigset_t*>(before_));
-}
-
-asynchronous_signals_blocked::~asynchronous_signals_blocked() {
-    ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(before_), nullptr);
-}
-
 void clear_pending_interrupt() {
     pending_signal = 0;
 }

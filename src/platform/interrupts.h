@@ -41,21 +41,6 @@ class interrupts_elsewhere {
     alignas(8) unsigned char before_[128];  // the thread's signal mask before, a sigset_t
 };
 
-// While it lives, the calling thread has every asynchronous signal blocked, and a thread it starts
-// inherits that mask: such a thread leaves the signals to the program's own threads. A signal a
-// write raises (SIGPIPE, SIGXFSZ) and the faults stay with the thread that causes them. Windows
-// has no signal masks; there it does nothing.
-class asynchronous_signals_blocked {
-  public:
-    asynchronous_signals_blocked();
-    ~asynchronous_signals_blocked();
-    asynchronous_signals_blocked(const asynchronous_signals_blocked&) = delete;
-    asynchronous_signals_blocked& operator=(const asynchronous_signals_blocked&) = delete;
-
-  private:
-    alignas(8) unsigned char before_[128];  // the thread's signal mask before, a sigset_t
-};
-
 // Forgets a pending signal; for tests that raise one in their own process.
 void clear_pending_interrupt();
 

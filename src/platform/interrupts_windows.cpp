@@ -74,8 +74,6 @@ std::string signal_name(int signal_number) {
 // Control events come on a thread of their own: no thread needs to keep them from itself.
 interrupts_elsewhere::interrupts_elsewhere() : before_{} {}
 interrupts_elsewhere::~interrupts_elsewhere() = default;
-asynchronous_signals_blocked::asynchronous_signals_blocked() : before_{} {}
-asynchronous_signals_blocked::~asynchronous_signals_blocked() = default;
 
 void clear_pending_interrupt() {
     pending_signal = 0;
