@@ -49,19 +49,12 @@ void apply_keyword_string(const keyword_table& table, effect_memory& memory, std
     if (!matched) observe(keyword_event{text});
 }
 
-// The same for a single string, with nothing remembered.
+// The same for a single string, with nothing remembered: every row met is carried out afresh.
 template <typename Observer>
 void apply_keyword_string(const keyword_table& table, std::string_view text, segy::headers& headers,
                           Observer&& observe) {
-    bool matched = false;
-    for_each_matching_row(table, text, [&](std::uint32_t row_index) {
-        matched = true;
-        const keyword_entry& row = table.entries[row_index];
-        row_effect effect;
-        carry_out(row, text, headers, effect);
-        observe(keyword_event{text, &row, row_index, &effect});
-    });
-    if (!matched) observe(keyword_event{text});
+    effect_memory fresh = make_effect_memory(table);
+    apply_keyword_string(table, fresh, text, headers, observe);
 }
 
 }  // namespace trimbora::keywords
