@@ -81,35 +81,25 @@ void set_samples_per_second(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * trace_samples);
 }
 
-// Data block to IEEE singles, per data format code.
+// Data block to IEEE singles, per data format code, in each byte order a file may have.
 void convert_samples(benchmark::State& state) {
     const auto code = static_cast<std::uint8_t>(state.range(0));
-    const std::vector<unsigned char> raw = data_block(code);
+    const bool big = state.range(1) != 0;
+    std::vector<unsigned char> raw = data_block(code);
+    const std::size_t width = seg2::data_item_width(code);
+    if (big) seg2::reverse_each(raw.data(), raw.size() / width, width);
     std::vector<std::uint32_t> samples(trace_samples);
     for (auto _ : state) {
-        seg2::convert_samples(code, raw.data(), trace_samples, samples.data());
+        seg2::convert_samples(code, raw.data(), trace_samples, samples.data(),
+                              big ? std::endian::big : std::endian::little);
         benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }
     set_samples_per_second(state);
 }
-BENCHMARK(convert_samples)->ArgName("format")->DenseRange(1, 5);
-
-// The byte reversal of a file written most significant byte first, per data format code: from
-// the input buffer into the raw buffer, as decoding does it.
-void reverse_data_block(benchmark::State& state) {
-    const auto code = static_cast<std::uint8_t>(state.range(0));
-    const std::vector<unsigned char> raw = data_block(code);
-    std::vector<unsigned char> reversed(raw.size());
-    const std::size_t width = seg2::data_item_width(code);
-    for (auto _ : state) {
-        seg2::reverse_each_into(reversed.data(), raw.data(), raw.size() / width, width);
-        benchmark::DoNotOptimize(reversed.data());
-        benchmark::ClobberMemory();
-    }
-    set_samples_per_second(state);
-}
-BENCHMARK(reverse_data_block)->ArgName("format")->DenseRange(1, 5);
+BENCHMARK(convert_samples)
+    ->ArgNames({"format", "big_endian"})
+    ->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}});
 
 // Scaling in place. Each iteration scales by a factor and the next by its inverse, so the values
 // stay in range over any number of iterations. Stack 1 and 2 take the reciprocal path, stack 3

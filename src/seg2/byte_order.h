@@ -6,7 +6,8 @@
 
 // SEG-2 fields are held least significant byte first. A file written most significant byte
 // first (it begins 3A 55) passes every multi-byte field through reverse_bytes, block ids
-// excepted, and its sample blocks through reverse_each or reverse_each_into.
+// excepted, and its trace pointers through reverse_each; the sample decoders load its data
+// blocks in that order themselves.
 namespace trimbora::seg2 {
 
 // Reverses one field of 2, 4 or 8 bytes in place.

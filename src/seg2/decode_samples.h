@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,16 +30,14 @@ constexpr std::size_t data_item_width(std::uint8_t data_format_code) {
 // mantissas more.
 std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample_count);
 
-// Turns a data block, as stored and already in little-endian order, into IEEE single bit
-// patterns, one converter per data format code.
+// Turns a data block, as stored in the file's byte order `order`, into IEEE single bit patterns,
+// one converter per data format code.
 void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, std::uint32_t count,
-                     std::uint32_t* samples);
+                     std::uint32_t* samples, std::endian order);
 
 // Reads the data block at the input's position and fills entries 0 to sample_count - 1 of
 // `samples`. A block that fits the input's buffer is converted from there; one longer than it is
-// read into `raw` (raw_buffer_size bytes). When the file's byte order is reversed, the items are
-// reversed on the way: into `raw` (in place there for a long block), and for 32-bit floats on a
-// little-endian host straight into `samples`, which are then the samples themselves.
+// read into `raw` (raw_buffer_size bytes) first.
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
                     unsigned char* raw, std::uint32_t* samples);
 

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "seg2/seg2_reading.h"
 
 namespace trimbora::seg2 {
@@ -114,6 +119,109 @@ INSTANTIATE_TEST_SUITE_P(
                      0x00000000},
                     64}),
     [](const auto& info) { return info.param.name; });
+
+// Long traces, whose samples pass through the wide loops and their ends (the packed format's last
+// whole groups, read one at a time, and a partial group), and a block longer than the input's
+// buffer, read whole first: each sample against its value worked out one at a time.
+struct long_trace {
+    seg2_trace trace;
+    std::vector<std::uint32_t> expected;
+};
+
+// Varied values with both signs, a different one at each position.
+std::int32_t varied(std::uint32_t i, std::int32_t span) {
+    const auto x = static_cast<std::int32_t>((i * 2654435761u) % static_cast<std::uint32_t>(span));
+    return (i % 3 == 0 ? -x : x) + static_cast<std::int32_t>(i % 7);
+}
+
+std::vector<long_trace> long_traces(std::uint32_t n) {
+    std::vector<long_trace> traces;
+    std::vector<std::int16_t> i16;
+    std::vector<std::int32_t> i32;
+    std::vector<float> f32;
+    std::vector<double> f64;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        i16.push_back(static_cast<std::int16_t>(varied(i, 32768)));
+        i32.push_back(varied(i, 2147483647) * 3);
+        f32.push_back(static_cast<float>(varied(i, 1000000)) / 7.0f);
+        f64.push_back(static_cast<double>(varied(i, 1000000)) / 7.0);
+    }
+    std::vector<packed_group> groups;
+    std::vector<float> packed;
+    for (std::uint32_t first = 0; first < n; first += 4) {
+        packed_group group{static_cast<std::uint16_t>(first * 0x9E37u + 0x4C1Du), {}};
+        for (std::uint32_t k = 0; k < 4 && first + k < n; ++k) {
+            const auto word = static_cast<std::uint16_t>(varied(first + k, 65536));
+            group.mantissas.push_back(word);
+            const std::int32_t one_complement = word >= 0x8000 ? word - 0xFFFF : word;
+            const int shift = group.shifts >> (4 * k) & 0xF;
+            packed.push_back(static_cast<float>(std::ldexp(one_complement, shift)));
+        }
+        groups.push_back(group);
+    }
+    std::vector<std::uint32_t> from_i16, from_i32, from_f64;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        from_i16.push_back(bits(static_cast<float>(i16[i])));
+        from_i32.push_back(bits(static_cast<float>(i32[i])));
+        from_f64.push_back(bits(static_cast<float>(f64[i])));
+    }
+    traces.push_back({testing::int16_trace(i16), from_i16});
+    traces.push_back({testing::int32_trace(i32), from_i32});
+    traces.push_back({testing::packed20_trace(groups), bits(packed)});
+    traces.push_back({testing::float32_trace(f32), bits(f32)});
+    traces.push_back({testing::float64_trace(f64), from_f64});
+    return traces;
+}
+
+TEST(DecodeSamples, LongTracesDecodeSampleBySampleInBothByteOrders) {
+    for (std::uint32_t n : {12u, 13u, 14u, 15u, 16u, 1003u, 40000u}) {
+        for (const long_trace& t : long_traces(n)) {
+            if (n == 40000 && t.trace.format != 5)
+                continue;  // 320000 bytes: longer than the buffer
+            for (byte_order order : {byte_order::little, byte_order::big}) {
+                seg2_file file;
+                file.order = order;
+                file.traces = {t.trace};
+                captured_console console;
+                const read_file r = read_whole(file, console.stream);
+                ASSERT_EQ(r.traces.size(), 1u);
+                EXPECT_EQ(r.traces[0].samples, t.expected)
+                    << "format " << int{t.trace.format} << ", " << n << " samples, "
+                    << (order == byte_order::big ? "big" : "little") << "-endian";
+            }
+        }
+    }
+    EXPECT_GT(data_block_bytes(5, 40000), input_buffer_size);
+}
+
+#ifndef _WIN32
+// A block that ends where readable memory ends, the next page unmapped: a loop that loads past
+// the block's last byte stops the test with a fault.
+TEST(DecodeSamples, ABlockIsReadNoFurtherThanItsLastByte) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* memory = static_cast<unsigned char*>(mapped);
+    ASSERT_EQ(mprotect(memory + page, page, PROT_NONE), 0);
+    for (std::uint8_t code = 1; code <= 5; ++code) {
+        for (std::uint32_t n : {12u, 13u, 14u, 15u, 16u, 17u, 401u}) {
+            const std::size_t bytes = data_block_bytes(code, n);
+            unsigned char* block = memory + page - bytes;
+            for (std::size_t i = 0; i < bytes; ++i)
+                block[i] = static_cast<unsigned char>(0x40 + i % 23);
+            const std::vector<unsigned char> copy(block, block + bytes);
+            for (std::endian order : {std::endian::little, std::endian::big}) {
+                std::vector<std::uint32_t> at_the_end(n), elsewhere(n);
+                convert_samples(code, block, n, at_the_end.data(), order);
+                convert_samples(code, copy.data(), n, elsewhere.data(), order);
+                EXPECT_EQ(at_the_end, elsewhere) << int{code} << " " << n;
+            }
+        }
+    }
+    munmap(mapped, 2 * page);
+}
+#endif
 
 TEST(DecodeSamples, Int16BytesStoredAs00_80DependOnTheFilesByteOrder) {
     const std::pair<byte_order, float> cases[] = {{byte_order::little, -32768.0f},
