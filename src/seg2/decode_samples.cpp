@@ -47,14 +47,13 @@ inline __attribute__((always_inline)) void convert_int32(const unsigned char* ra
 
 // Groups of five 16-bit words: a shift word whose four nibbles, lowest first, hold the shift
 // counts of the group's four samples, then the four mantissas, in one's complement.
-// A sample is mantissa x 2^shift: at most 15 significant bits, so the single-precision product of
-// the mantissa and the power of two is exact and equals the integer converted.
+// A sample is mantissa x 2^shift, an integer of at most 30 bits and a sign that shifting the
+// mantissa left makes; it has at most 15 significant bits, so converting it to single is exact.
 template <std::endian Order>
 float packed20_sample(const unsigned char* group, std::uint32_t shifts, std::uint32_t k) {
     std::int32_t mantissa = load_item<std::int16_t, Order>(group + 2 + 2 * k);
     mantissa += mantissa < 0 ? 1 : 0;  // one's complement: FFFF is 0, 8000 is -32767
-    const float power = std::bit_cast<float>((127u + (shifts >> (4 * k) & 0xFu)) << 23);
-    return static_cast<float>(mantissa) * power;
+    return static_cast<float>(mantissa << (shifts >> (4 * k) & 0xFu));
 }
 
 // A whole group is four lanes of one vector; the compiler does not find that by itself across the
@@ -70,8 +69,7 @@ void convert_packed20_group(const unsigned char* group, std::uint32_t* samples) 
         load_item<std::int16_t, Order>(group + 6), load_item<std::int16_t, Order>(group + 8)};
     mantissas -= mantissas < 0;  // a true comparison is -1: one's complement to the value
     const lanes_i32 counts = ((lanes_i32{} + shifts) >> lanes_i32{0, 4, 8, 12}) & 0xF;
-    const lanes_f32 powers = std::bit_cast<lanes_f32>((counts + 127) << 23);
-    const lanes_f32 values = __builtin_convertvector(mantissas, lanes_f32) * powers;
+    const lanes_f32 values = __builtin_convertvector(mantissas << counts, lanes_f32);
     std::memcpy(samples, &values, sizeof values);
 }
 
@@ -120,7 +118,7 @@ namespace detail {
 #if TRIMBORA_MULTIVERSION
 // Two groups a step, one in each 128-bit half, where one byte shuffle picks each sample's
 // mantissa (into the top of its lane, for an arithmetic shift to extend its sign) and another
-// its shift word, each in the file's byte order; the shifts by each lane's own count are one
+// its shift word, each in the file's byte order; a shift by each lane's own count is one
 // instruction. A group's 16-byte load reaches 6 bytes past it, so the last whole group or two
 // are left to the plain loop, which reads no further than the block.
 TRIMBORA_TARGET_AVX2 void convert_packed20(const unsigned char* raw, std::uint32_t count,
@@ -147,10 +145,8 @@ TRIMBORA_TARGET_AVX2 void convert_packed20(const unsigned char* raw, std::uint32
         const __m256i counts = _mm256_and_si256(
             _mm256_srlv_epi32(_mm256_shuffle_epi8(words, shift_word_bytes), nibble_shifts),
             _mm256_set1_epi32(0xF));
-        const __m256 powers = _mm256_castsi256_ps(
-            _mm256_slli_epi32(_mm256_add_epi32(counts, _mm256_set1_epi32(127)), 23));
         _mm256_storeu_ps(reinterpret_cast<float*>(samples + 4 * g),
-                         _mm256_mul_ps(_mm256_cvtepi32_ps(mantissas), powers));
+                         _mm256_cvtepi32_ps(_mm256_sllv_epi32(mantissas, counts)));
     }
     if (big)
         convert_packed20_from<std::endian::big>(g, raw, count, samples);
