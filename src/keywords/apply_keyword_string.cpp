@@ -1,5 +1,8 @@
 #include "keywords/apply_keyword_string.h"
 
+#include <bit>
+#include <cstring>
+
 #include "keywords/keyword_functions.h"
 
 namespace trimbora::keywords {
@@ -35,6 +38,16 @@ void store_again(const row_effect& effect, segy::headers& headers) {
     }
 }
 
+// 1024 places, about ten times the different strings a file of 24 traces holds, so that places
+// are seldom shared; a few hundred bytes each once used.
+constexpr int memory_place_bits = 10;
+
+std::uint64_t word_at(std::string_view text, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    return word;
+}
+
 }  // namespace
 
 void carry_out(const keyword_entry& row, std::string_view text, segy::headers& headers,
@@ -66,21 +79,34 @@ void carry_out(const keyword_entry& row, std::string_view text, segy::headers& h
     }
 }
 
-effect_memory make_effect_memory(const keyword_table& table) {
-    return effect_memory{std::vector<remembered_effect>(table.entries.size())};
+effect_memory make_effect_memory() {
+    return effect_memory{std::vector<remembered_string>(std::size_t{1} << memory_place_bits)};
 }
 
-const row_effect& carry_out_remembered(const keyword_entry& row, std::string_view text,
-                                       segy::headers& headers, remembered_effect& memory) {
-    if (memory.known && memory.text == text) {
-        store_again(memory.effect, headers);
-        return memory.effect;
+remembered_string& place_of(effect_memory& memory, std::string_view text) {
+    // Every byte counts, 8 at a time, the last 8 (which may overlap the ones before) as one more
+    // word; a multiplication at the end spreads them over the bits the place is taken from.
+    const std::size_t size = text.size();
+    std::uint64_t hash = size;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 <= size; at += 8)
+            hash = std::rotl(hash, 23) ^ word_at(text, at);
+        hash = std::rotl(hash, 23) ^ word_at(text, size - 8);
+    } else {
+        for (const char c : text)
+            hash = hash << 8 | static_cast<unsigned char>(c);
     }
-    memory.effect = row_effect{};
-    carry_out(row, text, headers, memory.effect);
-    memory.known = effect_says_everything(row);
-    if (memory.known) memory.text.assign(text);
-    return memory.effect;
+    return memory.places[(hash * 0x9E3779B97F4A7C15u) >> (64 - memory_place_bits)];
+}
+
+void carry_out_again(const keyword_entry& row, std::string_view text, segy::headers& headers,
+                     row_effect& effect) {
+    if (effect_says_everything(row)) {
+        store_again(effect, headers);
+        return;
+    }
+    effect = row_effect{};
+    carry_out(row, text, headers, effect);
 }
 
 }  // namespace trimbora::keywords

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,24 +15,33 @@ namespace trimbora::keywords {
 void carry_out(const keyword_entry& row, std::string_view text, segy::headers& headers,
                row_effect& effect);
 
-// What each row last did, and with which string. A survey repeats most of its strings trace after
-// trace (the interval, the gain, the filters, the shot's own location), and what a row stores
-// depends on nothing but the row and the string: a repeat stores the remembered values again
-// instead of scanning and reading the string once more.
-struct remembered_effect {
+// What the strings met lately did. A survey repeats most of its strings trace after trace (the
+// interval, the gain, the filters, the shot's location) and file after file (each channel's
+// number and, on a fixed spread, its receiver's location), and which rows a string meets and what
+// they store depend on nothing but the string: a string met again is not matched against the
+// dictionary, and each of its rows stores the remembered values again instead of scanning and
+// reading the string once more. The strings are kept in a fixed number of places chosen by their
+// hash, so the memory does not grow with the survey; a string whose place another took is
+// matched and carried out afresh.
+struct remembered_string {
     std::string text;
-    row_effect effect;
     bool known = false;
+    std::vector<std::uint32_t> rows;  // the rows the string met, in load order
+    std::vector<row_effect> effects;  // what each of them stored
 };
 struct effect_memory {
-    std::vector<remembered_effect> rows;  // one per dictionary row
+    std::vector<remembered_string> places;
 };
 
-effect_memory make_effect_memory(const keyword_table& table);
+effect_memory make_effect_memory();
 
-// carry_out, or the remembered effect stored again when `text` is the row's last string.
-const row_effect& carry_out_remembered(const keyword_entry& row, std::string_view text,
-                                       segy::headers& headers, remembered_effect& memory);
+// Where `text` is remembered, or would be.
+remembered_string& place_of(effect_memory& memory, std::string_view text);
+
+// A remembered row carried out again: its values stored again, or, for a row whose effect does
+// not hold everything it does (a text card), carried out afresh.
+void carry_out_again(const keyword_entry& row, std::string_view text, segy::headers& headers,
+                     row_effect& effect);
 
 // Moves one SEG-2 string into the headers: every dictionary row whose name begins the string is
 // carried out, in load order. `observe` is called with a keyword_event for each row met, and once
@@ -39,22 +49,46 @@ const row_effect& carry_out_remembered(const keyword_entry& row, std::string_vie
 template <typename Observer>
 void apply_keyword_string(const keyword_table& table, effect_memory& memory, std::string_view text,
                           segy::headers& headers, Observer&& observe) {
-    bool matched = false;
+    remembered_string& place = place_of(memory, text);
+    if (place.known && place.text == text) {
+        for (std::size_t k = 0; k < place.rows.size(); ++k) {
+            const keyword_entry& row = table.entries[place.rows[k]];
+            carry_out_again(row, text, headers, place.effects[k]);
+            observe(keyword_event{text, &row, place.rows[k], &place.effects[k]});
+        }
+        if (place.rows.empty()) observe(keyword_event{text});
+        return;
+    }
+    // Known again only once every row met was carried out: an observer that stops the run midway
+    // leaves the place empty.
+    place.known = false;
+    place.rows.clear();
+    place.effects.clear();
     for_each_matching_row(table, text, [&](std::uint32_t row_index) {
-        matched = true;
         const keyword_entry& row = table.entries[row_index];
-        const row_effect& effect = carry_out_remembered(row, text, headers, memory.rows[row_index]);
+        place.rows.push_back(row_index);
+        row_effect& effect = place.effects.emplace_back();
+        carry_out(row, text, headers, effect);
         observe(keyword_event{text, &row, row_index, &effect});
     });
-    if (!matched) observe(keyword_event{text});
+    if (place.rows.empty()) observe(keyword_event{text});
+    place.text.assign(text);
+    place.known = true;
 }
 
 // The same for a single string, with nothing remembered: every row met is carried out afresh.
 template <typename Observer>
 void apply_keyword_string(const keyword_table& table, std::string_view text, segy::headers& headers,
                           Observer&& observe) {
-    effect_memory fresh = make_effect_memory(table);
-    apply_keyword_string(table, fresh, text, headers, observe);
+    bool matched = false;
+    for_each_matching_row(table, text, [&](std::uint32_t row_index) {
+        matched = true;
+        const keyword_entry& row = table.entries[row_index];
+        row_effect effect;
+        carry_out(row, text, headers, effect);
+        observe(keyword_event{text, &row, row_index, &effect});
+    });
+    if (!matched) observe(keyword_event{text});
 }
 
 }  // namespace trimbora::keywords

@@ -69,7 +69,7 @@ struct walk_state {
           samples(buffers.samples),
           reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers, buffers.raw),
           shot_number(walked.first_shot_number) {
-        if (walked.dictionary) effects = keywords::make_effect_memory(*walked.dictionary);
+        if (walked.dictionary) effects = keywords::make_effect_memory();
     }
 
     const survey_plan& plan;

@@ -162,9 +162,46 @@ TEST(KeywordIndex, RowsWithAnEmptyNameMeetEveryStringInTheirPlace) {
     EXPECT_NE(fast.console.find("Function 99 not defined.\n"), std::string::npos);
 }
 
+// Both forms of apply_keyword_string over the same strings, from the same headers, which are not
+// zero, so that a value stored again and a value left out both show.
+void expect_remembered_as_fresh(const keyword_table& table, effect_memory& memory,
+                                const std::vector<std::string>& trace) {
+    outcome remembered, fresh;
+    remembered.headers.trace.bytes.fill(0xA5);
+    remembered.headers.reel.bytes.fill(0x5A);
+    fresh.headers = remembered.headers;
+    std::vector<row_effect> remembered_effects, fresh_effects;
+    captured_console remembered_console, fresh_console;
+    for (const std::string& text : trace) {
+        apply_keyword_string(table, memory, text, remembered.headers,
+                             [&](const keyword_event& event) {
+                                 run::report_keyword_event(remembered_console.stream, event);
+                                 if (event.effect) remembered_effects.push_back(*event.effect);
+                             });
+        apply_keyword_string(table, text, fresh.headers, [&](const keyword_event& event) {
+            run::report_keyword_event(fresh_console.stream, event);
+            if (event.effect) fresh_effects.push_back(*event.effect);
+        });
+    }
+    EXPECT_EQ(remembered.headers.trace.bytes, fresh.headers.trace.bytes);
+    EXPECT_EQ(remembered.headers.reel.bytes, fresh.headers.reel.bytes);
+    EXPECT_EQ(remembered_console.text(), fresh_console.text());
+    ASSERT_EQ(remembered_effects.size(), fresh_effects.size());
+    for (std::size_t i = 0; i < fresh_effects.size(); ++i) {
+        const row_effect& a = remembered_effects[i];
+        const row_effect& b = fresh_effects[i];
+        ASSERT_EQ(a.count, b.count) << "event " << i;
+        EXPECT_EQ(a.undefined_function, b.undefined_function) << "event " << i;
+        for (std::size_t k = 0; k < b.count; ++k) {
+            EXPECT_EQ(a.stored[k].first_byte, b.stored[k].first_byte) << "event " << i;
+            EXPECT_EQ(a.stored[k].value, b.stored[k].value) << "event " << i;
+            EXPECT_EQ(a.stored[k].form, b.stored[k].form) << "event " << i;
+            EXPECT_EQ(a.stored[k].header, b.stored[k].header) << "event " << i;
+        }
+    }
+}
+
 // Traces as a survey holds them: the same strings again, some changed, then the first ones back.
-// Each trace starts from headers that are not zero, so that a value stored again and a value
-// left out both show.
 TEST(EffectMemory, StoresWhatCarryingTheRowsOutAgainWouldStore) {
     const keyword_table table = parse_keyword_table(dictionary_text);
     std::vector<std::vector<std::string>> traces(
@@ -176,42 +213,49 @@ TEST(EffectMemory, StoresWhatCarryingTheRowsOutAgainWouldStore) {
         if (text == "NOTE hello") text = "NOTE other";
         if (text == "TRACE_TYPE DEAD") text = "TRACE_TYPE SEISMIC_DATA";
     }
-    effect_memory memory = make_effect_memory(table);
-    for (const std::vector<std::string>& trace : traces) {
-        outcome remembered, fresh;
-        remembered.headers.trace.bytes.fill(0xA5);
-        remembered.headers.reel.bytes.fill(0x5A);
-        fresh.headers = remembered.headers;
-        std::vector<row_effect> remembered_effects, fresh_effects;
-        captured_console remembered_console, fresh_console;
-        for (const std::string& text : trace) {
-            apply_keyword_string(table, memory, text, remembered.headers,
-                                 [&](const keyword_event& event) {
-                                     run::report_keyword_event(remembered_console.stream, event);
-                                     if (event.effect) remembered_effects.push_back(*event.effect);
-                                 });
-            apply_keyword_string(table, text, fresh.headers, [&](const keyword_event& event) {
-                run::report_keyword_event(fresh_console.stream, event);
-                if (event.effect) fresh_effects.push_back(*event.effect);
-            });
-        }
-        EXPECT_EQ(remembered.headers.trace.bytes, fresh.headers.trace.bytes);
-        EXPECT_EQ(remembered.headers.reel.bytes, fresh.headers.reel.bytes);
-        EXPECT_EQ(remembered_console.text(), fresh_console.text());
-        ASSERT_EQ(remembered_effects.size(), fresh_effects.size());
-        for (std::size_t i = 0; i < fresh_effects.size(); ++i) {
-            const row_effect& a = remembered_effects[i];
-            const row_effect& b = fresh_effects[i];
-            ASSERT_EQ(a.count, b.count) << "event " << i;
-            EXPECT_EQ(a.undefined_function, b.undefined_function) << "event " << i;
-            for (std::size_t k = 0; k < b.count; ++k) {
-                EXPECT_EQ(a.stored[k].first_byte, b.stored[k].first_byte) << "event " << i;
-                EXPECT_EQ(a.stored[k].value, b.stored[k].value) << "event " << i;
-                EXPECT_EQ(a.stored[k].form, b.stored[k].form) << "event " << i;
-                EXPECT_EQ(a.stored[k].header, b.stored[k].header) << "event " << i;
-            }
-        }
+    effect_memory memory = make_effect_memory();
+    for (const std::vector<std::string>& trace : traces)
+        expect_remembered_as_fresh(table, memory, trace);
+}
+
+// More different strings than the memory has places, twice over: strings that share a place take
+// it from each other, and a string whose place was taken is carried out afresh, among strings that
+// part in a single character anywhere, as a line's receivers do.
+TEST(EffectMemory, StringsThatOutnumberItsPlacesStoreWhatTheyWouldAfresh) {
+    const keyword_table table = parse_keyword_table(dictionary_text);
+    std::vector<std::string> survey;
+    for (int n = 0; n < 3000; ++n) {
+        survey.push_back("SOURCE_LOCATION " + std::to_string(n % 997) + ".5 -" +
+                         std::to_string(n / 997) + ".25");
+        survey.push_back("RECEIVER_LOCATION_X " + std::to_string(n));
+        survey.push_back(n % 2 ? "NOTE hello" : "NOTE other");
+        survey.push_back("STACK " + std::to_string(n % 7));
     }
+    effect_memory memory = make_effect_memory();
+    expect_remembered_as_fresh(table, memory, survey);
+    std::reverse(survey.begin(), survey.end());
+    expect_remembered_as_fresh(table, memory, survey);
+}
+
+// An observer that stops the run at the first row a string meets (the converter's check for a
+// signal) leaves that string unremembered: met again, it carries out every one of its rows.
+TEST(EffectMemory, AStringStoppedMidwayIsCarriedOutWholeWhenMetAgain) {
+    const keyword_table table = parse_keyword_table(dictionary_text);
+    const std::string text = "SAMPLE_INTERVAL 0.00025";
+    effect_memory memory = make_effect_memory();
+    segy::headers headers;
+    struct stop {};
+    EXPECT_THROW(apply_keyword_string(table, memory, text, headers,
+                                      [](const keyword_event&) { throw stop{}; }),
+                 stop);
+    std::vector<std::size_t> remembered, fresh;
+    apply_keyword_string(table, memory, text, headers, [&](const keyword_event& event) {
+        remembered.push_back(event.row_index);
+    });
+    apply_keyword_string(table, text, headers,
+                         [&](const keyword_event& event) { fresh.push_back(event.row_index); });
+    EXPECT_GT(fresh.size(), 1u);
+    EXPECT_EQ(remembered, fresh);
 }
 
 // The scan as the library's character searches do it.
