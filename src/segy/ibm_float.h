@@ -9,14 +9,14 @@ namespace trimbora::segy {
 // Only +0.0 is special: every other pattern, -0.0, subnormals, infinities and NaNs included, is
 // taken with its hidden bit set and its exponent as it stands.
 constexpr std::uint32_t ieee_to_ibm_bits(std::uint32_t a) {
-    const std::uint32_t sign = a & 0x80000000u;
-    const std::uint32_t biased = (a >> 23) & 0xFFu;
+    // The biased exponent E where it serves both results, at bits 22-29.
+    const std::uint32_t exponent = (a >> 1) & 0x3FC00000u;
     // 0 to 3 steps bring the binary exponent E - 126 up to a multiple of 4, one fraction bit each.
-    const std::uint32_t steps = (2u - biased) & 3u;
+    const std::uint32_t steps = ((0x00800000u - exponent) >> 22) & 3u;  // (2 - E) mod 4
     const std::uint32_t fraction = ((a & 0x007FFFFFu) | 0x00800000u) >> steps;
-    // (E - 126 + steps) / 4 + 64, with the 64 folded into the numerator so that it stays positive.
-    const std::uint32_t hex_exponent = (biased + 130u + steps) >> 2;
-    const std::uint32_t ibm = sign | hex_exponent << 24 | fraction;
+    // (E - 126 + steps) / 4 + 64, which is (E + 133) / 4 rounded down, at bits 24-30.
+    const std::uint32_t hex_exponent = (exponent + (133u << 22)) & 0x7F000000u;
+    const std::uint32_t ibm = (a & 0x80000000u) | hex_exponent | fraction;
     return a == 0 ? 0 : ibm;
 }
 
