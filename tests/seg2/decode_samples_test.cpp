@@ -142,7 +142,7 @@ std::vector<long_trace> long_traces(std::uint32_t n) {
     std::vector<double> f64;
     for (std::uint32_t i = 0; i < n; ++i) {
         i16.push_back(static_cast<std::int16_t>(varied(i, 32768)));
-        i32.push_back(varied(i, 2147483647) * 3);
+        i32.push_back(static_cast<std::int32_t>(i * 2654435761u));  // the whole range
         f32.push_back(static_cast<float>(varied(i, 1000000)) / 7.0f);
         f64.push_back(static_cast<double>(varied(i, 1000000)) / 7.0);
     }
