@@ -89,6 +89,14 @@ void convert_packed20_from(std::size_t first, const unsigned char* raw, std::uin
             std::bit_cast<std::uint32_t>(packed20_sample<Order>(group, shifts, k));
 }
 
+void convert_packed20_from(std::size_t first, const unsigned char* raw, std::uint32_t count,
+                           std::uint32_t* samples, std::endian order) {
+    if (order == std::endian::big)
+        convert_packed20_from<std::endian::big>(first, raw, count, samples);
+    else
+        convert_packed20_from<std::endian::little>(first, raw, count, samples);
+}
+
 template <std::endian Order>
 inline __attribute__((always_inline)) void convert_float32(const unsigned char* raw,
                                                            std::uint32_t count,
@@ -148,19 +156,13 @@ TRIMBORA_TARGET_AVX2 void convert_packed20(const unsigned char* raw, std::uint32
         _mm256_storeu_ps(reinterpret_cast<float*>(samples + 4 * g),
                          _mm256_cvtepi32_ps(_mm256_sllv_epi32(mantissas, counts)));
     }
-    if (big)
-        convert_packed20_from<std::endian::big>(g, raw, count, samples);
-    else
-        convert_packed20_from<std::endian::little>(g, raw, count, samples);
+    convert_packed20_from(g, raw, count, samples, order);
 }
 #endif
 
 TRIMBORA_TARGET_DEFAULT void convert_packed20(const unsigned char* raw, std::uint32_t count,
                                               std::uint32_t* samples, std::endian order) {
-    if (order == std::endian::big)
-        convert_packed20_from<std::endian::big>(0, raw, count, samples);
-    else
-        convert_packed20_from<std::endian::little>(0, raw, count, samples);
+    convert_packed20_from(0, raw, count, samples, order);
 }
 
 }  // namespace detail
