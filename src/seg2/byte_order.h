@@ -19,6 +19,5 @@ using platform::load_le16;
 using platform::load_le32;
 using platform::load_le64;
 using platform::reverse_each;
-using platform::reverse_each_into;
 
 }  // namespace trimbora::seg2

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 
-namespace trimbora::seg2 {
+namespace trimbora::platform {
 namespace {
 
 TEST(ReverseEachInto, MatchesACopyReversedInPlace) {
@@ -41,4 +41,4 @@ TEST(ReverseEachInto, ReversesTheBytesOfEachItem) {
 }
 
 }  // namespace
-}  // namespace trimbora::seg2
+}  // namespace trimbora::platform
