@@ -29,7 +29,8 @@ struct conversion_observer {
     conversion_observer(work_buffers& work, std::FILE* out, run_report& account)
         : console(out),
           report(account),
-          output(work.output_buffer.get(), segy::output_buffer_size, work.output_marks.get()) {}
+          output(work.output_buffer.get(), segy::output_buffer_size, work.output_marks.get(),
+                 segy::output_buffer_count) {}
 
     std::FILE* console;
     run_report& report;

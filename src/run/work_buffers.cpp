@@ -25,9 +25,11 @@ bool allocate_work_buffers(work_buffers& buffers) {
     buffers.sample_buffer.reset(zero_filled<std::uint32_t>(seg2::max_samples));
     buffers.raw_buffer.reset(zero_filled<unsigned char>(seg2::raw_buffer_size));
     buffers.input_buffer.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
-    buffers.output_buffer.reset(new (std::nothrow) unsigned char[segy::output_buffer_size]);
+    buffers.output_buffer.reset(
+        new (std::nothrow) unsigned char[segy::output_buffer_count * segy::output_buffer_size]);
     buffers.output_marks.reset(new (std::nothrow)
-                                   segy::record_mark[segy::marks_needed(segy::output_buffer_size)]);
+                                   segy::record_mark[segy::output_buffer_count *
+                                                     segy::marks_needed(segy::output_buffer_size)]);
     return buffers.trace_pointer_table && buffers.sample_buffer && buffers.raw_buffer &&
            buffers.input_buffer && buffers.output_buffer && buffers.output_marks;
 }

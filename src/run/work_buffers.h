@@ -21,8 +21,9 @@ struct work_buffers {
     std::unique_ptr<std::uint32_t[], calloc_release> sample_buffer;  // max_samples, IEEE then IBM
     std::unique_ptr<unsigned char[], calloc_release> raw_buffer;     // raw_buffer_size bytes
     std::unique_ptr<unsigned char[]> input_buffer;                   // seg2::input_buffer_size
-    std::unique_ptr<unsigned char[]> output_buffer;                  // segy::output_buffer_size
-    std::unique_ptr<segy::record_mark[]> output_marks;  // marks_needed(output_buffer_size)
+    // segy::output_buffer_count buffers of segy::output_buffer_size, and their marks
+    std::unique_ptr<unsigned char[]> output_buffer;
+    std::unique_ptr<segy::record_mark[]> output_marks;
 };
 
 // All of them; false when any could not be had.

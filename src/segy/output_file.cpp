@@ -1,16 +1,40 @@
 #include "segy/output_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::segy {
+
+// The thread that writes the buffers handed to it, in the order they were handed, and the first
+// write that failed; the buffers handed after that one are dropped.
+struct background_writer {
+    struct handed_buffer {
+        const unsigned char* data;
+        std::size_t size;
+        const record_mark* marks;
+        std::size_t mark_count;
+    };
+    static constexpr std::uint64_t stop = ~std::uint64_t{0};
+    int descriptor = -1;
+    std::vector<handed_buffer> handed_buffers;  // by hand-over number, modulo the buffer count
+    std::atomic<std::uint64_t> handed{0};   // buffers handed over so far; `stop` ends the thread
+    std::atomic<std::uint64_t> written{0};  // of them, written or dropped
+    std::atomic<bool> failed{false};        // set once `failure` holds the first failure
+    write_error failure{};
+    std::thread thread;
+};
 
 namespace {
 
@@ -32,14 +56,104 @@ std::size_t write_all(int descriptor, const unsigned char* data, std::size_t siz
     return done;
 }
 
-[[noreturn]] void fail_in_buffer(const record_mark* marks, std::size_t mark_count,
-                                 std::size_t taken, int error_number) {
+write_error failure_in_buffer(const record_mark* marks, std::size_t mark_count, std::size_t taken,
+                              int error_number) {
     // The first record not taken whole; a failure on a record's last byte is that record's.
     const record_mark* end = marks + mark_count;
     const record_mark* failed = std::upper_bound(
         marks, end, taken, [](std::size_t at, const record_mark& mark) { return at < mark.end; });
     const record_mark mark = failed != end ? *failed : end[-1];
-    throw write_error{mark.kind, mark.trace_number, error_number};
+    return write_error{mark.kind, mark.trace_number, error_number};
+}
+
+void write_in_background(background_writer& writer) {
+    // The stopping signals go to the converter's own thread, which looks for them between
+    // traces; a regular file's write does not wait for ever.
+    const platform::interrupts_elsewhere signals_elsewhere;
+    for (std::uint64_t next = 0;; ++next) {
+        std::uint64_t handed = writer.handed.load(std::memory_order_acquire);
+        while (handed == next) {
+            writer.handed.wait(handed, std::memory_order_acquire);
+            handed = writer.handed.load(std::memory_order_acquire);
+        }
+        if (handed == background_writer::stop) return;
+        const background_writer::handed_buffer& buffer =
+            writer.handed_buffers[next % writer.handed_buffers.size()];
+        if (!writer.failed.load(std::memory_order_relaxed)) {
+            int error_number = 0;
+            const std::size_t taken =
+                write_all(writer.descriptor, buffer.data, buffer.size, error_number);
+            if (taken != buffer.size) {
+                writer.failure =
+                    failure_in_buffer(buffer.marks, buffer.mark_count, taken, error_number);
+                writer.failed.store(true, std::memory_order_release);
+            }
+        }
+        writer.written.store(next + 1, std::memory_order_release);
+        writer.written.notify_one();
+    }
+}
+
+// Without a thread to be had, every buffer is written in turn.
+void start_writer(output_file& out) {
+    auto writer = std::make_unique<background_writer>();
+    writer->descriptor = out.descriptor;
+    writer->handed_buffers.resize(out.buffer_count);
+    try {
+        writer->thread = std::thread(write_in_background, std::ref(*writer));
+        out.writer = std::move(writer);
+    } catch (const std::system_error&) {
+    }
+}
+
+void wait_until_written(background_writer& writer, std::uint64_t count) {
+    std::uint64_t written = writer.written.load(std::memory_order_acquire);
+    while (written < count) {
+        writer.written.wait(written, std::memory_order_acquire);
+        written = writer.written.load(std::memory_order_acquire);
+    }
+}
+
+// Throws, once, the failure of a buffer the thread wrote; what was gathered since is dropped:
+// nothing is written behind the bytes the file refused.
+void report_writer_failure(output_file& out) {
+    if (out.writer_failure_reported || !out.writer->failed.load(std::memory_order_acquire)) return;
+    out.writer_failure_reported = true;
+    out.used = 0;
+    out.mark_count = 0;
+    throw out.writer->failure;
+}
+
+// Once everything handed over is written, ends the thread; true when a write failed.
+bool stop_writer(output_file& out) {
+    if (!out.writer) return false;
+    background_writer& writer = *out.writer;
+    wait_until_written(writer, writer.handed.load(std::memory_order_relaxed));
+    const bool failed = writer.failed.load(std::memory_order_acquire);
+    writer.handed.store(background_writer::stop, std::memory_order_release);
+    writer.handed.notify_one();
+    writer.thread.join();
+    out.writer.reset();
+    return failed;
+}
+
+// Gives the filled buffer to the thread and goes on in the next one, once the thread has
+// written what that one held.
+void hand_to_writer(output_file& out) {
+    background_writer& writer = *out.writer;
+    const std::uint64_t number = writer.handed.load(std::memory_order_relaxed);
+    writer.handed_buffers[number % out.buffer_count] = {out.buffer, out.used, out.marks,
+                                                        out.mark_count};
+    writer.handed.store(number + 1, std::memory_order_release);
+    writer.handed.notify_one();
+    // The next buffer was last handed over as number + 1 - buffer_count.
+    if (number + 2 >= out.buffer_count) wait_until_written(writer, number + 2 - out.buffer_count);
+    out.filling = (out.filling + 1) % out.buffer_count;
+    out.buffer = out.first_buffer + out.filling * out.capacity;
+    out.marks = out.first_marks + out.filling * marks_needed(out.capacity);
+    out.used = 0;
+    out.mark_count = 0;
+    report_writer_failure(out);
 }
 
 // A regular output takes its blocks 64 MiB at a time ahead of the writes: ext4 then finds room
@@ -62,15 +176,19 @@ void give_back_reserved(const output_file& out) {
         platform::truncate_to(out.descriptor, size);
 }
 
-// Hands the buffer to the file.
+// Hands the buffer to the file: to the thread, or here and now when there is none.
 void hand_over(output_file& out) {
     if (out.used == 0) return;
     reserve_for(out, out.used);
+    if (out.writer) {
+        hand_to_writer(out);
+        return;
+    }
     int error_number = 0;
     const std::size_t taken = write_all(out.descriptor, out.buffer, out.used, error_number);
     const std::size_t used = std::exchange(out.used, 0);
     const std::size_t mark_count = std::exchange(out.mark_count, 0);
-    if (taken != used) fail_in_buffer(out.marks, mark_count, taken, error_number);
+    if (taken != used) throw failure_in_buffer(out.marks, mark_count, taken, error_number);
 }
 
 void append(output_file& out, const void* data, std::size_t size, record_kind kind) {
@@ -95,7 +213,12 @@ void append(output_file& out, const void* data, std::size_t size, record_kind ki
 }  // namespace
 
 void attach_output(output_file& out, int descriptor, const std::string& name) {
+    stop_writer(out);
     out.name = name;
+    out.filling = 0;
+    out.buffer = out.first_buffer;
+    out.marks = out.first_marks;
+    out.writer_failure_reported = false;
     out.used = 0;
     out.mark_count = 0;
     out.traces_written = 0;
@@ -105,6 +228,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.regular = descriptor >= 0 && platform::regular_file_size(descriptor, size);
     out.descriptor = descriptor;
     out.error_number = 0;
+    if (out.regular && out.buffer_count > 1) start_writer(out);
 }
 
 bool open_output(output_file& out, const std::string& name) {
@@ -115,6 +239,9 @@ bool open_output(output_file& out, const std::string& name) {
 
 void flush_output(output_file& out) {
     hand_over(out);
+    if (!out.writer) return;
+    wait_until_written(*out.writer, out.writer->handed.load(std::memory_order_relaxed));
+    report_writer_failure(out);
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {
@@ -152,6 +279,7 @@ std::uint32_t* samples_slot(output_file& out, std::uint32_t count) {
 bool close_output(output_file& out) {
     if (out.descriptor < 0) return false;
     flush_output(out);
+    stop_writer(out);
     give_back_reserved(out);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
@@ -160,12 +288,20 @@ bool close_output(output_file& out) {
     return false;
 }
 
-output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks)
-    : buffer(reusable), capacity(bytes), marks(record_marks) {}
+output_file::output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks,
+                         std::size_t buffers)
+    : buffer(reusable),
+      capacity(bytes),
+      marks(record_marks),
+      first_buffer(reusable),
+      first_marks(record_marks),
+      buffer_count(buffers) {}
 
 output_file::~output_file() {
     // A run that stops early keeps what it had written, as far as the file takes it.
     if (descriptor < 0) return;
+    // Nothing is written behind the bytes the file refused.
+    if (stop_writer(*this)) used = 0;
     int ignored = 0;
     write_all(descriptor, buffer, used, ignored);
     give_back_reserved(*this);

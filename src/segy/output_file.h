@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "segy/header_record.h"
@@ -10,6 +11,8 @@
 namespace trimbora::segy {
 
 inline constexpr std::size_t output_buffer_size = 1 << 20;
+// The converter's output buffers: one fills while the others are written.
+inline constexpr std::size_t output_buffer_count = 3;
 
 // Where a record held in the output buffer ends, and what it is.
 struct record_mark {
@@ -18,19 +21,34 @@ struct record_mark {
     std::uint64_t trace_number;
 };
 
+struct background_writer;
+
 // The SEG-Y output. Records are gathered in the caller's buffer of `capacity` bytes and handed to
 // the file when it is full, each record appended whole. When a hand-over fails, the bytes the
 // file took tell which record it failed in.
+// Given several buffers, a regular file's full buffers are written by a thread of its own while
+// the next one fills, so that the system's copy of the output into the page cache runs beside the
+// decoding. A failed write is then reported at a later hand-over or at the flush, up to
+// `buffer_count` - 1 buffers after the record that did not fit.
 struct output_file {
-    output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks);
+    // `buffer_count` buffers of `bytes` bytes one after the other from `reusable`, and as many
+    // runs of marks_needed(bytes) marks from `record_marks`.
+    output_file(unsigned char* reusable, std::size_t bytes, record_mark* record_marks,
+                std::size_t buffer_count = 1);
 
     int descriptor = -1;
     std::string name;
-    unsigned char* buffer;
+    unsigned char* buffer;  // the one being filled
     std::size_t capacity;
     std::size_t used = 0;
     record_mark* marks;  // one per record in the buffer, room for marks_needed(capacity)
     std::size_t mark_count = 0;
+    unsigned char* first_buffer;
+    record_mark* first_marks;
+    std::size_t buffer_count;
+    std::size_t filling = 0;                    // which of them `buffer` is
+    std::unique_ptr<background_writer> writer;  // for a regular file given several buffers
+    bool writer_failure_reported = false;
     std::uint64_t traces_written = 0;
     std::uint64_t handed_over = 0;   // bytes handed to the file
     bool regular = false;            // a regular file, which takes its blocks ahead of the writes
@@ -73,7 +91,8 @@ void write_trace(output_file& out, const trace_header& header, std::uint32_t* sa
 // when the trace does not fit the buffer.
 std::uint32_t* samples_slot(output_file& out, std::uint32_t count);
 
-// Hands everything buffered to the file and waits until it has taken it. Throws write_error.
+// Hands everything buffered to the file and waits until it has taken it. Throws write_error,
+// also for a buffer handed over earlier.
 void flush_output(output_file& out);
 
 // Flushes, then closes: false, with `error_number` set, when closing failed. Throws write_error

@@ -22,17 +22,18 @@
 namespace trimbora::segy {
 namespace {
 
-// An output with a buffer of `capacity` bytes, as small as a test needs, followed by guard bytes
-// that must stay as they are.
+// An output with buffers of `capacity` bytes, as small as a test needs, followed by guard bytes
+// that must stay as they are. With more than one buffer, a regular file's full buffers are
+// written by the output's own thread while the next one fills.
 struct small_output {
     static constexpr std::size_t guard = 64;
     std::vector<unsigned char> buffer;
     std::vector<record_mark> marks;
     output_file out;
-    explicit small_output(std::size_t capacity)
-        : buffer(capacity + guard, 0xEE),
-          marks(marks_needed(capacity)),
-          out(buffer.data(), capacity, marks.data()) {}
+    explicit small_output(std::size_t capacity, std::size_t buffers = 1)
+        : buffer(buffers * capacity + guard, 0xEE),
+          marks(buffers * marks_needed(capacity)),
+          out(buffer.data(), capacity, marks.data(), buffers) {}
     bool guard_intact() const {
         return std::all_of(buffer.end() - guard, buffer.end(),
                            [](unsigned char b) { return b == 0xEE; });
@@ -80,10 +81,11 @@ std::vector<std::uint32_t> sample_counts(std::size_t traces) {
 TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
     for (const std::size_t capacity : {std::size_t{1024}, std::size_t{1500}, std::size_t{4096}}) {
         for (const bool through_slots : {false, true}) {
-            {
-                SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots" : " copies"));
+            for (const std::size_t buffers : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+                SCOPED_TRACE(std::to_string(capacity) + (through_slots ? " slots, " : " copies, ") +
+                             std::to_string(buffers) + " buffers");
                 testing::temp_dir dir;
-                small_output o(capacity);
+                small_output o(capacity, buffers);
                 ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
                 std::vector<unsigned char> expected;
                 const reel_header reel = patterned_reel();
@@ -112,6 +114,7 @@ TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
                 ASSERT_TRUE(close_output(o.out));
                 EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
                 EXPECT_TRUE(o.guard_intact());
+                EXPECT_EQ(o.out.writer, nullptr);  // joined once closed
             }
         }
     }
@@ -152,9 +155,10 @@ class WriteFailureTest : public ::testing::TestWithParam<failure_case> {};
 // so every failure past the reel header shows only at the final flush.
 TEST_P(WriteFailureTest, NamesTheRecordHoldingTheFirstByteNotWritten) {
     const failure_case& c = GetParam();
-    {
+    for (const std::size_t buffers : {std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(buffers == 1 ? "written in turn" : "written by the output's thread");
         testing::temp_dir dir;
-        small_output o(4096);
+        small_output o(4096, buffers);
         ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
         std::optional<write_error> failure;
         {
@@ -215,6 +219,55 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     } catch (const write_error& error) {
         EXPECT_EQ(error.record, record_kind::samples);
         EXPECT_EQ(error.trace_number, 1u);
+    }
+}
+
+// With the output's thread a failed write is reported at a later hand-over, once the thread has
+// written the buffer (here the third hand-over, which waits for the first buffer to be free), or at
+// the flush, and names the same record; nothing gathered after it reaches the file, also when the
+// output is given up before the failure could be reported. A buffer holds two traces: the third
+// trace's append hands the first two over.
+TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
+    enum class report { must, may };
+    struct writer_case {
+        std::uint32_t traces;
+        bool closed;
+        report reported;
+    };
+    for (const writer_case c :
+         {writer_case{7, false, report::must}, writer_case{3, true, report::must},
+          writer_case{3, false, report::may}}) {
+        SCOPED_TRACE(std::to_string(c.traces) + (c.closed ? " traces, closed" : " traces"));
+        testing::temp_dir dir;
+        std::optional<write_error> failure;
+        {
+            // Set before the output and lifted once the failure is reported, while the output
+            // still holds what was gathered after it, so that anything of that written would show.
+            std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
+            small_output o(1280, 3);
+            ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+            ASSERT_NE(o.out.writer, nullptr);
+            write_reel_header(o.out, patterned_reel());
+            try {
+                for (std::uint32_t t = 0; t < c.traces; ++t) {
+                    std::vector<std::uint32_t> samples = samples_of(t, 100);
+                    write_trace(o.out, header_of(t), samples.data(), 100);
+                }
+                if (c.closed) close_output(o.out);
+            } catch (const write_error& error) {
+                failure = error;
+            }
+            if (failure) limit.reset();
+        }
+        if (c.reported == report::must) {
+            ASSERT_TRUE(failure.has_value());
+        }
+        if (failure) {
+            EXPECT_EQ(failure->record, record_kind::samples);
+            EXPECT_EQ(failure->trace_number, 1u);
+            EXPECT_EQ(failure->error_number, EFBIG);
+        }
+        EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u + 300u);
     }
 }
 
