@@ -31,8 +31,9 @@ struct background_writer {
     std::vector<handed_buffer> handed_buffers;  // by hand-over number, modulo the buffer count
     std::atomic<std::uint64_t> handed{0};   // buffers handed over so far; `stop` ends the thread
     std::atomic<std::uint64_t> written{0};  // of them, written or dropped
-    std::atomic<bool> failed{false};        // set once `failure` holds the first failure
+    std::atomic<bool> failed{false};        // set once `failure` and `failed_number` are
     write_error failure{};
+    std::uint64_t failed_number = 0;  // the hand-over whose write failed
     std::thread thread;
 };
 
@@ -86,6 +87,7 @@ void write_in_background(background_writer& writer) {
             if (taken != buffer.size) {
                 writer.failure =
                     failure_in_buffer(buffer.marks, buffer.mark_count, taken, error_number);
+                writer.failed_number = next;
                 writer.failed.store(true, std::memory_order_release);
             }
         }
@@ -114,10 +116,14 @@ void wait_until_written(background_writer& writer, std::uint64_t count) {
     }
 }
 
-// Throws, once, the failure of a buffer the thread wrote; what was gathered since is dropped:
-// nothing is written behind the bytes the file refused.
-void report_writer_failure(output_file& out) {
-    if (out.writer_failure_reported || !out.writer->failed.load(std::memory_order_acquire)) return;
+// Throws, once, the failure of one of the first `waited_for` buffers handed over, which the caller
+// waited for: a failure shows at the same hand-over however fast the thread was. What was gathered
+// since is dropped: nothing is written behind the bytes the file refused.
+void report_writer_failure(output_file& out, std::uint64_t waited_for) {
+    const background_writer& writer = *out.writer;
+    if (out.writer_failure_reported || !writer.failed.load(std::memory_order_acquire) ||
+        writer.failed_number >= waited_for)
+        return;
     out.writer_failure_reported = true;
     out.used = 0;
     out.mark_count = 0;
@@ -147,13 +153,15 @@ void hand_to_writer(output_file& out) {
     writer.handed.store(number + 1, std::memory_order_release);
     writer.handed.notify_one();
     // The next buffer was last handed over as number + 1 - buffer_count.
-    if (number + 2 >= out.buffer_count) wait_until_written(writer, number + 2 - out.buffer_count);
+    const std::uint64_t waited_for =
+        number + 2 >= out.buffer_count ? number + 2 - out.buffer_count : 0;
+    wait_until_written(writer, waited_for);
     out.filling = (out.filling + 1) % out.buffer_count;
     out.buffer = out.first_buffer + out.filling * out.capacity;
     out.marks = out.first_marks + out.filling * marks_needed(out.capacity);
     out.used = 0;
     out.mark_count = 0;
-    report_writer_failure(out);
+    report_writer_failure(out, waited_for);
 }
 
 // A regular output takes its blocks 64 MiB at a time ahead of the writes: ext4 then finds room
@@ -240,8 +248,9 @@ bool open_output(output_file& out, const std::string& name) {
 void flush_output(output_file& out) {
     hand_over(out);
     if (!out.writer) return;
-    wait_until_written(*out.writer, out.writer->handed.load(std::memory_order_relaxed));
-    report_writer_failure(out);
+    const std::uint64_t handed = out.writer->handed.load(std::memory_order_relaxed);
+    wait_until_written(*out.writer, handed);
+    report_writer_failure(out, handed);
 }
 
 void write_reel_header(output_file& out, const reel_header& reel) {

@@ -28,8 +28,8 @@ struct background_writer;
 // file took tell which record it failed in.
 // Given several buffers, a regular file's full buffers are written by a thread of its own while
 // the next one fills, so that the system's copy of the output into the page cache runs beside the
-// decoding. A failed write is then reported at a later hand-over or at the flush, up to
-// `buffer_count` - 1 buffers after the record that did not fit.
+// decoding. A failed write is then reported `buffer_count` - 1 hand-overs later, when its buffer
+// is to be filled again, or at the flush.
 struct output_file {
     // `buffer_count` buffers of `bytes` bytes one after the other from `reusable`, and as many
     // runs of marks_needed(bytes) marks from `record_marks`.

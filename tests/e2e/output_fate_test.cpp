@@ -444,18 +444,19 @@ TEST_F(OutputFateTest, AnOutputWithTwoHardLinksIsWrittenInPlaceAndSaysWhatItHold
 }
 
 TEST_F(OutputFateTest, TheSummaryAfterAFullDiskCountsNoFileCutShort) {
-    // Traces of 60000 samples (240240 bytes each): four fill most of the output buffer, which is
-    // handed to the file before the fifth, the second file's third trace; the file takes only
-    // the first trace whole. The failure stops the second file: the first counts as converted,
-    // the second neither as converted nor as cut short, and the output holds none of their
-    // traces.
-    seg2_file two, four;
+    // Traces of 60000 samples (240240 bytes each): four fill most of an output buffer, which is
+    // handed to the file before the fifth; the file takes only the first trace whole. The
+    // failure shows when that buffer is to be filled again, at the third hand-over, before the
+    // thirteenth trace, the second file's eleventh. It stops the second file: the first counts
+    // as converted, the second neither as converted nor as cut short, and the output holds none
+    // of their traces.
+    seg2_file two, twelve;
     for (int t = 0; t < 2; ++t)
         two.traces.push_back(int16_trace(std::vector<std::int16_t>(60000, 3)));
-    four.traces = two.traces;
-    four.traces.insert(four.traces.end(), two.traces.begin(), two.traces.end());
+    for (int t = 0; t < 12; ++t)
+        twelve.traces.push_back(int16_trace(std::vector<std::int16_t>(60000, 3)));
     write_bytes(dir / "1001.dat", build_seg2(two));
-    write_bytes(dir / "1002.dat", build_seg2(four));
+    write_bytes(dir / "1002.dat", build_seg2(twelve));
     write_bytes(dir / "1001.sgy", yesterday);
     run_options limited;
     limited.file_size_limit = 3600 + 240240 + 1000;

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -222,22 +224,27 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     }
 }
 
-// With the output's thread a failed write is reported at a later hand-over, once the thread has
-// written the buffer (here the third hand-over, which waits for the first buffer to be free), or at
-// the flush, and names the same record; nothing gathered after it reaches the file, also when the
-// output is given up before the failure could be reported. A buffer holds two traces: the third
-// trace's append hands the first two over.
+// With the output's thread a failed write is reported when its buffer is to be filled again (of
+// three buffers, two hand-overs later: the seventh trace's append here), however fast the thread
+// was, or at the flush, and names the same record; nothing gathered after it reaches the file,
+// also when the output is given up before the failure was reported. A buffer holds two traces:
+// the third trace's append hands the first two over. Pausing after each trace leaves the thread
+// time to fail before the next hand-over, which must not report it sooner.
 TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
-    enum class report { must, may };
+    enum class report { at_once, never };
     struct writer_case {
         std::uint32_t traces;
         bool closed;
+        bool paused;
         report reported;
     };
     for (const writer_case c :
-         {writer_case{7, false, report::must}, writer_case{3, true, report::must},
-          writer_case{3, false, report::may}}) {
-        SCOPED_TRACE(std::to_string(c.traces) + (c.closed ? " traces, closed" : " traces"));
+         {writer_case{7, false, false, report::at_once},
+          writer_case{7, false, true, report::at_once}, writer_case{6, false, true, report::never},
+          writer_case{3, true, false, report::at_once},
+          writer_case{3, false, true, report::never}}) {
+        SCOPED_TRACE(std::to_string(c.traces) + (c.closed ? " traces, closed" : " traces") +
+                     (c.paused ? ", paused" : ""));
         testing::temp_dir dir;
         std::optional<write_error> failure;
         {
@@ -252,6 +259,7 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
                 for (std::uint32_t t = 0; t < c.traces; ++t) {
                     std::vector<std::uint32_t> samples = samples_of(t, 100);
                     write_trace(o.out, header_of(t), samples.data(), 100);
+                    if (c.paused) std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
                 if (c.closed) close_output(o.out);
             } catch (const write_error& error) {
@@ -259,9 +267,7 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
             }
             if (failure) limit.reset();
         }
-        if (c.reported == report::must) {
-            ASSERT_TRUE(failure.has_value());
-        }
+        ASSERT_EQ(failure.has_value(), c.reported == report::at_once);
         if (failure) {
             EXPECT_EQ(failure->record, record_kind::samples);
             EXPECT_EQ(failure->trace_number, 1u);
