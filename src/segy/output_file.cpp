@@ -14,6 +14,7 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/thread_waits.h"
 
 namespace trimbora::segy {
 
@@ -236,7 +237,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.regular = descriptor >= 0 && platform::regular_file_size(descriptor, size);
     out.descriptor = descriptor;
     out.error_number = 0;
-    if (out.regular && out.buffer_count > 1) start_writer(out);
+    if (out.regular && out.buffer_count > 1 && platform::atomic_waits_wake) start_writer(out);
 }
 
 bool open_output(output_file& out, const std::string& name) {

@@ -28,8 +28,9 @@ struct background_writer;
 // file took tell which record it failed in.
 // Given several buffers, a regular file's full buffers are written by a thread of its own while
 // the next one fills, so that the system's copy of the output into the page cache runs beside the
-// decoding. A failed write is then reported `buffer_count` - 1 hand-overs later, when its buffer
-// is to be filled again, or at the flush.
+// decoding (where platform::atomic_waits_wake; elsewhere the caller writes each, as with one
+// buffer). A failed write is then reported `buffer_count` - 1 hand-overs later, when its buffer is
+// to be filled again, or at the flush.
 struct output_file {
     // `buffer_count` buffers of `bytes` bytes one after the other from `reusable`, and as many
     // runs of marks_needed(bytes) marks from `record_marks`.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/thread_waits.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -231,6 +232,7 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
 // the third trace's append hands the first two over. Pausing after each trace leaves the thread
 // time to fail before the next hand-over, which must not report it sooner.
 TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
+    if (!platform::atomic_waits_wake) GTEST_SKIP() << "outputs are written on one thread here";
     enum class report { at_once, never };
     struct writer_case {
         std::uint32_t traces;
