@@ -11,8 +11,8 @@
 namespace trimbora::run {
 
 namespace {
-[[noreturn]] void stop(int status) {
-    throw fatal_error{status};
+[[noreturn]] void stop(survey::run_end end) {
+    throw fatal_error{survey::exit_status(end), end};
 }
 
 // The output's name and the system's words for why it failed, before the fixed lines.
@@ -94,35 +94,36 @@ int report_unexpected_failure(std::FILE* console, const char* what) {
 }
 
 void fail_out_of_memory(std::FILE* console) {
-    stop(report_out_of_memory(console));
+    report_out_of_memory(console);
+    stop(survey::run_end::out_of_memory);
 }
 
 void fail_usage(std::FILE* console) {
     std::fputs("Usage: trimbora first_seg2file number_of_files [shot_number]\n", console);
-    stop(status::usage);
+    stop(survey::run_end::usage);
 }
 
 void fail_invalid_name(std::FILE* console, const char* first_file_name) {
     std::fprintf(console, "nom fichier seg2 %s invalide\n", first_file_name);
-    stop(status::invalid_name);
+    stop(survey::run_end::invalid_name);
 }
 
 void fail_sequence_too_long(std::FILE* console, long long last_file_number) {
     std::fprintf(console, "Last file number %lld is greater than 32767. Can not continue\n",
                  last_file_number);
-    stop(status::sequence_too_long);
+    stop(survey::run_end::sequence_too_long);
 }
 
 void fail_output_is_input(std::FILE* console, const std::string& output_name) {
     std::fprintf(console, "Output file %s is also an input file\n", output_name.c_str());
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
-    stop(status::output_open_failed);
+    stop(survey::run_end::output_open_failed);
 }
 
 void fail_output_open(std::FILE* console, const std::string& output_name, int error_number) {
     print_output_reason(console, output_name, error_number);
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
-    stop(status::output_open_failed);
+    stop(survey::run_end::output_open_failed);
 }
 
 int print_help(std::FILE* console) {

@@ -38,9 +38,11 @@ inline constexpr int bad_trace_block_id = exit_status(run_end::bad_trace_block_i
 inline constexpr int too_many_samples = exit_status(run_end::too_many_samples);
 }  // namespace status
 
-// Thrown after a fatal message has been printed; caught once, where the run returns its status.
+// Thrown after a fatal message has been printed; caught once, where the run decides what becomes
+// of its output and returns its status.
 struct fatal_error {
     int status;
+    survey::run_end end;
 };
 
 // Thrown where the run notices that a signal asked it to stop; caught once, where the run decides
