@@ -13,7 +13,8 @@
 #include "survey/walk_events.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
-// output; a fatal message is followed by the end of the run with its status.
+// output; a fatal message is followed by the end of the run with its status. What it says of an
+// input is built in src/words, which trimbora-strings quotes.
 namespace trimbora::run {
 
 // The statuses, from the walk's one table of how a run ends.
