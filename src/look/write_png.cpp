@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/staged_output.h"
 
@@ -58,19 +59,17 @@ std::string write_png(cairo_surface_t* surface, const std::filesystem::path& pat
     if (out.descriptor < 0) return "cannot write " + name + ": " + std::strerror(out.error_number);
     std::string cairo_failure;
     const int error_number = write_png_to(surface, out.descriptor, cairo_failure);
-    if (error_number != 0 || !cairo_failure.empty()) {
-        platform::discard_staged_output(out);
+    const bool whole = error_number == 0 && cairo_failure.empty();
+    const platform::finished_output finished = platform::finish_staged_output(out, whole, true);
+    if (!whole)
         return "cannot write " + name + ": " +
                (error_number != 0 ? std::strerror(error_number) : cairo_failure);
-    }
-    const platform::staged_result committed = platform::commit_staged_output(out);
-    if (committed.failed == platform::staged_step::rename) {
-        const std::string kept = out.temporary_path;
-        platform::discard_staged_output(out);
-        return "cannot rename " + kept + " to " + name + ": " +
-               std::strerror(committed.error_number);
-    }
-    if (!committed) return "cannot write " + name + ": " + std::strerror(committed.error_number);
+    // The temporary holds the whole picture, and the line names it: it stays.
+    if (finished.end == platform::staged_end::kept_in_temporary)
+        return "cannot rename " + finished.kept_in + " to " + name + ": " +
+               std::strerror(finished.error_number);
+    if (finished.end != platform::staged_end::committed)
+        return "cannot write " + name + ": " + std::strerror(finished.error_number);
     return {};
 }
 

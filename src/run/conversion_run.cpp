@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "keywords/dictionary.h"
 #include "platform/files.h"
+#include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/staged_output.h"
 #include "run/command_line.h"
@@ -35,8 +37,8 @@ struct conversion_observer {
     std::FILE* console;
     run_report& report;
     segy::output_file output;
-    bool output_stopped = false;          // by the output's failure or a signal, not by an input
-    int stop_status = status::completed;  // of the input's fault that stopped the run
+    bool output_stopped = false;  // by the output's failure or a signal, not by an input
+    survey::run_end stop_end = survey::run_end::completed;  // of the input's fault that stopped it
 
     // Runs a step that writes or may stop for a signal, noting that the run ends there.
     template <typename Step>
@@ -89,7 +91,8 @@ struct conversion_observer {
     }
     // A stopping fault keeps what was written, as far as the file takes it.
     bool run_stopped(const survey::run_stop& stop) {
-        stop_status = report_stop(console, stop);
+        report_stop(console, stop);
+        stop_end = stop.end;
         return false;
     }
     // Counts the file by what came of it, however its reading ended.
@@ -138,8 +141,8 @@ void open_output(segy::output_file& output, const std::string& name,
 // The files in turn, then the final flush and close. A fatal fault of an input ends the files,
 // but what was converted before it is still flushed and kept, so a write failure at that flush
 // is reported after the fault.
-int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
-            run_report& report, platform::staged_output& staged) {
+survey::run_end convert(int argc, const char* const* argv, work_buffers& buffers,
+                        std::FILE* console, run_report& report, platform::staged_output& staged) {
     survey::survey_plan plan;
     plan.names = split_first_name(argv[1], console);
     report.output_name = plan.names.output_name;
@@ -158,24 +161,16 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
                             {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
                              buffers.raw_buffer.get(), buffers.sample_buffer.get()},
                             observer);
-    const int status = walked.stop ? observer.stop_status : status::completed;
+    const survey::run_end end = walked.stop ? observer.stop_end : survey::run_end::completed;
     stop_if_interrupted();
     if (!segy::close_output(observer.output)) {
         report_output_reason(console, plan.names.output_name, observer.output.error_number);
-        return status::close_failed;
+        return survey::run_end::close_failed;
     }
-    if (status != status::completed) return status;
-    if (walked.end == survey::run_end::nothing_converted)
-        return report_nothing_converted(console, plan.names.output_name);
-    return status::completed;
-}
-
-// The statuses after which what was converted takes the output's name: a complete run, and a
-// fatal fault of an input, which stops the files but leaves the records before it whole.
-bool ended_well_enough(int status) {
-    return status == status::completed || status == status::not_seg2 ||
-           status == status::bad_trace_block_id || status == status::too_many_samples ||
-           status == status::nothing_converted;
+    if (end != survey::run_end::completed) return end;
+    if (walked.end != survey::run_end::nothing_converted) return survey::run_end::completed;
+    report_nothing_converted(console, plan.names.output_name);
+    return survey::run_end::nothing_converted;
 }
 
 // Also counts what the output holds of this run: only a file written in place holds any of it.
@@ -188,40 +183,40 @@ output_fate fate_of_failed_output(const platform::staged_output& staged, run_rep
     return staged.existed ? output_fate::left_as_it_was : output_fate::not_written;
 }
 
-// Decides what becomes of the output once the run has ended with `status`: it takes the
-// output's name, or it is removed and the existing file stays as it was.
-int settle_output(platform::staged_output& staged, int status, int signal_number,
+// Decides what becomes of the output once the run has ended as `end` says: it takes the output's
+// name, or it is removed and the existing file stays as it was. Gives the run's status.
+int settle_output(platform::staged_output& staged, survey::run_end end, int signal_number,
                   std::FILE* console, run_report& report) {
     if (signal_number == 0 && report.output_opened) signal_number = platform::pending_interrupt();
+    const bool any_record = report.traces_written > 0;
     if (signal_number != 0) {
-        platform::discard_staged_output(staged);
+        platform::finish_staged_output(staged, false, any_record);
         report.fate = fate_of_failed_output(staged, report);
         report_interrupted(console, report.output_name, report.fate);
         report.interrupted_by = signal_number;
         return 128 + signal_number;
     }
+    const int status = survey::exit_status(end);
     if (!report.output_opened) return status;
-    if (!ended_well_enough(status)) {
-        platform::discard_staged_output(staged);
-        report.fate = fate_of_failed_output(staged, report);
-        report_output_fate(console, report.output_name, report.fate);
-        return status;
-    }
-    const bool any_record = report.traces_written > 0;
-    const platform::staged_result result = any_record
-                                               ? platform::commit_staged_output(staged)
-                                               : platform::commit_empty_staged_output(staged);
-    if (result.failed == platform::staged_step::rename) {
-        report.fate = output_fate::left_as_it_was;
-        report.kept_in = staged.temporary_path;
-        return report_rename_failure(console, staged.temporary_path, staged.target_path,
-                                     result.error_number);
-    }
-    if (!result) {
-        report.fate = fate_of_failed_output(staged, report);
-        report_output_reason(console, report.output_name, result.error_number);
-        report_output_fate(console, report.output_name, report.fate);
-        return status::write_failed;
+    platform::finished_output finished =
+        platform::finish_staged_output(staged, survey::keeps_output(end), any_record);
+    switch (finished.end) {
+        case platform::staged_end::discarded:
+            report.fate = fate_of_failed_output(staged, report);
+            report_output_fate(console, report.output_name, report.fate);
+            return status;
+        case platform::staged_end::kept_in_temporary:
+            report.fate = output_fate::left_as_it_was;
+            report.kept_in = std::move(finished.kept_in);
+            return report_rename_failure(console, report.kept_in, staged.target_path,
+                                         finished.error_number);
+        case platform::staged_end::failed:
+            report.fate = fate_of_failed_output(staged, report);
+            report_output_reason(console, report.output_name, finished.error_number);
+            report_output_fate(console, report.output_name, report.fate);
+            return status::write_failed;
+        case platform::staged_end::committed:
+            break;
     }
     report.replaced = any_record || !staged.existed;
     report.traces_in_output = report.traces_written;
@@ -231,23 +226,26 @@ int settle_output(platform::staged_output& staged, int status, int signal_number
 int convert_or_report(int argc, const char* const* argv, work_buffers& buffers, std::FILE* console,
                       run_report& report) {
     platform::staged_output staged;
-    int status = status::completed;
+    survey::run_end end = survey::run_end::completed;
     int signal_number = 0;
     try {
-        status = convert(argc, argv, buffers, console, report, staged);
+        end = convert(argc, argv, buffers, console, report, staged);
     } catch (const fatal_error& fatal) {
-        status = fatal.status;
+        end = fatal.end;
     } catch (const keywords::dictionary_error& error) {
-        status = report_fatal(console, error, argv[1], argv[2]);
+        report_fatal(console, error, argv[1], argv[2]);
+        end = survey::end_of(error.fault);
     } catch (const segy::write_error& error) {
         // A write that a stopping signal broke off is the signal's, not a failure of the disk.
-        if (platform::pending_interrupt() == 0)
-            status = report_fatal(console, error, report.output_name);
+        if (platform::pending_interrupt() == 0) {
+            report_fatal(console, error, report.output_name);
+            end = survey::run_end::write_failed;
+        }
         report.whole_traces_taken = error.trace_number == 0 ? 0 : error.trace_number - 1;
     } catch (const interrupted& stop) {
         signal_number = stop.signal_number;
     }
-    return settle_output(staged, status, signal_number, console, report);
+    return settle_output(staged, end, signal_number, console, report);
 }
 
 bool asks_for(int argc, const char* const* argv, std::string_view option) {

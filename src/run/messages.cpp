@@ -7,12 +7,14 @@
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "seg2/seg2_file.h"
+#include "words/fixed_texts.h"
+#include "words/reasons.h"
 
 namespace trimbora::run {
 
 namespace {
-[[noreturn]] void stop(int status) {
-    throw fatal_error{status};
+[[noreturn]] void stop(survey::run_end end) {
+    throw fatal_error{survey::exit_status(end), end};
 }
 
 // The output's name and the system's words for why it failed, before the fixed lines.
@@ -21,63 +23,14 @@ void print_output_reason(std::FILE* console, const std::string& output_name, int
                  platform::error_text(error_number).c_str());
 }
 
-// Where in a SEG-2 file a read was.
-std::string place_in_file(survey::block part, std::int32_t trace) {
-    const std::string in_trace = "trace " + std::to_string(trace);
-    switch (part) {
-        case survey::block::file_descriptor:
-            return "file descriptor block";
-        case survey::block::file_strings:
-            return "file strings";
-        case survey::block::trace_descriptor:
-            return in_trace + " descriptor block";
-        case survey::block::trace_strings:
-            return in_trace + " strings";
-        case survey::block::trace_data:
-            return in_trace + " data block";
-    }
-    return "file";
+// Prints a text of src/words as a line (or lines).
+void print_line(std::FILE* console, const std::string& text) {
+    std::fprintf(console, "%s\n", text.c_str());
 }
 
-// The reason line of a fault that stops the run: what the file held where it went wrong.
-void print_stop_reason(std::FILE* console, const survey::run_stop& stop) {
-    const char* name = stop.name.c_str();
-    const seg2::format_error& error = stop.error;
-    switch (error.fault) {
-        case seg2::format_fault::not_seg2:
-            if (error.first_byte_count == 0)
-                std::fprintf(console, "%s: empty\n", name);
-            else if (error.first_byte_count == 1)
-                std::fprintf(console, "%s: 1 byte long\n", name);
-            else
-                std::fprintf(console, "%s: first two bytes %02X %02X, not 55 3A or 3A 55\n", name,
-                             error.first_bytes[0], error.first_bytes[1]);
-            break;
-        case seg2::format_fault::too_many_traces:
-        case seg2::format_fault::negative_trace_count:
-            // A sub-block size above 32767 is read as a negative number, and so is its count.
-            if (error.pointer_count < 0)
-                std::fprintf(console,
-                             "%s: pointer count %lld (a pointer sub-block of %u bytes, read as a "
-                             "signed number), trace count %lld\n",
-                             name, static_cast<long long>(error.pointer_count),
-                             static_cast<unsigned>(error.pointer_block_bytes),
-                             static_cast<long long>(error.trace_count));
-            else
-                std::fprintf(console, "%s: pointer count %lld, trace count %lld\n", name,
-                             static_cast<long long>(error.pointer_count),
-                             static_cast<long long>(error.trace_count));
-            break;
-        case seg2::format_fault::bad_trace_block_id:
-            std::fprintf(console, "%s: trace %d descriptor block id %x, not 4422 or 2244\n", name,
-                         static_cast<int>(stop.trace), static_cast<unsigned>(error.detail));
-            break;
-        case seg2::format_fault::too_many_samples:
-            std::fprintf(console, "%s: trace %d holds %lld samples, more than %u\n", name,
-                         static_cast<int>(stop.trace), static_cast<long long>(error.detail),
-                         static_cast<unsigned>(seg2::max_samples));
-            break;
-    }
+// An input's reason line: its name, and what was wrong with it.
+void print_reason(std::FILE* console, const std::string& name, const std::string& reason) {
+    print_line(console, words::reason_line(name, reason));
 }
 }  // namespace
 
@@ -94,35 +47,36 @@ int report_unexpected_failure(std::FILE* console, const char* what) {
 }
 
 void fail_out_of_memory(std::FILE* console) {
-    stop(report_out_of_memory(console));
+    report_out_of_memory(console);
+    stop(survey::run_end::out_of_memory);
 }
 
 void fail_usage(std::FILE* console) {
     std::fputs("Usage: trimbora first_seg2file number_of_files [shot_number]\n", console);
-    stop(status::usage);
+    stop(survey::run_end::usage);
 }
 
 void fail_invalid_name(std::FILE* console, const char* first_file_name) {
     std::fprintf(console, "nom fichier seg2 %s invalide\n", first_file_name);
-    stop(status::invalid_name);
+    stop(survey::run_end::invalid_name);
 }
 
 void fail_sequence_too_long(std::FILE* console, long long last_file_number) {
     std::fprintf(console, "Last file number %lld is greater than 32767. Can not continue\n",
                  last_file_number);
-    stop(status::sequence_too_long);
+    stop(survey::run_end::sequence_too_long);
 }
 
 void fail_output_is_input(std::FILE* console, const std::string& output_name) {
     std::fprintf(console, "Output file %s is also an input file\n", output_name.c_str());
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
-    stop(status::output_open_failed);
+    stop(survey::run_end::output_open_failed);
 }
 
 void fail_output_open(std::FILE* console, const std::string& output_name, int error_number) {
     print_output_reason(console, output_name, error_number);
     std::fputs("**OUTPUT FILE OPEN FAILURE**\n     **ABORTING**\n", console);
-    stop(status::output_open_failed);
+    stop(survey::run_end::output_open_failed);
 }
 
 int print_help(std::FILE* console) {
@@ -193,33 +147,12 @@ int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
 }
 
 int report_fatal(std::FILE* console, const seg2::format_error& error) {
-    switch (error.fault) {
-        case seg2::format_fault::not_seg2:
-            std::fputs("Not SEG-2 data can not continue\n", console);
-            break;
-        case seg2::format_fault::too_many_traces:
-            std::fputs("Number of traces greater than number of trace pointers.\n", console);
-            std::fprintf(console, "Number of pointers = %d\n", static_cast<int>(error.detail));
-            std::fputs("Due to this inconsistency processing must stop\n", console);
-            break;
-        case seg2::format_fault::negative_trace_count:
-            std::fprintf(console, "Number of traces %d is negative. Processing must stop\n",
-                         static_cast<int>(error.detail));
-            break;
-        case seg2::format_fault::bad_trace_block_id:
-            // The two bytes as read, least significant first: 84 C2 prints as c284.
-            std::fprintf(console, "Not SEG-2 data. Can not process %x\n",
-                         static_cast<unsigned>(error.detail));
-            break;
-        case seg2::format_fault::too_many_samples:
-            std::fputs("I'm sorry. Your data contains more samples than I can handle\n", console);
-            break;
-    }
+    print_line(console, words::stop_lines(error));
     return survey::exit_status(survey::end_of(error.fault));
 }
 
 int report_stop(std::FILE* console, const survey::run_stop& stop) {
-    print_stop_reason(console, stop);
+    print_reason(console, stop.name, words::stop_reason(stop));
     return report_fatal(console, stop.error);
 }
 
@@ -279,47 +212,31 @@ void report_output_reason(std::FILE* console, const std::string& output_name, in
 }
 
 void report_input_open_failure(std::FILE* console, const survey::missing_file& missing) {
-    const char* name = missing.name.c_str();
     std::fputs("\n", console);
-    std::fprintf(console, "%s: %s", name,
-                 missing.not_regular ? "not a regular file"
-                                     : platform::error_text(missing.error_number).c_str());
-    if (!missing.other_case.empty())
-        std::fprintf(console, " (there is %s: give the first name with its extension, %s)",
-                     missing.other_case.c_str(), missing.other_case_first.c_str());
-    std::fputs("\n", console);
-    std::fprintf(console, "*** SYSTEM REPORTS ERROR OPENING FILE %s***\n", name);
-    std::fputs("Skipping to next file number.\n", console);
+    print_reason(console, missing.name, words::open_failure_reason(missing));
+    print_line(console, words::open_failure_lines(missing.name));
 }
 
 void report_cut_short(std::FILE* console, const survey::cut_short_file& cut) {
-    const char* name = cut.name.c_str();
-    const std::string place = place_in_file(cut.block, cut.trace);
-    if (cut.needed_offset == 0)
-        std::fprintf(console, "%s: %s: a string length of 1 or below 0\n", name, place.c_str());
-    else
-        std::fprintf(console, "%s: %s: offset %llu lies past the end of the file (%llu bytes)\n",
-                     name, place.c_str(), static_cast<unsigned long long>(cut.needed_offset),
-                     static_cast<unsigned long long>(cut.file_size));
-    std::fprintf(console, "File %s is cut short or damaged. Skipping to next file number.\n", name);
+    print_reason(console, cut.name, words::cut_short_reason(cut));
+    print_line(console, words::cut_short_line(cut.name));
 }
 
 void report_invalid_data_format(std::FILE* console, const survey::unknown_data_format& unknown) {
-    std::fprintf(console, "%s: trace %d data format code %u, not 1 to 5\n", unknown.name.c_str(),
-                 static_cast<int>(unknown.trace), unknown.code);
+    print_reason(console, unknown.name, words::data_format_reason(unknown));
     report_invalid_data_format(console, unknown.code);
 }
 
 void report_invalid_data_format(std::FILE* console, unsigned data_format_code) {
-    std::fprintf(console, "Data type %u not available/valid\n", data_format_code);
+    print_line(console, words::data_format_line(data_format_code));
 }
 
 void report_no_match(std::FILE* console, std::string_view text) {
-    std::fprintf(console, "No match found for %.*s\n", static_cast<int>(text.size()), text.data());
+    print_line(console, words::no_match_line(text));
 }
 
 void report_undefined_function(std::FILE* console, int function_code) {
-    std::fprintf(console, "Function %d not defined.\n", function_code);
+    print_line(console, words::undefined_function_line(function_code));
 }
 
 void report_keyword_event(std::FILE* console, const keywords::keyword_event& event) {

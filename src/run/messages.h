@@ -13,7 +13,8 @@
 #include "survey/walk_events.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
-// output; a fatal message is followed by the end of the run with its status.
+// output; a fatal message is followed by the end of the run with its status. What it says of an
+// input is built in src/words, which trimbora-strings quotes.
 namespace trimbora::run {
 
 // The statuses, from the walk's one table of how a run ends.
@@ -38,9 +39,11 @@ inline constexpr int bad_trace_block_id = exit_status(run_end::bad_trace_block_i
 inline constexpr int too_many_samples = exit_status(run_end::too_many_samples);
 }  // namespace status
 
-// Thrown after a fatal message has been printed; caught once, where the run returns its status.
+// Thrown after a fatal message has been printed; caught once, where the run decides what becomes
+// of its output and returns its status.
 struct fatal_error {
     int status;
+    survey::run_end end;
 };
 
 // Thrown where the run notices that a signal asked it to stop; caught once, where the run decides

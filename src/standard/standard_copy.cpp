@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/staged_output.h"
 #include "segy/byte_numbers.h"
@@ -32,7 +33,7 @@ struct copy_output {
     copy_output& operator=(const copy_output&) = delete;
     ~copy_output() {
         writer.reset();
-        platform::discard_staged_output(file);
+        platform::finish_staged_output(file, false, false);
     }
 };
 
@@ -157,14 +158,12 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     if (o.file.in_place && platform::regular_file_size(fd, size) &&
         !platform::truncate_to(fd, o.written))
         fail(refusal_kind::write_failed, errno);
-    const platform::staged_result committed = platform::commit_staged_output(o.file);
-    if (committed.failed == platform::staged_step::rename) {
-        // The temporary holds the whole copy, and the line names it: it is not discarded.
-        std::string kept = std::move(o.file.temporary_path);
-        o.file.temporary_path.clear();
-        throw refusal{refusal_kind::rename_failed, committed.error_number, std::move(kept)};
-    }
-    if (!committed) fail(refusal_kind::write_failed, committed.error_number);
+    platform::finished_output finished = platform::finish_staged_output(o.file, true, true);
+    if (finished.end == platform::staged_end::kept_in_temporary)
+        throw refusal{refusal_kind::rename_failed, finished.error_number,
+                      std::move(finished.kept_in)};
+    if (finished.end != platform::staged_end::committed)
+        fail(refusal_kind::write_failed, finished.error_number);
     return summary;
 }
 

@@ -59,6 +59,7 @@ const char* fault_name(file_fault fault) {
     return "fault";
 }
 
+// The converter's reason, where the walk gave one; a trace's own fault needs no summary before it.
 std::string fault_words(const file_problem& problem) {
     const std::string where = problem.trace == 0 ? std::string("in the file descriptor block")
                                                  : "in trace " + std::to_string(problem.trace);
@@ -72,6 +73,7 @@ std::string fault_words(const file_problem& problem) {
             return "cut short or damaged " + where +
                    " (it ends inside a block, or holds impossible lengths)";
         case file_fault::data_format:
+            if (!problem.reason.empty()) return problem.reason;
             return "data format code " + detail + " " + where + " is not 1 to 5";
         case file_fault::not_seg2:
             return "not SEG-2 data (no file descriptor block id)" + reason;
@@ -85,8 +87,10 @@ std::string fault_words(const file_problem& problem) {
         case file_fault::negative_trace_count:
             return "a negative trace count (" + detail + ")" + reason;
         case file_fault::bad_trace_block_id:
-            return "no trace descriptor block id " + where + reason;
+            if (!problem.reason.empty()) return problem.reason;
+            return "no trace descriptor block id " + where;
         case file_fault::too_many_samples:
+            if (!problem.reason.empty()) return problem.reason;
             return std::to_string(problem.detail) + " samples " + where + ", more than 65535";
     }
     return "damaged";

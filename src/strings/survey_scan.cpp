@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "keywords/token_scanner.h"
-#include "platform/error_text.h"
 #include "seg2/decode_samples.h"
 #include "seg2/format_error.h"
 #include "segy/header_record.h"
@@ -21,6 +19,7 @@
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
 #include "survey/survey_walk.h"
+#include "words/reasons.h"
 
 namespace trimbora::strings {
 
@@ -247,72 +246,6 @@ file_fault fault_of(seg2::format_fault fault) {
     return file_fault::not_seg2;
 }
 
-// The converter's reasons for each fault, so that the report says as much.
-std::string open_reason(const survey::missing_file& missing) {
-    std::string reason = missing.not_regular ? std::string("not a regular file")
-                                             : platform::error_text(missing.error_number);
-    if (!missing.other_case.empty())
-        reason += " (there is " + missing.other_case +
-                  ": give the first name with its extension, " + missing.other_case_first + ")";
-    return reason;
-}
-
-std::string cut_reason(const survey::cut_short_file& cut) {
-    const std::string in_trace = "trace " + std::to_string(cut.trace);
-    std::string place;
-    switch (cut.block) {
-        case survey::block::file_descriptor:
-            place = "the file descriptor block";
-            break;
-        case survey::block::file_strings:
-            place = "the file strings";
-            break;
-        case survey::block::trace_descriptor:
-            place = in_trace + " descriptor block";
-            break;
-        case survey::block::trace_strings:
-            place = in_trace + " strings";
-            break;
-        case survey::block::trace_data:
-            place = in_trace + " data block";
-            break;
-    }
-    if (cut.needed_offset == 0) return place + ": a string length of 1 or below 0";
-    return place + ": offset " + std::to_string(cut.needed_offset) +
-           " lies past the end of the file (" + std::to_string(cut.file_size) + " bytes)";
-}
-
-std::string stop_reason(const survey::run_stop& stop) {
-    const seg2::format_error& error = stop.error;
-    switch (error.fault) {
-        case seg2::format_fault::not_seg2: {
-            if (error.first_byte_count == 0) return "empty";
-            if (error.first_byte_count == 1) return "1 byte long";
-            char bytes[64];
-            std::snprintf(bytes, sizeof bytes, "first two bytes %02X %02X, not 55 3A or 3A 55",
-                          error.first_bytes[0], error.first_bytes[1]);
-            return bytes;
-        }
-        case seg2::format_fault::too_many_traces:
-        case seg2::format_fault::negative_trace_count:
-            return "pointer count " + std::to_string(error.pointer_count) +
-                   (error.pointer_count < 0
-                        ? " (a pointer sub-block of " + std::to_string(error.pointer_block_bytes) +
-                              " bytes, read as a signed number)"
-                        : std::string()) +
-                   ", trace count " + std::to_string(error.trace_count);
-        case seg2::format_fault::bad_trace_block_id: {
-            char id[48];
-            std::snprintf(id, sizeof id, "id %x, not 4422 or 2244",
-                          static_cast<unsigned>(error.detail));
-            return id;
-        }
-        case seg2::format_fault::too_many_samples:
-            return {};
-    }
-    return {};
-}
-
 // trimbora-strings' side of the walk: it records, writing nothing.
 struct scan_observer {
     scan_state& scan;
@@ -331,7 +264,8 @@ struct scan_observer {
     void file_missing(const survey::missing_file& missing) {
         ++scan.report.files_missing;
         scan.report.files.pop_back();  // facts are kept for the files that open
-        scan.on_problem({missing.name, file_fault::missing, 0, 0, open_reason(missing)});
+        scan.on_problem(
+            {missing.name, file_fault::missing, 0, 0, words::open_failure_reason(missing)});
     }
     void string_read(const survey::string_read& read) { on_string(scan, read); }
     void keyword_applied(const keywords::keyword_event& event) { on_keyword_event(scan, event); }
@@ -369,10 +303,12 @@ struct scan_observer {
         scan.output_size += trace_header_bytes + 4u * std::uint64_t{trace.sample_count};
     }
     void file_cut_short(const survey::cut_short_file& cut) {
-        scan.on_problem({cut.name, file_fault::cut_short, cut.trace, 0, cut_reason(cut)});
+        scan.on_problem(
+            {cut.name, file_fault::cut_short, cut.trace, 0, words::cut_short_reason(cut)});
     }
     void data_format_unknown(const survey::unknown_data_format& unknown) {
-        scan.on_problem({unknown.name, file_fault::data_format, unknown.trace, unknown.code, {}});
+        scan.on_problem({unknown.name, file_fault::data_format, unknown.trace, unknown.code,
+                         words::data_format_reason(unknown)});
     }
     // Reads on: the report covers every file, and says where a conversion stops.
     bool run_stopped(const survey::run_stop& stop) {
@@ -385,7 +321,7 @@ struct scan_observer {
         // Faults of the file descriptor leave nothing of the file read.
         scan.file_read = stop.block != survey::block::file_descriptor;
         scan.on_problem({stop.name, fault_of(stop.error.fault), stop.trace, stop.error.detail,
-                         stop_reason(stop)});
+                         words::stop_reason(stop)});
         return true;
     }
     void file_ended(const survey::file_end&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keywords/dictionary_error.h"
 #include "seg2/format_error.h"
 
 // How a conversion ends, and the one table from that to the converter's exit status. The
@@ -56,6 +57,40 @@ constexpr int exit_status(run_end end) {
             return -1;
     }
     return 1;
+}
+
+// Whether what a run wrote takes the output's name. A run that read its files to the end keeps
+// its output (empty when nothing was converted), and so does a stop at an input's fault: every
+// record before the fault is whole. A run that could not begin, or whose output failed, leaves
+// the file of that name as it was.
+constexpr bool keeps_output(run_end end) {
+    switch (end) {
+        case run_end::completed:
+        case run_end::nothing_converted:
+        case run_end::not_seg2:
+        case run_end::too_many_traces:
+        case run_end::negative_trace_count:
+        case run_end::bad_trace_block_id:
+        case run_end::too_many_samples:
+            return true;
+        case run_end::usage:
+        case run_end::invalid_name:
+        case run_end::sequence_too_long:
+        case run_end::output_open_failed:
+        case run_end::dictionary_missing:
+        case run_end::too_many_parameters:
+        case run_end::write_failed:
+        case run_end::close_failed:
+        case run_end::out_of_memory:
+            return false;
+    }
+    return false;
+}
+
+// The end a dictionary the converter refuses gives it.
+constexpr run_end end_of(keywords::dictionary_fault fault) {
+    return fault == keywords::dictionary_fault::too_many_parameters ? run_end::too_many_parameters
+                                                                    : run_end::dictionary_missing;
 }
 
 // The end a SEG-2 file's fault gives a conversion.

@@ -453,6 +453,29 @@ TEST(CompanionOutput, AStoppingSignalLeavesOutAsItWas) {
     }
 }
 
+// OUT's name taken by a folder while the output is written: the rename fails, and the line names
+// the temporary, which is left holding the whole output.
+TEST(CompanionOutput, AFailedRenameKeepsTheTemporaryItNames) {
+    for (const writer& w : writers()) {
+        SCOPED_TRACE(w.name);
+        writer_scene s(w);
+        run_options options;
+        options.faults = {{"AT_WRITE", "1"}, {"FOLDER", "o/" + w.output}};
+        const run_result r = run_program(w.path, s.dir.path, w.args, options);
+        EXPECT_NE(r.status, 0);
+        const std::string said = "cannot rename ";
+        const std::size_t from = r.errors.find(said);
+        ASSERT_NE(from, std::string::npos) << r.errors;
+        const std::size_t start = from + said.size();
+        const std::string kept = r.errors.substr(start, r.errors.find(" to ", start) - start);
+        EXPECT_TRUE(is_temporary(kept)) << r.errors;
+        ASSERT_TRUE(fs::exists(s.dir / kept)) << r.errors;
+        EXPECT_NE(r.errors.find(" to o/" + w.output + ": Is a directory"), std::string::npos)
+            << r.errors;
+        expect_written(w, s.dir / kept, "the temporary the line names");
+    }
+}
+
 // A write blocked on a FIFO whose reader reads nothing still ends on a signal: no hang, the
 // line, the end by the signal.
 TEST(CompanionOutput, ASignalEndsAWriteBlockedOnAFifo) {

@@ -279,15 +279,20 @@ void PrintTo(const fatal_case& c, std::ostream* os) {
 
 class FatalInputTest : public Seg2RunTest, public ::testing::WithParamInterface<fatal_case> {};
 
-// A malformed file ends the whole run; what was written before it stays.
+// A malformed file ends the whole run; what was written before it stays, replacing the output
+// of an earlier run, and no temporary is left.
 TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
     const fatal_case& c = GetParam();
     seg2(1001, file_of(byte_order::big, {int16_trace({5})}));
     seg2(1002, c.bytes());
     seg2(1003, file_of(byte_order::big, {int16_trace({6})}));
+    write_text(dir / "1001.sgy", "an earlier run's output");
     const run_result r = run({"1001", "3"});
     EXPECT_EQ(r.output, c.output);
     EXPECT_EQ(r.status, c.status);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos)
+            << entry.path();
     const auto written = traces_of(dir / "1001.sgy");
     ASSERT_EQ(written.size(), 1 + c.traces_kept);
     EXPECT_EQ(written[0].samples, ibm({5}));

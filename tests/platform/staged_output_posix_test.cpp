@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/finish_staged_output.h"
 #include "support/test_files.h"
 
 namespace trimbora::platform {
@@ -191,6 +192,26 @@ TEST(StagedOutput, AnExistingFileThatMayNotBeWrittenIsRefused) {
     }));
     EXPECT_EQ(text_of(name), "protected");
     EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
+}
+
+// As a program finishes it: the temporary is handed over in `kept_in` and no later discard of the
+// staged output removes the file the program's message names.
+TEST(StagedOutput, FinishingAfterAFailedRenameHandsOverTheTemporary) {
+    temp_dir dir;
+    const fs::path name = dir / "1001.sgy";
+    staged_output out = open_staged_output(name.string());
+    ASSERT_GE(out.descriptor, 0);
+    const std::string temporary = out.temporary_path;
+    write_whole(out.descriptor, "whole conversion");
+    fs::create_directories(name / "inside");
+    const finished_output result = finish_staged_output(out, true, true);
+    EXPECT_EQ(result.end, staged_end::kept_in_temporary);
+    EXPECT_EQ(result.failed, staged_step::rename);
+    EXPECT_EQ(result.error_number, EISDIR);
+    EXPECT_EQ(result.kept_in, temporary);
+    EXPECT_FALSE(out.temporary_exists());
+    finish_staged_output(out, false, true);
+    EXPECT_EQ(text_of(temporary), "whole conversion");
 }
 
 TEST(StagedOutput, AFailedRenameKeepsTheTemporary) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/error_text.h"
+#include "platform/finish_staged_output.h"
 #include "support/test_files.h"
 
 namespace trimbora::platform {
@@ -82,44 +83,53 @@ TEST(StagedOutput, EachEndingLeavesTheOldFileOrTheWholeNewOneAndNoTemporary) {
         {"an empty commit keeps a file that appeared since the open", nullptr, other_run,
          ending::commit_empty, other_run},
     };
-    for (const fate_case& c : cases) {
-        SCOPED_TRACE(c.about);
-        temp_dir dir;
-        const fs::path name = dir / "1001.sgy";
-        if (c.before) write_text(name, c.before);
-        staged_output out = open_staged_output(utf8_of(name));
-        ASSERT_GE(out.descriptor, 0) << error_text(out.error_number);
-        EXPECT_FALSE(out.in_place);
-        EXPECT_EQ(out.existed, c.before != nullptr);
-        EXPECT_EQ(fs::path(out.temporary_path).filename().string(), temporary_for("1001.sgy"));
-        EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
-        write_whole(out.descriptor, conversion);
-        if (c.meanwhile) write_text(name, c.meanwhile);
-        // Until the end the name holds what it held, whatever was written.
-        if (const char* held = c.meanwhile ? c.meanwhile : c.before)
-            EXPECT_EQ(text_of(name), held);
-        else
-            EXPECT_FALSE(fs::exists(name));
-        switch (c.end) {
-            case ending::commit:
-                EXPECT_TRUE(commit_staged_output(out));
-                break;
-            case ending::discard:
-                discard_staged_output(out);
-                break;
-            case ending::commit_empty:
-                EXPECT_TRUE(commit_empty_staged_output(out));
-                break;
+    // Each row by the step itself, and as a program finishes it: keep or not, any record or none.
+    for (const bool finished : {false, true})
+        for (const fate_case& c : cases) {
+            SCOPED_TRACE(std::string(c.about) + (finished ? ", finished" : ""));
+            temp_dir dir;
+            const fs::path name = dir / "1001.sgy";
+            if (c.before) write_text(name, c.before);
+            staged_output out = open_staged_output(utf8_of(name));
+            ASSERT_GE(out.descriptor, 0) << error_text(out.error_number);
+            EXPECT_FALSE(out.in_place);
+            EXPECT_EQ(out.existed, c.before != nullptr);
+            EXPECT_EQ(fs::path(out.temporary_path).filename().string(), temporary_for("1001.sgy"));
+            EXPECT_EQ(fs::path(out.temporary_path).parent_path(), dir.path);
+            write_whole(out.descriptor, conversion);
+            if (c.meanwhile) write_text(name, c.meanwhile);
+            // Until the end the name holds what it held, whatever was written.
+            if (const char* held = c.meanwhile ? c.meanwhile : c.before)
+                EXPECT_EQ(text_of(name), held);
+            else
+                EXPECT_FALSE(fs::exists(name));
+            if (finished) {
+                const finished_output result = finish_staged_output(out, c.end != ending::discard,
+                                                                    c.end != ending::commit_empty);
+                EXPECT_EQ(result.end,
+                          c.end == ending::discard ? staged_end::discarded : staged_end::committed);
+                EXPECT_EQ(result.kept_in, "");
+            } else
+                switch (c.end) {
+                    case ending::commit:
+                        EXPECT_TRUE(commit_staged_output(out));
+                        break;
+                    case ending::discard:
+                        discard_staged_output(out);
+                        break;
+                    case ending::commit_empty:
+                        EXPECT_TRUE(commit_empty_staged_output(out));
+                        break;
+                }
+            EXPECT_EQ(out.descriptor, -1);
+            EXPECT_FALSE(out.temporary_exists());
+            if (c.after) {
+                EXPECT_EQ(text_of(name), c.after);
+                EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
+            } else {
+                EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
+            }
         }
-        EXPECT_EQ(out.descriptor, -1);
-        EXPECT_FALSE(out.temporary_exists());
-        if (c.after) {
-            EXPECT_EQ(text_of(name), c.after);
-            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"1001.sgy"});
-        } else {
-            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{});
-        }
-    }
 }
 
 struct refusal_case {

@@ -1,10 +1,12 @@
 // What trimbora-strings predicts of a conversion (the traces written, the file and trace where it
 // stops, its exit status) against the built converter run on the same survey: its real exit
-// status and the traces its output file holds, read back by the test SEG-Y reader. One row per
-// way a run can stop or skip a file, in the first, a middle and the last file.
+// status and the traces its output file holds, read back by the test SEG-Y reader; and what each
+// says of a damaged file, the converter's reason line found in trimbora-strings' report. One row
+// per way a run can stop or skip a file, in the first, a middle and the last file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +40,7 @@ enum class damage {
     cut_in_trace_descriptor,  // of `trace`
     cut_in_trace_strings,     // of `trace`
     cut_in_trace_data,        // of `trace`
+    string_length_of_one,     // an impossible string length in `trace`'s strings
 };
 
 struct file_spec {
@@ -107,6 +110,9 @@ void write_file(const temp_dir& dir, int file_number, const file_spec& planted) 
         case damage::data_format:
             trace.format = 9;
             break;
+        case damage::string_length_of_one:
+            trace.strings.insert(trace.strings.begin(), string_entry("NOTE", 1));
+            break;
         default:
             break;
     }
@@ -168,12 +174,16 @@ prediction predict(const run_result& strings) {
 
 class ConversionAgreement : public ::testing::TestWithParam<agreement_case> {};
 
-TEST_P(ConversionAgreement, StringsPredictsTheConvertersStatusAndTraces) {
-    const agreement_case& c = GetParam();
-    temp_dir dir;
+void write_survey(const temp_dir& dir, const agreement_case& c) {
     std::filesystem::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
     for (std::size_t i = 0; i < c.files.size(); ++i)
         write_file(dir, 1001 + static_cast<int>(i), c.files[i]);
+}
+
+TEST_P(ConversionAgreement, StringsPredictsTheConvertersStatusAndTraces) {
+    const agreement_case& c = GetParam();
+    temp_dir dir;
+    write_survey(dir, c);
     const std::string count = std::to_string(c.files.size());
 
     const run_result strings = run_strings(dir.path, {"--csv", "1001", count});
@@ -211,6 +221,50 @@ TEST_P(ConversionAgreement, StringsPredictsTheConvertersStatusAndTraces) {
     }
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The converter's reason line of every damaged file it reaches (each before the stop, and the
+// stopping file) is "NAME: REASON"; trimbora-strings' report of that file holds the same REASON.
+TEST_P(ConversionAgreement, StringsGivesTheConvertersReasonForEachDamagedFile) {
+    const agreement_case& c = GetParam();
+    temp_dir dir;
+    write_survey(dir, c);
+    const std::string count = std::to_string(c.files.size());
+    const run_result strings = run_strings(dir.path, {"1001", count});
+    const run_result conversion = run_trimbora(dir.path, {"1001", count});
+    const std::string context =
+        "trimbora-strings:\n" + strings.output + strings.errors + "trimbora:\n" + conversion.output;
+    const std::vector<std::string> report = lines_of(strings.output);
+    const std::vector<std::string> said = lines_of(conversion.output);
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+        const int number = 1001 + static_cast<int>(i);
+        if (c.stop && number > c.stop->file_number) break;
+        if (c.files[i].what == damage::none) continue;
+        const std::string name = std::to_string(number) + ".dat: ";
+        const auto reason_line = std::find_if(
+            said.begin(), said.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+        ASSERT_NE(reason_line, said.end()) << name << "\n" << context;
+        const std::string reason = reason_line->substr(name.size());
+        // Whole: right after the name's ": ", or after a summary's ": " or " in ".
+        const auto quotes = [&](const std::string& l) {
+            return l.rfind(name, 0) == 0 && (l.find(": " + reason) != std::string::npos ||
+                                             l.find(" in " + reason) != std::string::npos);
+        };
+        EXPECT_TRUE(std::any_of(report.begin(), report.end(), quotes))
+            << "\"" << reason << "\" not in trimbora-strings' report of " << name << "\n"
+            << context;
+    }
+}
+
 const file_spec ok{};
 file_spec at(damage what, int trace = 1) {
     return {what, trace};
@@ -242,6 +296,7 @@ std::vector<agreement_case> agreement_cases() {
         {"CutInTraceData", {ok, at(damage::cut_in_trace_data, 2), ok, ok}, {}},
         {"CutInFirstTraceDataOfFirst", {at(damage::cut_in_trace_data), ok}, {}},
         {"CutInLastTraceDataOfLast", {ok, ok, at(damage::cut_in_trace_data, 3)}, {}},
+        {"StringLengthOfOneInTrace2", {ok, at(damage::string_length_of_one, 2), ok}, {}},
         // A skip, then a stop; two stops, the first decides.
         {"CutThenBadBlockId",
          {ok, at(damage::cut_in_trace_data, 2), at(damage::bad_block_id, 2)},

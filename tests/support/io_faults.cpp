@@ -4,16 +4,20 @@
 //   TRIMBORA_FAULT_AT_WRITE=N  or just before its N-th write to a file (descriptors above 2)
 //   TRIMBORA_FAULT_AT_CREATE=N or just before its N-th open that may create a file
 //   TRIMBORA_FAULT_TRUNCATE=SIZE:PATH  the fault cuts PATH to SIZE bytes
+//   TRIMBORA_FAULT_FOLDER=PATH         the fault makes PATH a folder that is not empty, a name
+//                                      no file can be renamed over
 //   TRIMBORA_FAULT_SIGNAL=SIGNO        the fault sends the program SIGNO
 //   TRIMBORA_FAULT_AFTER_MS=MS         ... MS milliseconds later (for a write that then blocks)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +35,11 @@ void fault_if_due(const char* variable, int count) {
         if (colon) {
             if (truncate(colon + 1, std::atoll(cut)) != 0) std::abort();
         }
+    }
+    if (const char* folder = std::getenv("TRIMBORA_FAULT_FOLDER")) {
+        char inside[4096];
+        std::snprintf(inside, sizeof inside, "%s/inside", folder);
+        if (mkdir(folder, 0755) != 0 || mkdir(inside, 0755) != 0) std::abort();
     }
     const char* signal = std::getenv("TRIMBORA_FAULT_SIGNAL");
     if (!signal) return;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "seg2/format_error.h"
+
+// The converter's fixed texts about its inputs and their strings: the lines after a reason line,
+// and what it says of a string the dictionary does not know. Each is given without its last line
+// end, so that a companion can quote it.
+namespace trimbora::words {
+
+// After an input that cannot be opened.
+std::string open_failure_lines(std::string_view name);
+// After an input cut short or damaged.
+std::string cut_short_line(std::string_view name);
+// After a trace whose data format code is not 1 to 5.
+std::string data_format_line(unsigned data_format_code);
+// After the fault of an input that stops the run.
+std::string stop_lines(const seg2::format_error& error);
+// A string that meets no dictionary row.
+std::string no_match_line(std::string_view text);
+// A string that meets a row whose function code is undefined.
+std::string undefined_function_line(int function_code);
+
+}  // namespace trimbora::words
