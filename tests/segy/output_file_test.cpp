@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/thread_waits.h"
+#include "platform/output_pipeline.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -117,7 +117,7 @@ TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
                 ASSERT_TRUE(close_output(o.out));
                 EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
                 EXPECT_TRUE(o.guard_intact());
-                EXPECT_EQ(o.out.writer, nullptr);  // joined once closed
+                EXPECT_FALSE(o.out.pipeline.threaded);  // joined once closed
             }
         }
     }
@@ -255,7 +255,7 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
             std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
             small_output o(1280, 3);
             ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-            ASSERT_NE(o.out.writer, nullptr);
+            ASSERT_TRUE(o.out.pipeline.threaded);
             write_reel_header(o.out, patterned_reel());
             try {
                 for (std::uint32_t t = 0; t < c.traces; ++t) {
