@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "platform/interrupts.h"
 #include "platform/output_pipeline.h"
 #include "platform/staged_output.h"
 
@@ -71,7 +73,10 @@ std::string write_png(cairo_surface_t* surface, const std::filesystem::path& pat
     platform::staged_output out = platform::open_staged_output(name);
     if (out.descriptor < 0) return "cannot write " + name + ": " + std::strerror(out.error_number);
     std::string cairo_failure;
-    const int error_number = write_png_to(surface, out.descriptor, cairo_failure);
+    int error_number = write_png_to(surface, out.descriptor, cairo_failure);
+    // A stopping signal ends the picture being written: it does not take the name.
+    if (error_number == 0 && cairo_failure.empty() && platform::pending_interrupt() != 0)
+        error_number = EINTR;
     if (error_number != 0 || !cairo_failure.empty()) {
         platform::discard_staged_output(out);
         return "cannot write " + name + ": " +

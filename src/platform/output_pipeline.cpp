@@ -58,13 +58,23 @@ const output_failure* failure_due(output_pipeline& p, std::uint64_t waited_for) 
     return p.reported ? &p.failure : nullptr;
 }
 
+// A regular file takes its bytes without waiting for a reader: a run that stops keeps what it
+// had written to one.
+bool never_waits(int descriptor) {
+    const int saved = errno;
+    std::uint64_t size = 0;
+    const bool regular = regular_file_size(descriptor, size);
+    errno = saved;
+    return regular;
+}
+
 }  // namespace
 
 std::size_t write_all(int descriptor, const void* data, std::size_t size, int& error_number) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        if (pending_interrupt() != 0) {
+        if (pending_interrupt() != 0 && !never_waits(descriptor)) {
             error_number = EINTR;
             break;
         }

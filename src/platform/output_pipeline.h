@@ -25,9 +25,10 @@ inline constexpr bool atomic_waits_wake = true;
 #endif
 
 // Writes the `size` bytes from `data`: how many the file took, and why it stopped in
-// `error_number` when fewer. A signal that breaks a write off is retried unless it asks the
-// program to stop, and a write is not begun once one has (EINTR then: a write on a FIFO might
-// never return); a write that takes nothing is a full device (ENOSPC).
+// `error_number` when fewer. A stopping signal ends a write that could wait for ever (EINTR): one
+// it broke off, and one not yet begun on anything but a regular file (a FIFO whose reader has
+// stopped reading, a device); any other signal's break is retried. A write that takes nothing is
+// a full device (ENOSPC).
 std::size_t write_all(int descriptor, const void* data, std::size_t size, int& error_number);
 
 inline constexpr std::size_t max_output_buffers = 8;

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/interrupts.h"
 #include "support/test_files.h"
 
 namespace trimbora::platform {
@@ -130,6 +133,74 @@ TEST(OutputPipeline, WritesTheSameBytesToAPipeOnAThreadAndInline) {
         ::close(ends[0]);
         EXPECT_EQ(read, expected);
     }
+}
+
+void ignore_signal(int) {}
+
+// One rule for signals: a stopping one ends a write that could wait for ever, one it broke off or
+// one not yet begun on a pipe, but not a regular file's; another signal's break is retried.
+TEST(OutputPipeline, WriteAllStopsForAStoppingSignalOnlyWhereTheWriteCouldWait) {
+    install_interrupt_handlers();
+    struct sigaction other {};
+    other.sa_handler = ignore_signal;  // without SA_RESTART: a blocked write returns EINTR
+    ASSERT_EQ(::sigaction(SIGUSR1, &other, nullptr), 0);
+    enum class when { before, while_blocked };
+    struct signal_case {
+        const char* about;
+        int signal_number;
+        when sent;
+        bool pipe;
+        bool all_taken;
+    };
+    const std::vector<unsigned char> data(256 << 10, 0x5A);
+    for (const signal_case& c :
+         {signal_case{"stopping, before, a file", SIGTERM, when::before, false, true},
+          signal_case{"stopping, before, a pipe", SIGTERM, when::before, true, false},
+          signal_case{"stopping, while blocked on a pipe", SIGINT, when::while_blocked, true,
+                      false},
+          signal_case{"another, while blocked on a pipe", SIGUSR1, when::while_blocked, true,
+                      true}}) {
+        SCOPED_TRACE(c.about);
+        clear_pending_interrupt();
+        testing::temp_dir dir;
+        int ends[2] = {-1, -1};
+        if (c.pipe) {
+            ASSERT_EQ(::pipe(ends), 0);
+        } else {
+            ends[1] = open_for_writing((dir / "out").string());
+            ASSERT_GE(ends[1], 0);
+        }
+        if (c.sent == when::before) ::raise(c.signal_number);
+        const pthread_t writer = ::pthread_self();
+        std::vector<unsigned char> read;
+        std::thread other_side([&] {
+            if (c.sent == when::while_blocked) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ::pthread_kill(writer, c.signal_number);
+            }
+            if (!c.pipe) return;
+            // Drains the pipe once the writer is done or still writing, after the signal.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            unsigned char chunk[4096];
+            for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;)
+                read.insert(read.end(), chunk, chunk + n);
+        });
+        int error_number = 0;
+        const std::size_t taken = write_all(ends[1], data.data(), data.size(), error_number);
+        ::close(ends[1]);
+        other_side.join();
+        if (c.pipe) ::close(ends[0]);
+        if (c.all_taken) {
+            EXPECT_EQ(taken, data.size());
+            EXPECT_EQ(error_number, 0);
+        } else {
+            EXPECT_LT(taken, data.size());
+            EXPECT_EQ(error_number, EINTR);
+        }
+        const std::size_t arrived = c.pipe ? read.size() : testing::read_bytes(dir / "out").size();
+        EXPECT_EQ(arrived, taken);
+    }
+    clear_pending_interrupt();
 }
 
 // Writes made to fail from `limit` bytes on, with EFBIG.

@@ -226,14 +226,13 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     }
 }
 
-// With the output's thread a failed write is reported when its buffer is to be filled again (of
-// three buffers, two hand-overs later: the seventh trace's append here), however fast the thread
-// was, or at the flush, and names the same record; nothing gathered after it reaches the file,
-// also when the output is given up before the failure was reported. A buffer holds two traces:
-// the third trace's append hands the first two over. Pausing after each trace leaves the thread
-// time to fail before the next hand-over, which must not report it sooner.
+// With the output's thread, and as well without one, a failed write is reported when its buffer is
+// to be filled again (of three buffers, two hand-overs later: the seventh trace's append here),
+// however fast the thread was, or at the flush, and names the same record; nothing gathered after
+// it reaches the file, also when the output is given up before the failure was reported. A buffer
+// holds two traces: the third trace's append hands the first two over. Pausing after each trace
+// leaves the thread time to fail before the next hand-over, which must not report it sooner.
 TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
-    if (!platform::atomic_waits_wake) GTEST_SKIP() << "outputs are written on one thread here";
     enum class report { at_once, never };
     struct writer_case {
         std::uint32_t traces;
@@ -256,7 +255,7 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
             std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
             small_output o(1280, 3);
             ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-            ASSERT_TRUE(o.out.pipeline.threaded);
+            ASSERT_EQ(o.out.pipeline.threaded, platform::atomic_waits_wake);
             write_reel_header(o.out, patterned_reel());
             try {
                 for (std::uint32_t t = 0; t < c.traces; ++t) {
