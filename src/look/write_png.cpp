@@ -1,42 +1,55 @@
 #include "look/write_png.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
+#include "platform/output_pipeline.h"
 #include "platform/staged_output.h"
 
 namespace trimbora::look {
 
 namespace {
 
-// Where cairo's PNG stream goes: a file descriptor, and the errno of the write that failed, so
-// that the message gives the system's reason rather than cairo's generic one.
+// Where cairo's PNG stream goes: a pipeline of one buffer over the file descriptor, and the errno
+// of the write that failed, so that the message gives the system's reason rather than cairo's
+// generic one.
 struct png_sink {
-    int fd = -1;
+    static constexpr std::size_t buffer_bytes = 64 << 10;
+    explicit png_sink(int fd) : pipeline(buffer.data(), buffer_bytes, 1) {
+        platform::start_output(pipeline, fd, false);
+    }
+    std::array<unsigned char, buffer_bytes> buffer;
+    platform::output_pipeline pipeline;
+    std::size_t used = 0;
     int error_number = 0;
 };
+
+bool failed(png_sink& sink, const platform::output_failure* failure) {
+    if (failure) sink.error_number = failure->error_number;
+    return failure != nullptr;
+}
+
+bool hand_over(png_sink& sink) {
+    return sink.used > 0 &&
+           failed(sink, platform::hand_over(sink.pipeline, std::exchange(sink.used, 0)));
+}
 
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
     auto* sink = static_cast<png_sink*>(closure);
     while (length > 0) {
-        // A stopping signal ends the picture being written (its handler only notes it).
-        if (platform::pending_interrupt() != 0) {
-            sink->error_number = EINTR;
+        if (sink->used == png_sink::buffer_bytes && hand_over(*sink))
             return CAIRO_STATUS_WRITE_ERROR;
-        }
-        const ssize_t n = write(sink->fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            sink->error_number = n < 0 ? errno : EIO;
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-        data += n;
-        length -= static_cast<unsigned int>(n);
+        const std::size_t part = std::min<std::size_t>(length, png_sink::buffer_bytes - sink->used);
+        std::memcpy(platform::filling_buffer(sink->pipeline) + sink->used, data, part);
+        sink->used += part;
+        data += part;
+        length -= static_cast<unsigned int>(part);
     }
     return CAIRO_STATUS_SUCCESS;
 }
@@ -44,11 +57,14 @@ cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned 
 }  // namespace
 
 int write_png_to(cairo_surface_t* surface, int fd, std::string& cairo_failure) {
-    png_sink sink{fd, 0};
-    const cairo_status_t written = cairo_surface_write_to_png_stream(surface, write_to_sink, &sink);
+    auto sink = std::make_unique<png_sink>(fd);
+    cairo_status_t written = cairo_surface_write_to_png_stream(surface, write_to_sink, sink.get());
+    if (written == CAIRO_STATUS_SUCCESS &&
+        (hand_over(*sink) || failed(*sink, platform::finish_output(sink->pipeline))))
+        written = CAIRO_STATUS_WRITE_ERROR;
     if (written == CAIRO_STATUS_SUCCESS) return 0;
-    if (sink.error_number == 0) cairo_failure = cairo_status_to_string(written);
-    return sink.error_number;
+    if (sink->error_number == 0) cairo_failure = cairo_status_to_string(written);
+    return sink->error_number;
 }
 
 std::string write_png(cairo_surface_t* surface, const std::filesystem::path& path) {
@@ -58,7 +74,10 @@ std::string write_png(cairo_surface_t* surface, const std::filesystem::path& pat
     platform::staged_output out = platform::open_staged_output(name);
     if (out.descriptor < 0) return "cannot write " + name + ": " + std::strerror(out.error_number);
     std::string cairo_failure;
-    const int error_number = write_png_to(surface, out.descriptor, cairo_failure);
+    int error_number = write_png_to(surface, out.descriptor, cairo_failure);
+    // A stopping signal ends the picture being written: it does not take the name.
+    if (error_number == 0 && cairo_failure.empty() && platform::pending_interrupt() != 0)
+        error_number = EINTR;
     const bool whole = error_number == 0 && cairo_failure.empty();
     const platform::finished_output finished = platform::finish_staged_output(out, whole, true);
     if (!whole)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/output_pipeline.h"
 #include "segy/header_record.h"
 #include "segy/write_error.h"
 
@@ -13,6 +15,7 @@ namespace trimbora::segy {
 inline constexpr std::size_t output_buffer_size = 1 << 20;
 // The converter's output buffers: one fills while the others are written.
 inline constexpr std::size_t output_buffer_count = 3;
+static_assert(output_buffer_count <= platform::max_output_buffers);
 
 // Where a record held in the output buffer ends, and what it is.
 struct record_mark {
@@ -21,16 +24,14 @@ struct record_mark {
     std::uint64_t trace_number;
 };
 
-struct background_writer;
-
 // The SEG-Y output. Records are gathered in the caller's buffer of `capacity` bytes and handed to
-// the file when it is full, each record appended whole. When a hand-over fails, the bytes the
-// file took tell which record it failed in.
-// Given several buffers, a regular file's full buffers are written by a thread of its own while
-// the next one fills, so that the system's copy of the output into the page cache runs beside the
-// decoding (where platform::atomic_waits_wake; elsewhere the caller writes each, as with one
-// buffer). A failed write is then reported `buffer_count` - 1 hand-overs later, when its buffer is
-// to be filled again, or at the flush.
+// the file through platform::output_pipeline when it is full, each record appended whole. When a
+// hand-over fails, the bytes the file took tell which record it failed in.
+// Given several buffers, the full ones are written by a thread of their own while the next one
+// fills, so that the system's copy of the output into the page cache runs beside the decoding
+// (where platform::atomic_waits_wake; elsewhere the caller writes each). Either way a failed write
+// is reported `buffer_count` - 1 hand-overs later, when its buffer is to be filled again, or at
+// the flush, and from then on by every write, flush and close.
 struct output_file {
     // `buffer_count` buffers of `bytes` bytes one after the other from `reusable`, and as many
     // runs of marks_needed(bytes) marks from `record_marks`.
@@ -39,17 +40,15 @@ struct output_file {
 
     int descriptor = -1;
     std::string name;
+    platform::output_pipeline pipeline;
     unsigned char* buffer;  // the one being filled
     std::size_t capacity;
     std::size_t used = 0;
     record_mark* marks;  // one per record in the buffer, room for marks_needed(capacity)
     std::size_t mark_count = 0;
-    unsigned char* first_buffer;
     record_mark* first_marks;
-    std::size_t buffer_count;
-    std::size_t filling = 0;                    // which of them `buffer` is
-    std::unique_ptr<background_writer> writer;  // for a regular file given several buffers
-    bool writer_failure_reported = false;
+    std::array<std::size_t, platform::max_output_buffers> mark_counts{};  // of each buffer handed
+    std::optional<write_error> failure;  // reported, and reported again by every later step
     std::uint64_t traces_written = 0;
     std::uint64_t handed_over = 0;   // bytes handed to the file
     bool regular = false;            // a regular file, which takes its blocks ahead of the writes

@@ -9,30 +9,36 @@
 #include "platform/files.h"
 #include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
+#include "platform/output_pipeline.h"
 #include "platform/staged_output.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 #include "standard/standard_headers.h"
-#include "standard/write_behind.h"
 
 namespace trimbora::standard {
 
 namespace {
 
+// Three buffers of 2 MiB: reading and converting the input and the system's copy of the output
+// into the page cache run on two cores.
+constexpr std::size_t buffer_bytes = 2 << 20;
+constexpr std::size_t buffer_count = 3;
+
 // The copy being written: staged beside OUT (see platform/staged_output.h), discarded unless
 // committed, so that a refusal, a read error or a signal leaves OUT as it was.
 struct copy_output {
     platform::staged_output file;
-    std::unique_ptr<write_behind> writer;  // once the file is open
-    unsigned char* buffer = nullptr;       // being filled
-    std::size_t used = 0;
+    std::unique_ptr<unsigned char[]> buffers =
+        std::make_unique_for_overwrite<unsigned char[]>(buffer_count * buffer_bytes);
+    platform::output_pipeline pipeline{buffers.get(), buffer_bytes, buffer_count};
+    std::size_t used = 0;  // of the pipeline's filling buffer
     std::uint64_t written = 0;
 
     copy_output() = default;
     copy_output(const copy_output&) = delete;
     copy_output& operator=(const copy_output&) = delete;
     ~copy_output() {
-        writer.reset();
+        platform::stop_output(pipeline);
         platform::finish_staged_output(file, false, false);
     }
 };
@@ -56,35 +62,34 @@ void open_output(copy_output& o, const std::string& out) {
          o.file.error_number);
 }
 
-// Hands the filled buffer to the writer, failing when an earlier write failed.
-void flush(copy_output& o) {
-    if (o.buffer && o.used > 0) {
-        o.writer->give(o.buffer, o.used);
-        o.written += o.used;
-    }
-    o.buffer = nullptr;
-    o.used = 0;
-    if (const int error_number = o.writer->error(); error_number != 0) {
-        stop_if_interrupted();
-        fail(refusal_kind::write_failed, error_number);
-    }
+void fail_if(const platform::output_failure* failed) {
+    if (!failed) return;
+    stop_if_interrupted();  // a write that a stopping signal broke off
+    fail(refusal_kind::write_failed, failed->error_number);
 }
 
-// Room for `size` more bytes in the buffer (a trace record always fits an empty one).
+// Room for `size` more bytes in the filling buffer (a trace record always fits an empty one),
+// the full one handed to the pipeline first when needed.
 unsigned char* room(copy_output& o, std::size_t size) {
-    if (o.buffer && write_behind::buffer_bytes - o.used < size) flush(o);
-    if (!o.buffer) o.buffer = o.writer->take();
-    unsigned char* at = o.buffer + o.used;
+    if (buffer_bytes - o.used < size) {
+        o.written += o.used;
+        fail_if(platform::hand_over(o.pipeline, std::exchange(o.used, 0)));
+    }
+    unsigned char* at = platform::filling_buffer(o.pipeline) + o.used;
     o.used += size;
     return at;
 }
 
-// Everything handed to the writer written, or why not.
+// Everything written, or why not.
 void finish(copy_output& o) {
-    flush(o);
-    const int error_number = o.writer->finish();
+    if (o.used > 0) {
+        o.written += o.used;
+        fail_if(platform::hand_over(o.pipeline, std::exchange(o.used, 0)));
+    }
+    const platform::output_failure* failed = platform::finish_output(o.pipeline);
+    platform::stop_output(o.pipeline);
     stop_if_interrupted();
-    if (error_number != 0) fail(refusal_kind::write_failed, error_number);
+    fail_if(failed);
 }
 
 // Whether every trace of the file holds `reel_samples` samples: a pass of its own, for an output
@@ -122,7 +127,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     // The copy is as long as the input: its blocks taken at once spare the file system finding
     // room for every page written. Where it cannot, the writes find it as they go.
     platform::reserve_file_space(fd, reader.size);
-    o.writer = std::make_unique<write_behind>(fd);
+    platform::start_output(o.pipeline, fd, true);
     unsigned char* reel = room(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,

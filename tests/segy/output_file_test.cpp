@@ -6,6 +6,7 @@
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/thread_waits.h"
+#include "platform/output_pipeline.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -117,7 +118,7 @@ TEST(OutputFile, OutputsOfSeveralBuffersAreWrittenByteForByte) {
                 ASSERT_TRUE(close_output(o.out));
                 EXPECT_EQ(testing::read_bytes(dir / "out.sgy"), expected);
                 EXPECT_TRUE(o.guard_intact());
-                EXPECT_EQ(o.out.writer, nullptr);  // joined once closed
+                EXPECT_FALSE(o.out.pipeline.threaded);  // joined once closed
             }
         }
     }
@@ -225,14 +226,13 @@ TEST(OutputFile, AFailureWhileMakingRoomNamesAnEarlierRecord) {
     }
 }
 
-// With the output's thread a failed write is reported when its buffer is to be filled again (of
-// three buffers, two hand-overs later: the seventh trace's append here), however fast the thread
-// was, or at the flush, and names the same record; nothing gathered after it reaches the file,
-// also when the output is given up before the failure was reported. A buffer holds two traces:
-// the third trace's append hands the first two over. Pausing after each trace leaves the thread
-// time to fail before the next hand-over, which must not report it sooner.
+// With the output's thread, and as well without one, a failed write is reported when its buffer is
+// to be filled again (of three buffers, two hand-overs later: the seventh trace's append here),
+// however fast the thread was, or at the flush, and names the same record; nothing gathered after
+// it reaches the file, also when the output is given up before the failure was reported. A buffer
+// holds two traces: the third trace's append hands the first two over. Pausing after each trace
+// leaves the thread time to fail before the next hand-over, which must not report it sooner.
 TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
-    if (!platform::atomic_waits_wake) GTEST_SKIP() << "outputs are written on one thread here";
     enum class report { at_once, never };
     struct writer_case {
         std::uint32_t traces;
@@ -255,7 +255,7 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
             std::optional<file_size_limit> limit(std::in_place, 3600 + 300);
             small_output o(1280, 3);
             ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
-            ASSERT_NE(o.out.writer, nullptr);
+            ASSERT_EQ(o.out.pipeline.threaded, platform::atomic_waits_wake);
             write_reel_header(o.out, patterned_reel());
             try {
                 for (std::uint32_t t = 0; t < c.traces; ++t) {
@@ -277,6 +277,68 @@ TEST(OutputFile, AFailureInTheWritersThreadIsReportedLaterForTheSameRecord) {
         }
         EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u + 300u);
     }
+}
+
+// A pipe whose reader took the reel header and left refuses every byte after it; a regular file
+// limited to the reel header does the same. Either way, on a thread or written in turn, the
+// failure shows at the seventh trace's append (three buffers of two traces), names the first
+// trace's header, and is reported again by every later write and by the close.
+TEST(OutputFile, AFailureShowsAtTheSameRecordOnAFileAndAPipeAndStays) {
+    const auto saved_pipe_handler = std::signal(SIGPIPE, SIG_IGN);
+    for (const bool pipe : {false, true}) {
+        for (const std::size_t buffers : {std::size_t{1}, std::size_t{3}}) {
+            SCOPED_TRACE(std::string(pipe ? "a pipe, " : "a file, ") + std::to_string(buffers) +
+                         " buffers");
+            testing::temp_dir dir;
+            std::optional<file_size_limit> limit;
+            small_output o(1280, buffers);
+            int ends[2] = {-1, -1};
+            if (pipe) {
+                ASSERT_EQ(::pipe(ends), 0);
+                attach_output(o.out, ends[1], "out.sgy");
+            } else {
+                limit.emplace(3600);
+                ASSERT_TRUE(open_output(o.out, (dir / "out.sgy").string()));
+            }
+            write_reel_header(o.out, patterned_reel());
+            if (pipe) {
+                std::vector<unsigned char> reel(3600);
+                ASSERT_EQ(::read(ends[0], reel.data(), reel.size()), 3600);
+                ::close(ends[0]);
+            }
+            std::vector<std::uint32_t> failed_at;
+            std::vector<write_error> failures;
+            for (std::uint32_t t = 0; t < 9; ++t) {
+                std::vector<std::uint32_t> samples = samples_of(t, 100);
+                try {
+                    write_trace(o.out, header_of(t), samples.data(), 100);
+                } catch (const write_error& error) {
+                    failed_at.push_back(t);
+                    failures.push_back(error);
+                }
+            }
+            try {
+                close_output(o.out);
+            } catch (const write_error& error) {
+                failed_at.push_back(9);
+                failures.push_back(error);
+            }
+            const std::uint32_t first = buffers == 1 ? 2 : 6;
+            std::vector<std::uint32_t> expected_at;
+            for (std::uint32_t t = first; t <= 9; ++t)
+                expected_at.push_back(t);
+            EXPECT_EQ(failed_at, expected_at);
+            for (const write_error& error : failures) {
+                EXPECT_EQ(error.record, record_kind::trace_header);
+                EXPECT_EQ(error.trace_number, 1u);
+                EXPECT_EQ(error.error_number, pipe ? EPIPE : EFBIG);
+            }
+            if (!pipe) {
+                EXPECT_EQ(std::filesystem::file_size(dir / "out.sgy"), 3600u);
+            }
+        }
+    }
+    std::signal(SIGPIPE, saved_pipe_handler);
 }
 
 // A regular output takes its blocks well ahead of its writes; whether it is closed or left by a
