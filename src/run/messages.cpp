@@ -7,6 +7,7 @@
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "seg2/seg2_file.h"
+#include "text/printable.h"
 
 namespace trimbora::run {
 
@@ -315,7 +316,10 @@ void report_invalid_data_format(std::FILE* console, unsigned data_format_code) {
 }
 
 void report_no_match(std::FILE* console, std::string_view text) {
-    std::fprintf(console, "No match found for %.*s\n", static_cast<int>(text.size()), text.data());
+    // A NOTE's line feeds, or an escape sequence in a damaged file, must not forge lines.
+    const std::string shown = text::printable_copy(text);
+    std::fprintf(console, "No match found for %.*s\n", static_cast<int>(shown.size()),
+                 shown.data());
 }
 
 void report_undefined_function(std::FILE* console, int function_code) {
