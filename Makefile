@@ -4,13 +4,15 @@
 #   make test      every test (preset release, warnings are errors)
 #   make package   the Debian package trimbora_VERSION_ARCH.deb, checked by lintian
 #   make windows   the Windows programs (MinGW-w64) in build/windows/trimbora-VERSION-windows-x64.zip
-#   make fuzz, make bench, make test-asan, make test-big-endian, make test-windows, make picture
+#   make fuzz, make bench, make test-asan, make test-tsan, make test-big-endian, make test-windows,
+#   make picture
 JOBS ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 # More ctest options for make test and make test-asan (CI: -E package_passes_lintian, because
 # make package checks the package it makes).
 CTEST_FLAGS ?=
 
-.PHONY: programs release debug asan example picture test test-asan test-big-endian fuzz bench \
+.PHONY: programs release debug asan tsan example picture test test-asan test-tsan test-big-endian \
+	fuzz bench \
 	package windows test-windows clean
 
 programs:
@@ -33,6 +35,13 @@ asan:
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# Only the tests of the threads that write an output: the SEG-Y output's, the converter's runs and
+# the standard copy's (the preset names them).
+tsan:
+	@tools/install-deps test
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+
 example: programs
 	examples/convert-example $(CURDIR)/build/user/trimbora
 
@@ -46,6 +55,9 @@ test: release
 
 test-asan: asan
 	ctest --preset asan -j $(JOBS) $(CTEST_FLAGS)
+
+test-tsan: tsan
+	ctest --preset tsan -j $(JOBS)
 
 # The suite cross-built for s390x (big-endian) and run under qemu-user.
 test-big-endian:

@@ -10,6 +10,7 @@
 #include "keywords/token_scanner.h"
 #include "keywords/word_codes.h"
 #include "text/lenient_number.h"
+#include "text/printable.h"
 
 namespace trimbora::keywords {
 
@@ -149,7 +150,7 @@ void store_text_card(const keyword_entry& row, std::string_view text, segy::reel
     // stored as a space. Bytes from 0x80 are the recorder's own characters and stay.
     for (std::size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        card[i] = byte < 0x20 || byte == 0x7F ? ' ' : byte;
+        card[i] = text::is_control_byte(byte) ? ' ' : byte;
     }
     std::memset(card + length, 0, text_card_bytes - length);
     record(effect, header_part::reel, value_form::text, (first_byte + 1) / 2, text_card_bytes,

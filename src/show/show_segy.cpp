@@ -8,6 +8,7 @@
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
+#include "text/printable.h"
 
 namespace trimbora::show {
 
@@ -27,10 +28,9 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
     for (std::size_t card = 1; card <= 40; ++card) {
         const unsigned char* text = r.reel.data() + (card - 1) * 80;
         std::string line;
-        for (std::size_t i = 0; i < 80 && text[i] != 0; ++i) {
-            const unsigned char c = ebcdic ? segy::ebcdic_to_ascii(text[i]) : text[i];
-            line.push_back(c >= 32 && c < 127 ? static_cast<char>(c) : '.');
-        }
+        for (std::size_t i = 0; i < 80 && text[i] != 0; ++i)
+            line.push_back(static_cast<char>(ebcdic ? segy::ebcdic_to_ascii(text[i]) : text[i]));
+        line = text::printable_copy(line);
         // A standard copy pads its cards with spaces where trimbora leaves zeros.
         while (!line.empty() && line.back() == ' ')
             line.pop_back();

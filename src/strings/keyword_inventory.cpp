@@ -30,7 +30,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool is_control(char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    return text::is_control_byte(static_cast<unsigned char>(c));
 }
 
 // The value as one number, when it is exactly one, as strtod reads it. from_chars reads the plain
@@ -71,13 +71,6 @@ std::string_view keyword_of(std::string_view text) {
     return text.substr(0, end);
 }
 
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return shown;
-}
-
 std::string display_value(std::string_view text) {
     std::string_view rest = text.substr(keyword_of(text).size());
     std::string joined;
@@ -88,7 +81,7 @@ std::string display_value(std::string_view text) {
         const std::string_view line = trimmed(rest.substr(0, end));
         if (!line.empty()) {
             if (!joined.empty()) joined += " | ";
-            joined += printable(line);
+            joined += text::printable_copy(line);
         }
         rest.remove_prefix(std::min(rest.size(), end + 1));
     }

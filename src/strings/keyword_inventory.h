@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "strings/survey_report.h"
+#include "text/printable.h"
 
 namespace trimbora::strings {
 
@@ -12,11 +13,13 @@ namespace trimbora::strings {
 std::string_view keyword_of(std::string_view text);
 
 // The value after the keyword as one line: each line of a multi-line value (NOTE) trimmed, empty
-// ones dropped, the rest joined with " | "; control characters shown as "?".
+// ones dropped, the rest joined with " | "; control characters shown as spaces.
 std::string display_value(std::string_view text);
 
-// Text safe to print on one line: control characters as "?".
-std::string printable(std::string_view text);
+// Text safe to print on one line: control characters as spaces (text::printable_copy).
+inline std::string printable(std::string_view text) {
+    return text::printable_copy(text);
+}
 
 // The id of the keyword's record, added on first sight; unlisted_keyword past the cap. The id
 // `guess` is tried first: the files of a survey hold their strings in much the same order, so

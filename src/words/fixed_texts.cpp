@@ -45,8 +45,9 @@ std::string stop_lines(const seg2::format_error& error) {
 }
 
 std::string no_match_line(std::string_view text) {
+    // A NOTE's line feeds, or an escape sequence in a damaged file, must not forge lines.
     std::string line = "No match found for ";
-    line.append(text);
+    line.append(text::printable_copy(text));
     return line;
 }
 

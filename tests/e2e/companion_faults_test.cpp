@@ -210,6 +210,24 @@ TEST(ShowTextCards, NamesEachCardByItsStandardNumberAndBytes) {
     }
 }
 
+// A card's control bytes (a crafted file's escape sequence, line feeds) are shown as spaces, so
+// that a card is one line and cannot drive the terminal; bytes from 0x80 (UTF-8) stay.
+TEST(ShowTextCards, ShowsControlBytesAsSpacesAndKeepsUtf8) {
+    const std::string card = "NOTE one\r\ntwo\x1b[2J\x1b]0;title\x07\x7f caf\xc3\xa9";
+    auto file = start_segy(segy::byte_order::little, segy::ibm_format_code, 2);
+    std::copy(card.begin(), card.end(), file.bytes.begin());
+    add_trace(file, {0x41100000, 0x41100000}, {{segy::byte::trace::channel, 1}});
+    temp_dir dir;
+    write_file(dir / "in.sgy", file.bytes);
+    const run_result r = run_program(TRIMBORA_SHOW_BINARY, dir.path, {"in.sgy"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(
+        r.output.find("\n  card  1, bytes    1-  80: NOTE one  two [2J ]0;title   caf\xc3\xa9\n"
+                      "Reel header binary part:\n"),
+        std::string::npos)
+        << r.output;
+}
+
 // Every companion answers --help and --version as trimbora does, with status 0.
 TEST(CompanionCommandLine, AnswersHelpAndVersion) {
     std::vector<std::pair<std::string, std::string>> programs = {

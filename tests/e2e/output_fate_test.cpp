@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/conversion_folder.h"
+#include "support/damaged_seg2.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -283,24 +284,18 @@ void two_good_files(const fs::path& d) {
     for (const char* name : {"1001.dat", "1002.dat"})
         write_bytes(d / name, build_seg2(chatty_file(1, 2, 100, 0)));
 }
-void good_then_not_seg2(const fs::path& d) {
+// 1001.dat whole and 1002.dat damaged (the catalogue's), in its trace `trace`.
+template <const char* damage, int trace>
+void good_then(const fs::path& d) {
     write_bytes(d / "1001.dat", build_seg2(chatty_file(1, 2, 100, 0)));
-    write_bytes(d / "1002.dat", std::vector<unsigned char>(100, 0));
+    write_bytes(d / "1002.dat",
+                build_damaged(damaged_seg2_case(damage), chatty_file(2, 2, 100, 0), trace));
 }
-void good_then_bad_trace_id(const fs::path& d) {
-    write_bytes(d / "1001.dat", build_seg2(chatty_file(1, 2, 100, 0)));
-    seg2_file bad = chatty_file(2, 2, 100, 0);
-    bad.traces[1].block_id_bytes = 0x0080;
-    write_bytes(d / "1002.dat", build_seg2(bad));
-}
-void good_then_too_many_samples(const fs::path& d) {
-    write_bytes(d / "1001.dat", build_seg2(chatty_file(1, 2, 100, 0)));
-    seg2_file bad = chatty_file(2, 2, 100, 0);
-    bad.traces[0].sample_count = 65536;
-    write_bytes(d / "1002.dat", build_seg2(bad));
-}
+constexpr char zeros[] = "Zeros";
+constexpr char trace_id_00_80[] = "TraceIdStoredAs00_80";
+constexpr char too_many_samples[] = "TooManySamples";
 void not_seg2_first(const fs::path& d) {
-    write_bytes(d / "1001.dat", std::vector<unsigned char>(100, 0));
+    write_bytes(d / "1001.dat", build_damaged(damaged_seg2_case(zeros), chatty_file(1, 2, 100, 0)));
 }
 void nothing(const fs::path&) {}
 
@@ -321,20 +316,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ending_case{"Completed", two_good_files, {"1001", "2"}, 0, "", true},
         ending_case{"NotSeg2AfterRecords",
-                    good_then_not_seg2,
+                    good_then<zeros, 1>,
                     {"1001", "2"},
                     1,
                     not_seg2("1002.dat"),
                     true},
         ending_case{"BadTraceIdAfterRecords",
-                    good_then_bad_trace_id,
+                    good_then<trace_id_00_80, 2>,
                     {"1001", "2"},
                     4,
                     "1002.dat: trace 2 descriptor block id 8000, not 4422 or 2244\n"
                     "Not SEG-2 data. Can not process 8000\n",
                     true},
         ending_case{"TooManySamplesAfterRecords",
-                    good_then_too_many_samples,
+                    good_then<too_many_samples, 1>,
                     {"1001", "2"},
                     5,
                     "1002.dat: trace 1 holds 65536 samples, more than 65535\n"
@@ -360,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     4000},
         ending_case{"WriteFailureAtTheFlushAfterAnInputFault",
-                    good_then_not_seg2,
+                    good_then<zeros, 1>,
                     {"1001", "2"},
                     6,
                     not_seg2("1002.dat") +

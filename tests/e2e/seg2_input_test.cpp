@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "segy/ibm_float.h"
+#include "support/damaged_seg2.h"
 #include "support/seg2_writer.h"
 #include "support/segy_file.h"
 #include "support/test_files.h"
@@ -158,25 +159,14 @@ reason_of impossible_length(const char* place) {
 
 struct damage_case {
     const char* name;
+    const char* damage;       // the catalogue's
+    int trace;                // of file 1002's three, the one a trace's damage is in
     std::size_t traces_kept;  // of file 1002's three traces, those that reach the output
-    // Applied to the file's recipe, then to its bytes.
-    std::function<void(seg2_file&)> prepare;
-    std::function<void(std::vector<unsigned char>&, const seg2_layout&)> damage;
     reason_of reason;
 };
 
 void PrintTo(const damage_case& c, std::ostream* os) {
     *os << c.name;
-}
-
-void nothing(seg2_file&) {}
-void as_built(std::vector<unsigned char>&, const seg2_layout&) {}
-
-std::function<void(std::vector<unsigned char>&, const seg2_layout&)> cut_at(
-    std::function<std::size_t(const seg2_layout&)> where) {
-    return [where](std::vector<unsigned char>& bytes, const seg2_layout& layout) {
-        bytes.resize(where(layout));
-    };
 }
 
 class CutShortTest : public Seg2RunTest, public ::testing::WithParamInterface<damage_case> {};
@@ -192,10 +182,8 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
         seg2_file damaged = file_of(order, {int16_trace({1}), packed20_trace({{0x0011, {2, 2}}}),
                                             float64_trace({3, 3, 3})});
         damaged.strings = {"NOTE one", "NOTE two"};
-        c.prepare(damaged);
         seg2_layout layout;
-        auto bytes = build_seg2(damaged, layout);
-        c.damage(bytes, layout);
+        const auto bytes = build_damaged(damaged_seg2_case(c.damage), damaged, c.trace, layout);
         seg2(1002, bytes);
         seg2(1003, file_of(order, {float32_trace({4})}));
 
@@ -225,49 +213,36 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, CutShortTest,
     ::testing::Values(
-        damage_case{"InsideTheFileDescriptor", 0, nothing, cut_at([](auto&) { return 10; }),
+        damage_case{"InsideTheFileDescriptor", "CutInFileDescriptor", 1, 0,
                     past_end("file descriptor block", [](auto&) { return 31; })},
-        damage_case{"InsideThePointerTable", 0, nothing, cut_at([](auto&) { return 38; }),
+        damage_case{"InsideThePointerTable", "CutInPointers", 1, 0,
                     past_end("file descriptor block", [](auto&) { return 32 + 3 * 4 - 1; })},
-        damage_case{"InsideTheFileStrings", 0, nothing,
-                    cut_at([](auto& l) { return l.file_strings + 13; }),
-                    past_end("file strings", [](auto& l) { return l.file_strings + 11 + 2 + 8; })},
-        damage_case{"NegativeFileStringLength", 0,
-                    [](seg2_file& f) {
-                        f.strings[1] = {"NOTE two", -3};
-                    },
-                    as_built, impossible_length("file strings")},
-        damage_case{"FirstPointerBeyondTheEnd", 0,
-                    [](seg2_file& f) { f.traces[0].pointer = 0x10000000; }, as_built,
+        damage_case{"InsideTheFileStrings", "CutInFileStrings", 1, 0,
+                    past_end("file strings", [](auto& l) { return l.file_strings + 2 + 8; })},
+        damage_case{"NegativeFileStringLength", "NegativeFileStringLength", 1, 0,
+                    impossible_length("file strings")},
+        damage_case{"FirstPointerBeyondTheEnd", "PointerBeyondTheEnd", 1, 0,
                     past_end("trace 1 descriptor block", [](auto&) { return 0x10000000; })},
-        damage_case{"InsideTheSecondDescriptor", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].descriptor + 12; }),
+        damage_case{"InsideTheSecondDescriptor", "CutInTraceDescriptor", 2, 1,
                     past_end("trace 2 descriptor block",
                              [](auto& l) { return l.traces[1].descriptor + 12; })},
-        damage_case{"InsideTheSecondTraceStrings", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].strings + 5; }),
+        damage_case{"InsideTheSecondTraceStrings", "CutInTraceStrings", 2, 1,
                     past_end("trace 2 strings", [](auto& l) { return l.traces[1].strings + 25; })},
-        damage_case{"SecondTraceStringLengthOne", 1,
-                    [](seg2_file& f) {
-                        f.traces[1].strings = {{"X", 1}};
-                    },
-                    as_built, impossible_length("trace 2 strings")},
-        damage_case{"InsideAPartialPackedGroup", 1, nothing,
-                    cut_at([](auto& l) { return l.traces[1].data + 5; }),
+        damage_case{"SecondTraceStringLengthOne", "TraceStringLengthOne", 2, 1,
+                    impossible_length("trace 2 strings")},
+        damage_case{"InsideAPartialPackedGroup", "CutInTraceData", 2, 1,
                     past_end("trace 2 data block", [](auto& l) { return l.traces[1].data + 5; })},
-        damage_case{"InsideTheLastDataBlock", 2, nothing,
-                    cut_at([](auto& l) { return l.traces[2].end - 1; }),
+        damage_case{"InsideTheLastDataBlock", "CutBeforeTheTracesLastByte", 3, 2,
                     past_end("trace 3 data block", [](auto& l) { return l.traces[2].end - 1; })},
-        damage_case{"LastDataBlockBeyondTheEnd", 2,
-                    [](seg2_file& f) { f.traces[2].descriptor_block_size = 60000; },
-                    cut_at([](auto& l) { return l.traces[2].descriptor + 100; }),
+        damage_case{"LastDataBlockBeyondTheEnd", "DataBlockBeyondTheEnd", 3, 2,
                     past_end("trace 3 data block",
                              [](auto& l) { return l.traces[2].descriptor + 60000; })}),
     [](const auto& info) { return info.param.name; });
 
 struct fatal_case {
     const char* name;
-    std::function<std::vector<unsigned char>()> bytes;
+    const char* damage;  // the catalogue's
+    int trace;           // of the faulty file's two, the one a trace's damage is in
     std::string output;
     int status;
     std::size_t traces_kept = 0;  // of the faulty file's, written before the fault
@@ -284,7 +259,9 @@ class FatalInputTest : public Seg2RunTest, public ::testing::WithParamInterface<
 TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
     const fatal_case& c = GetParam();
     seg2(1001, file_of(byte_order::big, {int16_trace({5})}));
-    seg2(1002, c.bytes());
+    seg2(1002,
+         build_damaged(damaged_seg2_case(c.damage),
+                       file_of(byte_order::little, {int16_trace({1}), int16_trace({2})}), c.trace));
     seg2(1003, file_of(byte_order::big, {int16_trace({6})}));
     write_text(dir / "1001.sgy", "an earlier run's output");
     const run_result r = run({"1001", "3"});
@@ -298,64 +275,48 @@ TEST_P(FatalInputTest, EndsTheRunWithItsStatusKeepingTheTracesBefore) {
     EXPECT_EQ(written[0].samples, ibm({5}));
 }
 
-std::function<std::vector<unsigned char>()> built(std::function<void(seg2_file&)> change) {
-    return [change] {
-        seg2_file file = file_of(byte_order::little, {int16_trace({1}), int16_trace({2})});
-        change(file);
-        return build_seg2(file);
-    };
-}
-
 const std::string not_seg2 = "Not SEG-2 data can not continue\n";
 
 // Each fault with its reason line: the file, and what it held where it went wrong.
 INSTANTIATE_TEST_SUITE_P(
     Refused, FatalInputTest,
     ::testing::Values(
-        fatal_case{"EmptyFile", [] { return std::vector<unsigned char>{}; },
-                   "1002.dat: empty\n" + not_seg2, 1},
-        fatal_case{"OneByte", [] { return std::vector<unsigned char>{0x55}; },
-                   "1002.dat: 1 byte long\n" + not_seg2, 1},
-        fatal_case{"WrongId", [] { return std::vector<unsigned char>(64, 0x3A); },
+        fatal_case{"EmptyFile", "Empty", 1, "1002.dat: empty\n" + not_seg2, 1},
+        fatal_case{"OneByte", "OneByte", 1, "1002.dat: 1 byte long\n" + not_seg2, 1},
+        fatal_case{"WrongId", "WrongId", 1,
                    "1002.dat: first two bytes 3A 3A, not 55 3A or 3A 55\n" + not_seg2, 1},
-        fatal_case{"TextFile",
-                   [] {
-                       const std::string text =
-                           "\x7f"
-                           "ELF and so on";
-                       return std::vector<unsigned char>(text.begin(), text.end());
-                   },
+        fatal_case{"Zeros", "Zeros", 1,
+                   "1002.dat: first two bytes 00 00, not 55 3A or 3A 55\n" + not_seg2, 1},
+        fatal_case{"ElfFile", "ElfFile", 1,
                    "1002.dat: first two bytes 7F 45, not 55 3A or 3A 55\n" + not_seg2, 1},
-        fatal_case{"MoreTracesThanPointers", built([](seg2_file& f) { f.pointer_block_size = 7; }),
+        fatal_case{"TextFile", "TextFile", 1,
+                   "1002.dat: first two bytes 72 6F, not 55 3A or 3A 55\n" + not_seg2, 1},
+        fatal_case{"MoreTracesThanPointers", "MoreTracesThanPointers", 1,
                    "1002.dat: pointer count 1, trace count 2\n"
                    "Number of traces greater than number of trace pointers.\n"
                    "Number of pointers = 1\n"
                    "Due to this inconsistency processing must stop\n",
                    1},
-        // 32816 bytes of pointer sub-block, a negative 16-bit number: no trace count fits.
-        fatal_case{"PointerSubBlockPast32767Bytes",
-                   built([](seg2_file& f) { f.pointer_block_size = -32720; }),
+        fatal_case{"PointerSubBlockPast32767Bytes", "PointerSubBlockPast32767Bytes", 1,
                    "1002.dat: pointer count -8180 (a pointer sub-block of 32816 bytes, read as a "
                    "signed number), trace count 2\n"
                    "Number of traces greater than number of trace pointers.\n"
                    "Number of pointers = -8180\n"
                    "Due to this inconsistency processing must stop\n",
                    1},
-        fatal_case{"NegativeTraceCount", built([](seg2_file& f) { f.trace_count = -2; }),
+        fatal_case{"NegativeTraceCount", "NegativeTraceCount", 1,
                    "1002.dat: pointer count 2, trace count -2\n"
                    "Number of traces -2 is negative. Processing must stop\n",
                    1},
-        fatal_case{"TraceIdStoredAs00_80",
-                   built([](seg2_file& f) { f.traces[0].block_id_bytes = 0x0080; }),
+        fatal_case{"TraceIdStoredAs00_80", "TraceIdStoredAs00_80", 1,
                    "1002.dat: trace 1 descriptor block id 8000, not 4422 or 2244\n"
                    "Not SEG-2 data. Can not process 8000\n",
                    4},
-        fatal_case{"SecondTraceIdStoredAs84_C2",
-                   built([](seg2_file& f) { f.traces[1].block_id_bytes = 0x84C2; }),
+        fatal_case{"SecondTraceIdStoredAs84_C2", "TraceIdStoredAs84_C2", 2,
                    "1002.dat: trace 2 descriptor block id c284, not 4422 or 2244\n"
                    "Not SEG-2 data. Can not process c284\n",
                    4, 1},
-        fatal_case{"TooManySamples", built([](seg2_file& f) { f.traces[0].sample_count = 65536; }),
+        fatal_case{"TooManySamples", "TooManySamples", 1,
                    "1002.dat: trace 1 holds 65536 samples, more than 65535\n"
                    "I'm sorry. Your data contains more samples than I can handle\n",
                    5}),

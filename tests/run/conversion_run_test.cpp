@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include <malloc.h>
+#endif
 
 #include "seg2/decode_samples.h"
+#include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
 #include "segy/ibm_float.h"
 #include "support/seg2_writer.h"
@@ -27,8 +33,28 @@ TEST(ConversionRun, BuffersThatCouldNotBeAllocatedAreReportedBeforeAnythingElse)
               "Unable to allocate necessary memory.\nFree up memory and try again.\n");
 }
 
-TEST(ConversionRun, AllocatesThreeZeroFilledBuffers) {
-    // Every byte of each, to its last: the buffers are the full size a SEG-2 file may need.
+// Memory the process used and gave back is handed out again as it was left: only an allocation
+// that fills its block reads as zeros there. The heap is made to keep such memory first (glibc:
+// no block from its own mapping, nothing given back to the system), so that the buffers come
+// from it; fresh pages from the system would read as zeros whatever the allocation. (A
+// sanitizer's allocator ignores these settings, and fills what it hands out without zeros.)
+TEST(ConversionRun, TheWorkBuffersAreZeroFilledToTheirLastByteEvenFromUsedMemory) {
+    const std::size_t buffer_bytes = 4 * seg2::max_traces + 4 * std::size_t{seg2::max_samples} +
+                                     seg2::raw_buffer_size + seg2::input_buffer_size;
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    ASSERT_EQ(mallopt(M_MMAP_MAX, 0), 1);
+    ASSERT_EQ(mallopt(M_TRIM_THRESHOLD, 1 << 30), 1);
+#endif
+    {
+        std::vector<unsigned char*> used;
+        for (int i = 0; i < 8; ++i) {
+            used.push_back(static_cast<unsigned char*>(std::malloc(buffer_bytes)));
+            ASSERT_NE(used.back(), nullptr);
+            std::memset(used.back(), 0xA5, buffer_bytes);
+        }
+        for (unsigned char* block : used)
+            std::free(block);
+    }
     work_buffers buffers;
     ASSERT_TRUE(allocate_work_buffers(buffers));
     const auto zero = [](auto value) { return value == 0; };

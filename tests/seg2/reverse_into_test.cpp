@@ -1,30 +1,58 @@
-// Reversing a data block into a second buffer gives what copying it and reversing in place gives,
-// for every item width and for counts that end inside and outside any wide step.
+// Fields read in the other byte order are reversed on the way in: a SEG-2 file's trace pointers
+// and a SEG-Y file's samples. Byte-order twins, for counts that end inside and outside any wide
+// step of the reversal, read to the same values, the ones written.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "seg2/seg2_reading.h"
+#include "support/segy_builder.h"
+#include "support/segy_file.h"
 
 namespace trimbora::platform {
 namespace {
 
-TEST(ReverseEachInto, MatchesACopyReversedInPlace) {
-    std::vector<unsigned char> block(8 * 70);
-    for (std::size_t i = 0; i < block.size(); ++i)
-        block[i] = static_cast<unsigned char>(i * 37 + 11);
-    for (std::size_t width : {2u, 3u, 4u, 8u}) {
-        for (std::size_t count : {0u, 1u, 2u, 7u, 8u, 9u, 16u, 17u, 33u, 70u}) {
-            if (count * width > block.size()) continue;
-            std::vector<unsigned char> expected = block;
-            reverse_each(expected.data(), count, width);
-            std::vector<unsigned char> got(block.size(), 0xEE);
-            reverse_each_into(got.data(), block.data(), count, width);
-            ASSERT_EQ(std::memcmp(got.data(), expected.data(), count * width), 0)
-                << "width " << width << " count " << count;
-            for (std::size_t i = count * width; i < got.size(); ++i)
-                ASSERT_EQ(got[i], 0xEE) << "width " << width << " count " << count;
+constexpr std::size_t counts[] = {0, 1, 2, 7, 8, 9, 16, 17, 33, 70};
+
+TEST(ByteOrderTwins, ASeg2FilesTracePointersReadAsTheyWereWritten) {
+    for (const std::size_t count : counts) {
+        for (const auto order : {testing::byte_order::little, testing::byte_order::big}) {
+            testing::seg2_file file;
+            file.order = order;
+            for (std::size_t i = 0; i < count; ++i)
+                file.traces.push_back(testing::int16_trace({static_cast<std::int16_t>(i)}));
+            testing::seg2_layout layout;
+            const auto bytes = testing::build_seg2(file, layout);
+            std::vector<std::uint32_t> written;
+            for (const auto& trace : layout.traces)
+                written.push_back(static_cast<std::uint32_t>(trace.descriptor));
+            testing::captured_console console;
+            EXPECT_EQ(seg2::read_whole(bytes, console.stream).pointers, written)
+                << count << " traces, " << (order == testing::byte_order::big ? "big" : "little");
+        }
+    }
+}
+
+TEST(ByteOrderTwins, ASegyFilesSamplesReadAsTheyWereWritten) {
+    for (const std::size_t count : counts) {
+        if (count == 0) continue;  // a trace holds one sample at least
+        std::vector<std::uint32_t> words;
+        for (std::size_t i = 0; i < count; ++i)
+            words.push_back(0x3F800000u + static_cast<std::uint32_t>(i * 0x10203u));
+        for (const auto order : {segy::byte_order::little, segy::byte_order::big}) {
+            auto built = testing::start_segy(order, segy::ieee_format_code,
+                                             static_cast<std::uint16_t>(count));
+            testing::add_trace(built, words);
+            testing::add_trace(built, words);
+            testing::temp_dir dir;
+            testing::write_file(dir / "in.sgy", built.bytes);
+            const testing::segy_file read = testing::read_segy_file(dir / "in.sgy");
+            ASSERT_EQ(read.traces.size(), 2u);
+            for (const auto& trace : read.traces)
+                EXPECT_EQ(trace.samples, words)
+                    << count << " samples, " << (order == segy::byte_order::big ? "big" : "little");
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "strings_runs.h"
+#include "support/damaged_seg2.h"
 #include "support/segy_file.h"
 
 #ifndef TRIMBORA_DEFAULT_DICTIONARY
@@ -22,30 +23,14 @@
 namespace trimbora::testing {
 namespace {
 
-enum class damage {
-    none,
-    missing,
-    directory,             // a directory of the file's name
-    fifo,                  // a FIFO without a writer: never opened for reading, never read
-    empty,                 // zero bytes
-    text,                  // a text file, as /etc/passwd renamed
-    too_many_traces,       // three traces, one pointer
-    negative_trace_count,  // N = -2
-    bad_block_id,          // in `trace`
-    too_many_samples,      // 70000 samples in `trace`
-    data_format,           // code 9 in `trace`
-    cut_in_file_descriptor,
-    cut_in_pointers,
-    cut_in_file_strings,
-    cut_in_trace_descriptor,  // of `trace`
-    cut_in_trace_strings,     // of `trace`
-    cut_in_trace_data,        // of `trace`
-    string_length_of_one,     // an impossible string length in `trace`'s strings
-};
+// What is at a file's name: the good file, none, something that is no regular file, or one of the
+// catalogue's damaged files.
+enum class planted { good, missing, directory, fifo, damaged };
 
 struct file_spec {
-    damage what = damage::none;
-    int trace = 1;  // the trace a trace fault is in, from 1
+    planted what = planted::good;
+    const char* damage = "";  // the catalogue's name, for a damaged file
+    int trace = 1;            // the trace a trace's damage is in, from 1
 };
 
 struct stop_point {
@@ -54,10 +39,14 @@ struct stop_point {
 };
 
 struct agreement_case {
-    const char* name;
+    std::string name;
     std::vector<file_spec> files;  // 1001.dat onwards
     std::optional<stop_point> stop;
 };
+
+void PrintTo(const agreement_case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int traces_per_file = 3;
 
@@ -72,77 +61,27 @@ seg2_file good_file(int file_number) {
     return file;
 }
 
-void write_file(const temp_dir& dir, int file_number, const file_spec& planted) {
+void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
     const std::filesystem::path path = dir / (std::to_string(file_number) + ".dat");
-    seg2_file file = good_file(file_number);
-    seg2_trace& trace = file.traces[static_cast<std::size_t>(planted.trace - 1)];
-    switch (planted.what) {
-        case damage::missing:
+    switch (spec.what) {
+        case planted::good:
+            return write_bytes(path, build_seg2(good_file(file_number)));
+        case planted::missing:
             return;
-        case damage::directory:
+        case planted::directory:
             std::filesystem::create_directory(path);
             return;
-        case damage::fifo:
+        case planted::fifo:
 #ifdef _WIN32
             FAIL() << "Windows has no FIFO a name opens";
 #else
             ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
 #endif
             return;
-        case damage::empty:
-            return write_bytes(path, {});
-        case damage::text:
-            return write_text(path,
-                              "root:x:0:0:root:/root:/bin/bash\n"
-                              "daemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n");
-        case damage::too_many_traces:
-            file.pointer_block_size = 4;
-            break;
-        case damage::negative_trace_count:
-            file.trace_count = -2;
-            break;
-        case damage::bad_block_id:
-            trace.block_id_bytes = 0x1234;
-            break;
-        case damage::too_many_samples:
-            trace.sample_count = 70000;
-            break;
-        case damage::data_format:
-            trace.format = 9;
-            break;
-        case damage::string_length_of_one:
-            trace.strings.insert(trace.strings.begin(), string_entry("NOTE", 1));
-            break;
-        default:
-            break;
+        case planted::damaged:
+            return write_bytes(path, build_damaged(damaged_seg2_case(spec.damage),
+                                                   good_file(file_number), spec.trace));
     }
-    seg2_layout layout;
-    std::vector<unsigned char> bytes = build_seg2(file, layout);
-    const seg2_layout::trace_parts& parts =
-        layout.traces[static_cast<std::size_t>(planted.trace - 1)];
-    switch (planted.what) {
-        case damage::cut_in_file_descriptor:
-            bytes.resize(10);
-            break;
-        case damage::cut_in_pointers:
-            bytes.resize(layout.pointers + 6);
-            break;
-        case damage::cut_in_file_strings:
-            bytes.resize(layout.file_strings + 5);
-            break;
-        case damage::cut_in_trace_descriptor:
-            bytes.resize(parts.descriptor + 5);
-            break;
-        case damage::cut_in_trace_strings:
-            bytes.resize(parts.strings + 5);
-            break;
-        case damage::cut_in_trace_data:
-            bytes.resize(parts.data + 5);
-            break;
-        default:
-            break;
-    }
-    write_bytes(path, bytes);
 }
 
 // What trimbora-strings --csv says a conversion does.
@@ -248,7 +187,7 @@ TEST_P(ConversionAgreement, StringsGivesTheConvertersReasonForEachDamagedFile) {
     for (std::size_t i = 0; i < c.files.size(); ++i) {
         const int number = 1001 + static_cast<int>(i);
         if (c.stop && number > c.stop->file_number) break;
-        if (c.files[i].what == damage::none) continue;
+        if (c.files[i].what == planted::good) continue;
         const std::string name = std::to_string(number) + ".dat: ";
         const auto reason_line = std::find_if(
             said.begin(), said.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; });
@@ -266,66 +205,65 @@ TEST_P(ConversionAgreement, StringsGivesTheConvertersReasonForEachDamagedFile) {
 }
 
 const file_spec ok{};
-file_spec at(damage what, int trace = 1) {
-    return {what, trace};
+const file_spec missing{planted::missing};
+file_spec at(const char* damage, int trace = 1) {
+    return {planted::damaged, damage, trace};
+}
+
+// Where a run stops in the file that holds the damage, when it stops.
+std::optional<int> stop_trace(const damaged_seg2& damage, int trace) {
+    if (damage.effect != damage_effect::format_error) return std::nullopt;
+    return damage.in_trace() ? trace : 0;
 }
 
 std::vector<agreement_case> agreement_cases() {
     std::vector<agreement_case> cases = {
         {"AllWhole", {ok, ok, ok, ok}, {}},
         // The three surveys that showed the copies drifting apart.
-        {"BadBlockIdInFirstTraceOfSecondFile", {ok, at(damage::bad_block_id), ok, ok}, {{1002, 1}}},
-        {"TooManySamplesInTrace3", {at(damage::too_many_samples, 3)}, {{1001, 3}}},
-        {"TextFileAsThirdFile", {ok, ok, at(damage::text), ok}, {{1003, 0}}},
+        {"BadBlockIdInFirstTraceOfSecondFile",
+         {ok, at("TraceIdStoredAs84_C2"), ok, ok},
+         {{1002, 1}}},
+        {"TooManySamplesInTrace3", {at("TooManySamples", 3)}, {{1001, 3}}},
+        {"TextFileAsThirdFile", {ok, ok, at("TextFile"), ok}, {{1003, 0}}},
         // Files skipped, the run going on.
-        {"MiddleFileMissing", {ok, at(damage::missing), ok, ok}, {}},
-        {"FirstAndLastMissing", {at(damage::missing), ok, ok, at(damage::missing)}, {}},
-        {"AllMissing", {at(damage::missing), at(damage::missing)}, {}},
-        {"MiddleFileADirectory", {ok, at(damage::directory), ok}, {}},
+        {"MiddleFileMissing", {ok, missing, ok, ok}, {}},
+        {"FirstAndLastMissing", {missing, ok, ok, missing}, {}},
+        {"AllMissing", {missing, missing}, {}},
+        {"MiddleFileADirectory", {ok, {planted::directory}, ok}, {}},
 #ifndef _WIN32
-        {"FirstFileAFifo", {at(damage::fifo), ok, ok}, {}},
+        {"FirstFileAFifo", {{planted::fifo}, ok, ok}, {}},
 #endif
-        {"DataFormatInFirstTrace", {at(damage::data_format), ok, ok, ok}, {}},
-        {"DataFormatInTrace2OfLast", {ok, ok, ok, at(damage::data_format, 2)}, {}},
-        {"NothingWrittenAfterDataFormat", {at(damage::data_format), at(damage::missing)}, {}},
-        {"CutInFileDescriptor", {ok, at(damage::cut_in_file_descriptor), ok, ok}, {}},
-        {"CutInPointers", {ok, at(damage::cut_in_pointers), ok, ok}, {}},
-        {"CutInFileStrings", {ok, at(damage::cut_in_file_strings), ok, ok}, {}},
-        {"CutInTraceDescriptor", {ok, at(damage::cut_in_trace_descriptor, 2), ok, ok}, {}},
-        {"CutInTraceStrings", {ok, at(damage::cut_in_trace_strings, 2), ok, ok}, {}},
-        {"CutInTraceData", {ok, at(damage::cut_in_trace_data, 2), ok, ok}, {}},
-        {"CutInFirstTraceDataOfFirst", {at(damage::cut_in_trace_data), ok}, {}},
-        {"CutInLastTraceDataOfLast", {ok, ok, at(damage::cut_in_trace_data, 3)}, {}},
-        {"StringLengthOfOneInTrace2", {ok, at(damage::string_length_of_one, 2), ok}, {}},
+        {"DataFormatInFirstTrace", {at("UnknownDataFormat"), ok, ok, ok}, {}},
+        {"DataFormatInTrace2OfLast", {ok, ok, ok, at("UnknownDataFormat", 2)}, {}},
+        {"NothingWrittenAfterDataFormat", {at("UnknownDataFormat"), missing}, {}},
+        {"CutInFirstTraceDataOfFirst", {at("CutInTraceData"), ok}, {}},
+        {"CutInLastTraceDataOfLast", {ok, ok, at("CutInTraceData", 3)}, {}},
         // A skip, then a stop; two stops, the first decides.
         {"CutThenBadBlockId",
-         {ok, at(damage::cut_in_trace_data, 2), at(damage::bad_block_id, 2)},
+         {ok, at("CutInTraceData", 2), at("TraceIdStoredAs00_80", 2)},
          {{1003, 2}}},
-        {"NotSeg2ThenBadBlockId", {ok, at(damage::text), at(damage::bad_block_id)}, {{1002, 0}}},
+        {"NotSeg2ThenBadBlockId", {ok, at("TextFile"), at("TraceIdStoredAs00_80")}, {{1002, 0}}},
     };
-    // Each fault that stops a run, in the first, a middle and the last of four files.
-    const struct {
-        const char* name;
-        file_spec planted;
-        int stop_trace;
-    } stops[] = {
-        {"Empty", at(damage::empty), 0},
-        {"Text", at(damage::text), 0},
-        {"TooManyTraces", at(damage::too_many_traces), 0},
-        {"NegativeTraceCount", at(damage::negative_trace_count), 0},
-        {"BadBlockIdTrace1", at(damage::bad_block_id, 1), 1},
-        {"BadBlockIdTrace2", at(damage::bad_block_id, 2), 2},
-        {"TooManySamplesTrace1", at(damage::too_many_samples, 1), 1},
-        {"TooManySamplesTrace3", at(damage::too_many_samples, 3), 3},
-    };
-    static std::vector<std::string> names;
-    names.reserve(3 * std::size(stops));
-    for (const auto& stop : stops) {
-        for (const int place : {0, 2, 3}) {
-            std::vector<file_spec> files(4, ok);
-            files[static_cast<std::size_t>(place)] = stop.planted;
-            names.push_back(std::string(stop.name) + "InFile" + std::to_string(place + 1));
-            cases.push_back({names.back().c_str(), files, {{1001 + place, stop.stop_trace}}});
+    // Every damaged file of the catalogue as the second of four, a trace's in its second trace.
+    for (const damaged_seg2& damage : damaged_seg2_catalogue()) {
+        const std::optional<int> stop = stop_trace(damage, 2);
+        cases.push_back({std::string(damage.name) + "InFile2",
+                         {ok, at(damage.name, 2), ok, ok},
+                         stop ? std::optional<stop_point>{{1002, *stop}} : std::nullopt});
+    }
+    // Each damage that stops a run, in the first and the last of four files, a trace's in its
+    // first and its last trace.
+    for (const damaged_seg2& damage : damaged_seg2_catalogue()) {
+        if (damage.effect != damage_effect::format_error) continue;
+        for (const int trace : damage.in_trace() ? std::vector<int>{1, 3} : std::vector<int>{1}) {
+            for (const int place : {0, 3}) {
+                std::vector<file_spec> files(4, ok);
+                files[static_cast<std::size_t>(place)] = at(damage.name, trace);
+                cases.push_back({std::string(damage.name) + "Trace" + std::to_string(trace) +
+                                     "InFile" + std::to_string(place + 1),
+                                 files,
+                                 {{1001 + place, *stop_trace(damage, trace)}}});
+            }
         }
     }
     return cases;
@@ -333,7 +271,7 @@ std::vector<agreement_case> agreement_cases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryStopAndSkip, ConversionAgreement,
                          ::testing::ValuesIn(agreement_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace trimbora::testing

@@ -235,12 +235,12 @@ const std::vector<line_case> lines = {
        {2018, 66, 3, 12, 45, 125, -10, 100000, 100400},
        {2018, 66, 3, 12, 45, 125, -10, 100000, 100400}}},
      joined(x_only_positions(),
-            {note_written_over("1001.dat", "NOTE ? DISPLAY_SCALE 48 ?",
-                               "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 1.00 ? PHONE_INCREMENT "
-                               "1.00 ? AGC_WIN")}),
+            {note_written_over("1001.dat", "NOTE   DISPLAY_SCALE 48  ",
+                               "NOTE   BASE_INTERVAL 4.00   SHOT_INCREMENT 1.00   PHONE_INCREMENT "
+                               "1.00   AGC_WIN")}),
      34,
-     {note_written_over("1001.dat", "NOTE ? DISPLAY_SCALE 48 ?",
-                        "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 1.00 ? PHONE_INCREMENT 1.00 ? "
+     {note_written_over("1001.dat", "NOTE   DISPLAY_SCALE 48  ",
+                        "NOTE   BASE_INTERVAL 4.00   SHOT_INCREMENT 1.00   PHONE_INCREMENT 1.00   "
                         "AGC_WIN")}},
     {"Geode2013",
      "geode-2013",
@@ -259,12 +259,12 @@ const std::vector<line_case> lines = {
                {2013, 33, 15, 41, 29, 125, 0, 11200, 0}},
               9200),
      joined(x_only_positions(),
-            {note_written_over("2001.dat", "NOTE ? DISPLAY_SCALE 50  ??",
-                               "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
-                               "0.00 ? AGC_WIN")}),
+            {note_written_over("2001.dat", "NOTE   DISPLAY_SCALE 50    ",
+                               "NOTE   BASE_INTERVAL 4.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT "
+                               "0.00   AGC_WIN")}),
      25,
-     {note_written_over("2001.dat", "NOTE ? DISPLAY_SCALE 50  ??",
-                        "NOTE ? BASE_INTERVAL 4.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT 0.00 ? "
+     {note_written_over("2001.dat", "NOTE   DISPLAY_SCALE 50    ",
+                        "NOTE   BASE_INTERVAL 4.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT 0.00   "
                         "AGC_WIN")}},
     {"StrataView1996",
      "strataview-1996",
@@ -287,13 +287,13 @@ const std::vector<line_case> lines = {
               14600),
      joined(x_only_positions(),
             {inexact("7", "the last of 2048 samples, at 127.938 ms, reads as 128.961 ms"),
-             note_written_over("1000.DAT", "NOTE ? DISPLAY_SCALE 57 ?",
-                               "NOTE ? BASE_INTERVAL 2.00 ? SHOT_INTERVAL 0.00 ? AGC_WINDOW 0 ? "
+             note_written_over("1000.DAT", "NOTE   DISPLAY_SCALE 57  ",
+                               "NOTE   BASE_INTERVAL 2.00   SHOT_INTERVAL 0.00   AGC_WINDOW 0   "
                                "DISPLAY_FILTERS ")}),
      34,
      {inexact("7", "the last of 2048 samples, at 127.938 ms, reads as 128.961 ms"),
-      note_written_over("1000.DAT", "NOTE ? DISPLAY_SCALE 57 ?",
-                        "NOTE ? BASE_INTERVAL 2.00 ? SHOT_INTERVAL 0.00 ? AGC_WINDOW 0 ? "
+      note_written_over("1000.DAT", "NOTE   DISPLAY_SCALE 57  ",
+                        "NOTE   BASE_INTERVAL 2.00   SHOT_INTERVAL 0.00   AGC_WINDOW 0   "
                         "DISPLAY_FILTERS ")}},
     {"StrataViewX2017",
      "strataviewx-2017",
@@ -309,12 +309,12 @@ const std::vector<line_case> lines = {
        {2017, 101, 9, 8, 46, 500, -50, 0, 10000},
        {2017, 101, 9, 8, 46, 500, -50, 0, 10000}}},
      joined(x_only_positions(),
-            {note_written_over("15001.dat", "NOTE ? DISPLAY_SCALE 96 ?",
-                               "NOTE ? BASE_INTERVAL 0.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
-                               "0.00 ? AGC_WIN")}),
+            {note_written_over("15001.dat", "NOTE   DISPLAY_SCALE 96  ",
+                               "NOTE   BASE_INTERVAL 0.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT "
+                               "0.00   AGC_WIN")}),
      30,
-     {note_written_over("15001.dat", "NOTE ? DISPLAY_SCALE 96 ?",
-                        "NOTE ? BASE_INTERVAL 0.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT 0.00 ? "
+     {note_written_over("15001.dat", "NOTE   DISPLAY_SCALE 96  ",
+                        "NOTE   BASE_INTERVAL 0.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT 0.00   "
                         "AGC_WIN")}},
     {"Geode2019Ph5",
      "geode-2019-ph5",
@@ -329,12 +329,12 @@ const std::vector<line_case> lines = {
                {2019, 10, 16, 22, 43, 1000, -1000, 0, 26000}},
               49500),
      joined(x_only_positions(),
-            {note_written_over("1007.dat", "NOTE ? DISPLAY_SCALE 110  ??",
-                               "NOTE ? BASE_INTERVAL 5.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT "
-                               "0.00 ? AGC_WIN")}),
+            {note_written_over("1007.dat", "NOTE   DISPLAY_SCALE 110    ",
+                               "NOTE   BASE_INTERVAL 5.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT "
+                               "0.00   AGC_WIN")}),
      24,
-     {note_written_over("1007.dat", "NOTE ? DISPLAY_SCALE 110  ??",
-                        "NOTE ? BASE_INTERVAL 5.00 ? SHOT_INCREMENT 0.00 ? PHONE_INCREMENT 0.00 ? "
+     {note_written_over("1007.dat", "NOTE   DISPLAY_SCALE 110    ",
+                        "NOTE   BASE_INTERVAL 5.00   SHOT_INCREMENT 0.00   PHONE_INCREMENT 0.00   "
                         "AGC_WIN")}},
     {"Geode2019",
      "geode-2019",
@@ -361,13 +361,13 @@ const std::vector<line_case> lines = {
               6900),
      joined(x_only_positions(),
             {inexact("9", "the last of 4800 samples, at 299.938 ms, reads as 302.337 ms"),
-             note_written_over("101.dat", "NOTE ? DISPLAY_SCALE 76  ??",
-                               "NOTE ? BASE_INTERVAL 3.00 ? SHOT_INCREMENT 3.00 ? PHONE_INCREMENT "
-                               "0.00 ? AGC_WIN")}),
+             note_written_over("101.dat", "NOTE   DISPLAY_SCALE 76    ",
+                               "NOTE   BASE_INTERVAL 3.00   SHOT_INCREMENT 3.00   PHONE_INCREMENT "
+                               "0.00   AGC_WIN")}),
      25,
      {inexact("9", "the last of 4800 samples, at 299.938 ms, reads as 302.337 ms"),
-      note_written_over("101.dat", "NOTE ? DISPLAY_SCALE 76  ??",
-                        "NOTE ? BASE_INTERVAL 3.00 ? SHOT_INCREMENT 3.00 ? PHONE_INCREMENT 0.00 ? "
+      note_written_over("101.dat", "NOTE   DISPLAY_SCALE 76    ",
+                        "NOTE   BASE_INTERVAL 3.00   SHOT_INCREMENT 3.00   PHONE_INCREMENT 0.00   "
                         "AGC_WIN")}},
     {"Summit2021",
      "summit-2021",

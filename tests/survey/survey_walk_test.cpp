@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "seg2/decode_samples.h"
 #include "seg2/file_sequence.h"
 #include "segy/positions.h"
+#include "support/damaged_seg2.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 #include "survey/survey_walk.h"
@@ -160,63 +162,109 @@ TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
 }
 #endif
 
-struct cut_case {
-    const char* name;
-    // Where the file is cut, from its layout.
-    std::size_t (*cut_at)(const seg2_layout&);
-    block part;
-    int trace;
-};
-
-class SurveyWalkCut : public ::testing::TestWithParam<cut_case> {};
-
-TEST_P(SurveyWalkCut, SaysTheBlockTraceOffsetNeededAndFileSize) {
-    const cut_case& c = GetParam();
-    temp_dir dir;
-    seg2_layout layout;
-    std::vector<unsigned char> bytes = build_seg2(three_traces(), layout);
-    bytes.resize(c.cut_at(layout));
-    testing::write_bytes(dir / "1001.dat", bytes);
-    testing::write_bytes(dir / "1002.dat", build_seg2(three_traces()));
-    recorder heard;
-    const walk_result result = walk(dir, 2, heard);
-    ASSERT_EQ(heard.cuts.size(), 1u);
-    const heard_cut& cut = heard.cuts[0];
-    EXPECT_EQ(cut.file_number, 1001);
-    EXPECT_EQ(cut.part, c.part);
-    EXPECT_EQ(cut.trace, c.trace);
-    EXPECT_EQ(cut.size, bytes.size());
-    EXPECT_GE(cut.needed, cut.size);  // a byte past the last one, 0 to size - 1
-    // The traces before the cut are written, and the next file is read whole.
-    EXPECT_EQ(result.traces_written,
-              static_cast<std::uint64_t>(c.trace == 0 ? 3 : c.trace - 1 + 3));
-    EXPECT_EQ(result.end, run_end::completed);
+block block_of(testing::damaged_part part) {
+    switch (part) {
+        case testing::damaged_part::file_strings:
+            return block::file_strings;
+        case testing::damaged_part::trace_descriptor:
+            return block::trace_descriptor;
+        case testing::damaged_part::trace_strings:
+            return block::trace_strings;
+        case testing::damaged_part::trace_data:
+            return block::trace_data;
+        default:
+            return block::file_descriptor;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryBlock, SurveyWalkCut,
-    ::testing::Values(
-        cut_case{"FileDescriptor", [](const seg2_layout&) -> std::size_t { return 10; },
-                 block::file_descriptor, 0},
-        cut_case{"Pointers", [](const seg2_layout& l) { return l.pointers + 6; },
-                 block::file_descriptor, 0},
-        cut_case{"FileStrings", [](const seg2_layout& l) { return l.file_strings + 5; },
-                 block::file_strings, 0},
-        cut_case{"SecondTraceDescriptor",
-                 [](const seg2_layout& l) { return l.traces[1].descriptor + 5; },
-                 block::trace_descriptor, 2},
-        cut_case{"SecondTraceStrings", [](const seg2_layout& l) { return l.traces[1].strings + 5; },
-                 block::trace_strings, 2},
-        cut_case{"ThirdTraceData", [](const seg2_layout& l) { return l.traces[2].data + 5; },
-                 block::trace_data, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+bool skips_the_file(const testing::damaged_seg2& damage) {
+    return damage.effect == testing::damage_effect::cut_short ||
+           damage.effect == testing::damage_effect::impossible_length;
+}
+
+std::vector<testing::damaged_seg2> skipping_damage() {
+    std::vector<testing::damaged_seg2> cases;
+    for (const testing::damaged_seg2& damage : testing::damaged_seg2_catalogue())
+        if (skips_the_file(damage)) cases.push_back(damage);
+    return cases;
+}
+
+class SurveyWalkCut : public ::testing::TestWithParam<testing::damaged_seg2> {};
+
+// Every damage that skips a file, a trace's in each of the three traces.
+TEST_P(SurveyWalkCut, SaysTheBlockTraceOffsetNeededAndFileSize) {
+    const testing::damaged_seg2& damage = GetParam();
+    for (const int trace : damage.in_trace() ? std::vector<int>{1, 2, 3} : std::vector<int>{0}) {
+        SCOPED_TRACE("trace " + std::to_string(trace));
+        temp_dir dir;
+        const std::vector<unsigned char> bytes =
+            testing::build_damaged(damage, three_traces(), std::max(trace, 1));
+        testing::write_bytes(dir / "1001.dat", bytes);
+        testing::write_bytes(dir / "1002.dat", build_seg2(three_traces()));
+        recorder heard;
+        const walk_result result = walk(dir, 2, heard);
+        ASSERT_EQ(heard.cuts.size(), 1u);
+        const heard_cut& cut = heard.cuts[0];
+        EXPECT_EQ(cut.file_number, 1001);
+        EXPECT_EQ(cut.part, block_of(damage.part));
+        EXPECT_EQ(cut.trace, trace);
+        EXPECT_EQ(cut.size, bytes.size());
+        if (damage.effect == testing::damage_effect::impossible_length)
+            EXPECT_EQ(cut.needed, 0u);
+        else
+            EXPECT_GE(cut.needed, cut.size);  // a byte past the last one, 0 to size - 1
+        // The traces before the damage are written, and the next file is read whole.
+        EXPECT_EQ(result.traces_written,
+                  static_cast<std::uint64_t>(trace == 0 ? 3 : trace - 1 + 3));
+        EXPECT_EQ(result.end, run_end::completed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBlock, SurveyWalkCut, ::testing::ValuesIn(skipping_damage()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+run_end end_of(seg2::format_fault fault) {
+    switch (fault) {
+        case seg2::format_fault::not_seg2:
+            return run_end::not_seg2;
+        case seg2::format_fault::too_many_traces:
+            return run_end::too_many_traces;
+        case seg2::format_fault::negative_trace_count:
+            return run_end::negative_trace_count;
+        case seg2::format_fault::bad_trace_block_id:
+            return run_end::bad_trace_block_id;
+        case seg2::format_fault::too_many_samples:
+            return run_end::too_many_samples;
+    }
+    return run_end::completed;
+}
+
+// Every damage that stops a run, in the second of three files, a trace's in its second trace.
+TEST(SurveyWalk, EveryFormatErrorStopsTheWalkInItsBlockWithItsEnd) {
+    for (const testing::damaged_seg2& damage : testing::damaged_seg2_catalogue()) {
+        if (damage.effect != testing::damage_effect::format_error) continue;
+        SCOPED_TRACE(damage.name);
+        temp_dir dir;
+        testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
+        testing::write_bytes(dir / "1002.dat", testing::build_damaged(damage, three_traces(), 2));
+        testing::write_bytes(dir / "1003.dat", build_seg2(three_traces()));
+        recorder heard;
+        const walk_result result = walk(dir, 3, heard);
+        EXPECT_EQ(result.end, end_of(damage.fault));
+        ASSERT_TRUE(result.stop.has_value());
+        EXPECT_EQ(result.stop->fault, damage.fault);
+        EXPECT_EQ(heard.stop_blocks, std::vector<block>{block_of(damage.part)});
+        EXPECT_EQ(heard.stop_traces, std::vector<int>{damage.in_trace() ? 2 : 0});
+        EXPECT_EQ(result.traces_written, damage.in_trace() ? 4u : 3u);
+    }
+}
 
 TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
     temp_dir dir;
-    seg2_file bad = three_traces();
-    bad.traces[1].block_id_bytes = 0x1234;
     testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
-    testing::write_bytes(dir / "1002.dat", build_seg2(bad));
+    testing::write_bytes(dir / "1002.dat",
+                         testing::build_damaged(testing::damaged_seg2_case("TraceIdStoredAs00_80"),
+                                                three_traces(), 2));
     testing::write_bytes(dir / "1003.dat", build_seg2(three_traces()));
 
     recorder stops;
@@ -244,8 +292,9 @@ TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
 
 TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
     temp_dir dir;
-    testing::write_text(dir / "1001.dat", "not SEG-2");
-    testing::write_text(dir / "1002.dat", "");
+    for (const auto& [name, damage] : {std::pair{"1001.dat", "TextFile"}, {"1002.dat", "Empty"}})
+        testing::write_bytes(
+            dir / name, testing::build_damaged(testing::damaged_seg2_case(damage), three_traces()));
     recorder heard;
     heard.read_on = true;
     const walk_result result = walk(dir, 2, heard);
@@ -258,13 +307,11 @@ TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
 
 TEST(SurveyWalk, StopsCarryTheFirstBytesTheCountsAndTheFileSize) {
     temp_dir dir;
-    testing::write_text(dir / "1001.dat", "root:x:0:0");
-    testing::write_text(dir / "1002.dat", "r");
-    testing::write_text(dir / "1003.dat", "");
-    seg2_file crowded = three_traces();
-    crowded.pointer_block_size = 8;  // two pointers for three traces
-    const std::vector<unsigned char> crowded_bytes = build_seg2(crowded);
-    testing::write_bytes(dir / "1004.dat", crowded_bytes);
+    std::vector<std::vector<unsigned char>> files;
+    for (const char* damage : {"TextFile", "OneByte", "Empty", "MoreTracesThanPointers"}) {
+        files.push_back(testing::build_damaged(testing::damaged_seg2_case(damage), three_traces()));
+        testing::write_bytes(dir / (std::to_string(1000 + files.size()) + ".dat"), files.back());
+    }
     recorder heard;
     heard.read_on = true;
     walk(dir, 4, heard);
@@ -273,30 +320,30 @@ TEST(SurveyWalk, StopsCarryTheFirstBytesTheCountsAndTheFileSize) {
     EXPECT_EQ(text.fault, seg2::format_fault::not_seg2);
     EXPECT_EQ(text.first_byte_count, 2);
     EXPECT_EQ(text.first_bytes, (std::array<unsigned char, 2>{'r', 'o'}));
-    EXPECT_EQ(heard.stop_sizes[0], 10u);
+    EXPECT_EQ(heard.stop_sizes[0], files[0].size());
     EXPECT_EQ(heard.stop_errors[1].first_byte_count, 1);
-    EXPECT_EQ(heard.stop_errors[1].first_bytes[0], 'r');
+    EXPECT_EQ(heard.stop_errors[1].first_bytes[0], 0x55);
     EXPECT_EQ(heard.stop_sizes[1], 1u);
     EXPECT_EQ(heard.stop_errors[2].first_byte_count, 0);
     EXPECT_EQ(heard.stop_sizes[2], 0u);
     const seg2::format_error& counts = heard.stop_errors[3];
     EXPECT_EQ(counts.fault, seg2::format_fault::too_many_traces);
-    EXPECT_EQ(counts.detail, 2);
+    EXPECT_EQ(counts.detail, 2);  // two pointers for three traces
     EXPECT_EQ(counts.trace_count, 3);
-    EXPECT_EQ(heard.stop_sizes[3], crowded_bytes.size());
+    EXPECT_EQ(heard.stop_sizes[3], files[3].size());
 }
 
 TEST(SurveyWalk, EveryFileThatWroteATraceIsAShotOfItsOwn) {
     temp_dir dir;
-    seg2_file unusable = three_traces();
-    unusable.traces[0].format = 9;  // nothing of it written
-    seg2_file cut = three_traces();
-    seg2_layout layout;
-    std::vector<unsigned char> cut_bytes = build_seg2(cut, layout);
-    cut_bytes.resize(layout.traces[1].data + 3);  // its first trace written
     testing::write_bytes(dir / "1001.dat", build_seg2(three_traces()));
-    testing::write_bytes(dir / "1003.dat", build_seg2(unusable));
-    testing::write_bytes(dir / "1004.dat", cut_bytes);
+    // Nothing of it written.
+    testing::write_bytes(
+        dir / "1003.dat",
+        testing::build_damaged(testing::damaged_seg2_case("UnknownDataFormat"), three_traces(), 1));
+    // Its first trace written.
+    testing::write_bytes(
+        dir / "1004.dat",
+        testing::build_damaged(testing::damaged_seg2_case("CutInTraceData"), three_traces(), 2));
     testing::write_bytes(dir / "1005.dat", build_seg2(three_traces()));
     recorder heard;
     const walk_result result = walk(dir, 5, heard, 40);
@@ -312,9 +359,9 @@ TEST(SurveyWalk, EveryFileThatWroteATraceIsAShotOfItsOwn) {
 
 TEST(SurveyWalk, NothingWrittenEndsAsNothingConverted) {
     temp_dir dir;
-    seg2_file unusable = three_traces();
-    unusable.traces[0].format = 0;
-    testing::write_bytes(dir / "1001.dat", build_seg2(unusable));
+    testing::write_bytes(
+        dir / "1001.dat",
+        testing::build_damaged(testing::damaged_seg2_case("UnknownDataFormat"), three_traces(), 1));
     recorder heard;
     const walk_result result = walk(dir, 2, heard);
     EXPECT_EQ(result.end, run_end::nothing_converted);
