@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text/printable.h"
+
 namespace trimbora::words {
 
 std::string open_failure_lines(std::string_view name) {
@@ -47,7 +49,7 @@ std::string stop_lines(const seg2::format_error& error) {
 std::string no_match_line(std::string_view text) {
     // A NOTE's line feeds, or an escape sequence in a damaged file, must not forge lines.
     std::string line = "No match found for ";
-    line.append(text::printable_copy(text));
+    line.append(trimbora::text::printable_copy(text));
     return line;
 }
 
