@@ -7,7 +7,7 @@
 #include <string>
 
 #include "keywords/dictionary_error.h"
-#include "platform/files.h"
+#include "platform/input_open.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -115,21 +115,21 @@ keyword_table parse_keyword_table(std::string_view raw_text) {
 
 namespace {
 
-[[noreturn]] void fail_missing(const std::string& path, int error_number) {
+[[noreturn]] void fail_missing(const std::string& path, int error_number, bool not_regular) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-    throw dictionary_error{
-        dictionary_fault::missing, {}, 0, full.empty() ? path : full.string(), error_number};
+    throw dictionary_error{dictionary_fault::missing,           {},           0,
+                           full.empty() ? path : full.string(), error_number, not_regular};
 }
 
 }  // namespace
 
 std::string read_dictionary_text(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::open_stream(path, "rb"),
-                                                         &std::fclose);
-    if (!file) fail_missing(path, errno);
-    std::error_code not_known;
-    if (std::filesystem::is_directory(path, not_known)) fail_missing(path, EISDIR);
+    // Opened like every input: a FIFO without a writer is refused at once instead of holding the
+    // open, and a folder or a device is no dictionary.
+    const platform::opened_input opened = platform::open_regular_input(path);
+    if (!opened.stream) fail_missing(path, opened.error_number, opened.not_regular);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.stream, &std::fclose);
     std::string text;
     char chunk[4096];
     std::size_t got = 0;
