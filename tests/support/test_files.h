@@ -78,6 +78,7 @@ struct running_program {
     pid_t pid;
     int output;
     int errors;
+    std::filesystem::path copies;  // where a run as another user started from, or empty
 };
 running_program start_trimbora(const std::filesystem::path& dir,
                                const std::vector<std::string>& args,
