@@ -28,6 +28,9 @@ struct remembered_string {
     bool known = false;
     std::vector<std::uint32_t> rows;  // the rows the string met, in load order
     std::vector<row_effect> effects;  // what each of them stored
+    // Each of them as read from the dictionary's store, which packs them tight, so that a string
+    // met again does not read its rows back again.
+    std::vector<keyword_entry> row_copies;
 };
 struct effect_memory {
     std::vector<remembered_string> places;
@@ -52,7 +55,7 @@ void apply_keyword_string(const keyword_table& table, effect_memory& memory, std
     remembered_string& place = place_of(memory, text);
     if (place.known && place.text == text) {
         for (std::size_t k = 0; k < place.rows.size(); ++k) {
-            const keyword_entry& row = table.entries[place.rows[k]];
+            const keyword_entry& row = place.row_copies[k];
             carry_out_again(row, text, headers, place.effects[k]);
             observe(keyword_event{text, &row, place.rows[k], &place.effects[k]});
         }
@@ -64,14 +67,19 @@ void apply_keyword_string(const keyword_table& table, effect_memory& memory, std
     place.known = false;
     place.rows.clear();
     place.effects.clear();
+    std::size_t copies = 0;
     for_each_matching_row(table, text, [&](std::uint32_t row_index) {
-        const keyword_entry& row = table.entries[row_index];
+        // A copy kept from the place's last string lends its name's storage.
+        if (copies == place.row_copies.size()) place.row_copies.emplace_back();
+        keyword_entry& row = place.row_copies[copies++];
+        read_row(table.entries, row_index, row);
         place.rows.push_back(row_index);
         row_effect& effect = place.effects.emplace_back();
         carry_out(row, text, headers, effect);
         observe(keyword_event{text, &row, row_index, &effect});
     });
     if (place.rows.empty()) observe(keyword_event{text});
+    place.row_copies.resize(copies);
     place.text.assign(text);
     place.known = true;
 }
@@ -81,9 +89,10 @@ template <typename Observer>
 void apply_keyword_string(const keyword_table& table, std::string_view text, segy::headers& headers,
                           Observer&& observe) {
     bool matched = false;
+    keyword_entry row;
     for_each_matching_row(table, text, [&](std::uint32_t row_index) {
         matched = true;
-        const keyword_entry& row = table.entries[row_index];
+        read_row(table.entries, row_index, row);
         row_effect effect;
         carry_out(row, text, headers, effect);
         observe(keyword_event{text, &row, row_index, &effect});

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "keywords/dictionary_error.h"
-#include "platform/files.h"
+#include "platform/input_open.h"
 #include "text/lenient_number.h"
 
 namespace trimbora::keywords {
@@ -16,14 +18,6 @@ using text::lenient_int;
 using text::lenient_real;
 
 namespace {
-
-// The next line, its newline included, however long it is.
-std::string_view next_line(std::string_view text, std::size_t& at) {
-    const std::size_t start = at;
-    const std::size_t newline = text.find('\n', start);
-    at = newline == std::string_view::npos ? text.size() : newline + 1;
-    return text.substr(start, at - start);
-}
 
 // Editors put tabs where spaces were meant, so both separate; the line's newline still belongs
 // to the field it ends, which makes a space or tab before it one more (empty) field.
@@ -35,28 +29,17 @@ struct field_splitter {
     std::string_view line;
     std::size_t at = 0;
 
-    bool next(std::string& field) {
+    bool next(std::string_view& field) {
         while (at < line.size() && is_separator(line[at]))
             ++at;
         if (at == line.size()) return false;
         const std::size_t start = at;
         while (at < line.size() && !is_separator(line[at]))
             ++at;
-        field.assign(line.substr(start, at - start));
+        field = line.substr(start, at - start);
         return true;
     }
 };
-
-// A CR directly before a newline is dropped, so CRLF files load like their LF twins.
-std::string without_carriage_returns(std::string_view text) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        plain.push_back(text[i]);
-    }
-    return plain;
-}
 
 bool holds_only_separators(std::string_view line) {
     for (char c : line)
@@ -64,92 +47,172 @@ bool holds_only_separators(std::string_view line) {
     return true;
 }
 
+// The dictionary's text a line at a time, as it is read or as it stands in memory, so that a
+// file is never held whole: each line with its newline, where it has one, and its number.
+struct line_cutter {
+    std::size_t next_number = 1;
+    std::string carried;  // a line begun in an earlier piece of the text
+    std::string without_return;
+
+    // Calls `each(entry_line, number)` for an entry line: a CR directly before the newline is
+    // dropped, so CRLF files load like their LF twins; the line is taken as C text, a zero byte
+    // ends it; "*" lines and lines of only spaces and tabs are none.
+    template <typename Each>
+    void take(std::string_view line, Each&& each) {
+        const std::size_t number = next_number;
+        if (line.ends_with('\n')) ++next_number;
+        if (line.ends_with("\r\n")) {
+            without_return.assign(line.substr(0, line.size() - 2));
+            without_return.push_back('\n');
+            line = without_return;
+        }
+        line = line.substr(0, line.find('\0'));
+        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_separators(line))
+            return;
+        each(line, number);
+    }
+
+    // A piece of the text: its whole lines, and the start of a line it ends in, kept for the
+    // next piece.
+    template <typename Each>
+    void take_piece(std::string_view piece, Each&& each) {
+        std::size_t at = 0;
+        while (at < piece.size()) {
+            const std::size_t newline = piece.find('\n', at);
+            if (newline == std::string_view::npos) {
+                carried.append(piece.substr(at));
+                return;
+            }
+            const std::string_view line = piece.substr(at, newline + 1 - at);
+            at = newline + 1;
+            if (carried.empty()) {
+                take(line, each);
+            } else {
+                carried.append(line);
+                take(carried, each);
+                carried.clear();
+            }
+        }
+    }
+
+    // The last line, which has no newline.
+    template <typename Each>
+    void finish(Each&& each) {
+        if (!carried.empty()) take(carried, each);
+        carried.clear();
+    }
+};
+
+// Notepad may begin a UTF-8 file with a byte-order mark; it is not part of the first line.
+constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
+
+// The rows of a dictionary as its lines come.
+struct table_builder {
+    keyword_rows rows;
+    keyword_entry entry;
+
+    void take(std::string_view line, std::size_t number) {
+        field_splitter fields{line};
+        std::string_view field;
+        fields.next(field);
+        entry.name.assign(field);
+        entry.function_code = 0;
+        entry.index = 0;
+        entry.parameters.fill(0.0);
+        entry.line_number = number;
+        for (std::size_t f = 1; fields.next(field); ++f) {
+            if (f == 1) {
+                entry.function_code = static_cast<std::int16_t>(lenient_int(field));
+            } else if (f == 2) {
+                entry.index = static_cast<std::int16_t>(lenient_int(field));
+            } else if (f - 3 < max_parameters) {
+                entry.parameters[f - 3] = lenient_real(field);
+            } else {
+                throw dictionary_error{
+                    dictionary_fault::too_many_parameters, entry.name, max_parameters, {}, 0};
+            }
+        }
+        append_row(rows, entry);
+    }
+};
+
 }  // namespace
 
 std::vector<dictionary_line> split_dictionary_lines(std::string_view raw_text) {
-    // Notepad may begin a UTF-8 file with a byte-order mark; it is not part of the first line.
-    constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
     if (raw_text.starts_with(utf8_mark)) raw_text.remove_prefix(utf8_mark.size());
-    const std::string text = without_carriage_returns(raw_text);
     std::vector<dictionary_line> lines;
-    std::size_t at = 0;
-    std::size_t line_number = 1;
-    std::string field;
-    while (at < text.size()) {
-        std::string_view line = next_line(text, at);
-        const std::size_t this_line = line_number;
-        if (line.ends_with('\n')) ++line_number;
-        // The line is taken as C text: a zero byte ends it.
-        line = line.substr(0, line.find('\0'));
-        if (line.empty() || line[0] == '*' || line[0] == '\n' || holds_only_separators(line))
-            continue;
-        dictionary_line entry{this_line, {}};
+    line_cutter cutter;
+    const auto each = [&](std::string_view line, std::size_t number) {
+        dictionary_line entry{number, {}};
         field_splitter fields{line};
+        std::string_view field;
         while (fields.next(field))
-            entry.fields.push_back(field);
+            entry.fields.emplace_back(field);
         lines.push_back(std::move(entry));
-    }
+    };
+    cutter.take_piece(raw_text, each);
+    cutter.finish(each);
     return lines;
 }
 
 keyword_table parse_keyword_table(std::string_view raw_text) {
-    std::vector<keyword_entry> rows;
-    for (const dictionary_line& line : split_dictionary_lines(raw_text)) {
-        const std::vector<std::string>& fields = line.fields;
-        keyword_entry entry;
-        entry.line_number = line.line_number;
-        entry.name = fields[0];
-        if (fields.size() > 1)
-            entry.function_code = static_cast<std::int16_t>(lenient_int(fields[1].c_str()));
-        if (fields.size() > 2)
-            entry.index = static_cast<std::int16_t>(lenient_int(fields[2].c_str()));
-        if (fields.size() > 3 + max_parameters)
-            throw dictionary_error{
-                dictionary_fault::too_many_parameters, entry.name, max_parameters, {}, 0};
-        for (std::size_t p = 3; p < fields.size(); ++p)
-            entry.parameters[p - 3] = lenient_real(fields[p].c_str());
-        rows.push_back(std::move(entry));
-    }
-    return make_keyword_table(std::move(rows));
+    if (raw_text.starts_with(utf8_mark)) raw_text.remove_prefix(utf8_mark.size());
+    table_builder builder;
+    line_cutter cutter;
+    const auto each = [&](std::string_view line, std::size_t number) {
+        builder.take(line, number);
+    };
+    cutter.take_piece(raw_text, each);
+    cutter.finish(each);
+    return make_keyword_table(std::move(builder.rows));
 }
 
 namespace {
 
-[[noreturn]] void fail_missing(const std::string& path, int error_number) {
+[[noreturn]] void fail_missing(const std::string& path, int error_number, bool not_regular) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-    throw dictionary_error{
-        dictionary_fault::missing, {}, 0, full.empty() ? path : full.string(), error_number};
+    throw dictionary_error{dictionary_fault::missing,           {},           0,
+                           full.empty() ? path : full.string(), error_number, not_regular};
 }
 
-}  // namespace
-
-std::string read_dictionary_text(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(platform::open_stream(path, "rb"),
-                                                         &std::fclose);
-    if (!file) fail_missing(path, errno);
-    std::error_code not_known;
-    if (std::filesystem::is_directory(path, not_known)) fail_missing(path, EISDIR);
-    std::string text;
-    char chunk[4096];
+// The file a piece at a time, each handed to `take` as it is read, so that the loader never holds
+// the whole text. UTF-16 (Notepad's "Unicode") has a zero byte in every ASCII character: none of
+// its lines would name a keyword, so such a file is refused rather than read as empty.
+template <typename Take>
+void read_pieces(const std::string& path, Take&& take) {
+    // Opened like every input: a FIFO without a writer is refused at once instead of holding the
+    // open, and a folder or a device is no dictionary.
+    const platform::opened_input opened = platform::open_regular_input(path);
+    if (!opened.stream) fail_missing(path, opened.error_number, opened.not_regular);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened.stream, &std::fclose);
+    std::vector<char> piece(std::size_t{1} << 16);
+    // A read error ends the reading like the end of the file: the lines read so far stand. The
+    // first piece holds at least the first three bytes (or the whole file), to be looked at.
+    std::size_t filled = 0;
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        text.append(chunk, got);
-    // A read error ends the reading like the end of the file: the lines read so far stand.
-    // UTF-16 (Notepad's "Unicode") has a zero byte in every ASCII character: none of its lines
-    // would name a keyword, so the file is refused rather than read as empty.
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+    while (filled < utf8_mark.size() &&
+           (got = std::fread(piece.data() + filled, 1, piece.size() - filled, file.get())) > 0)
+        filled += got;
+    const std::string_view first(piece.data(), filled);
+    if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF"))
         throw dictionary_error{dictionary_fault::utf16, {}, 0, path, 0};
-    return text;
+    if (filled == 0) return;
+    take(first);
+    while ((got = std::fread(piece.data(), 1, piece.size(), file.get())) > 0)
+        take(std::string_view(piece.data(), got));
 }
 
-found_dictionary read_current_dictionary() {
+// What `read(name)` gives for the dictionary of the current directory: segykeyw.ord, or
+// SEGYKEYW.ORD only where segykeyw.ord does not exist.
+template <typename Read>
+auto read_current(Read&& read) {
     try {
-        return {dictionary_file_name, read_dictionary_text(dictionary_file_name)};
+        return read(dictionary_file_name);
     } catch (const dictionary_error& lower_case) {
         if (lower_case.error_number != ENOENT) throw;
         try {
-            return {dictionary_upper_case_name, read_dictionary_text(dictionary_upper_case_name)};
+            return read(dictionary_upper_case_name);
         } catch (const dictionary_error& upper_case) {
             // Where neither exists, the name to create is the one reported.
             if (upper_case.error_number == ENOENT) throw lower_case;
@@ -158,12 +221,42 @@ found_dictionary read_current_dictionary() {
     }
 }
 
+keyword_table load_file(const std::string& path) {
+    table_builder builder;
+    line_cutter cutter;
+    const auto each = [&](std::string_view line, std::size_t number) {
+        builder.take(line, number);
+    };
+    bool first = true;
+    read_pieces(path, [&](std::string_view piece) {
+        if (first && piece.starts_with(utf8_mark)) piece.remove_prefix(utf8_mark.size());
+        first = false;
+        cutter.take_piece(piece, each);
+    });
+    cutter.finish(each);
+    return make_keyword_table(std::move(builder.rows));
+}
+
+}  // namespace
+
+std::string read_dictionary_text(const std::string& path) {
+    std::string text;
+    read_pieces(path, [&](std::string_view piece) { text.append(piece); });
+    return text;
+}
+
+found_dictionary read_current_dictionary() {
+    return read_current([](const char* name) {
+        return found_dictionary{name, read_dictionary_text(name)};
+    });
+}
+
 keyword_table load_keyword_table() {
-    return parse_keyword_table(read_current_dictionary().text);
+    return read_current([](const char* name) { return load_file(name); });
 }
 
 keyword_table load_keyword_table(const std::string& path) {
-    return parse_keyword_table(read_dictionary_text(path));
+    return load_file(path);
 }
 
 }  // namespace trimbora::keywords

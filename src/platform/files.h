@@ -10,8 +10,6 @@
 // and a failure leaves its reason in errno (platform::error_text turns it into words).
 namespace trimbora::platform {
 
-// -1 when the file cannot be opened.
-int open_for_reading(const std::string& name);
 // Created when missing (read-write for all, less the umask), never truncated here.
 int open_for_writing(const std::string& name);
 int close_file(int descriptor);

@@ -8,10 +8,6 @@
 
 namespace trimbora::platform {
 
-int open_for_reading(const std::string& name) {
-    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
 int open_for_writing(const std::string& name) {
     return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
 }

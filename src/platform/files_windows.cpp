@@ -11,10 +11,6 @@
 
 namespace trimbora::platform {
 
-int open_for_reading(const std::string& name) {
-    return ::_wopen(wide_text(name).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-}
-
 int open_for_writing(const std::string& name) {
     return ::_wopen(wide_text(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT,
                     _S_IREAD | _S_IWRITE);

@@ -8,8 +8,8 @@
 
 namespace trimbora::platform {
 
-opened_input open_regular_input(const std::string& name) {
-    opened_input opened;
+opened_file open_regular_file(const std::string& name) {
+    opened_file opened;
     // Non-blocking, so that a FIFO without a writer does not hold the open; only a regular file
     // is read, and it is read blocking.
     const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -27,13 +27,20 @@ opened_input open_regular_input(const std::string& name) {
     }
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-    opened.stream = ::fdopen(descriptor, "rb");
+    opened.descriptor = descriptor;
+    opened.size = static_cast<std::uint64_t>(file.st_size);
+    return opened;
+}
+
+opened_input open_regular_input(const std::string& name) {
+    const opened_file file = open_regular_file(name);
+    opened_input opened{nullptr, file.size, file.error_number, file.not_regular};
+    if (file.descriptor < 0) return opened;
+    opened.stream = ::fdopen(file.descriptor, "rb");
     if (!opened.stream) {
         opened.error_number = errno;
-        ::close(descriptor);
-        return opened;
+        ::close(file.descriptor);
     }
-    opened.size = static_cast<std::uint64_t>(file.st_size);
     return opened;
 }
 

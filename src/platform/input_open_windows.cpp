@@ -13,8 +13,8 @@
 
 namespace trimbora::platform {
 
-opened_input open_regular_input(const std::string& name) {
-    opened_input opened;
+opened_file open_regular_file(const std::string& name) {
+    opened_file opened;
     const std::wstring wide = wide_text(name);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -34,13 +34,20 @@ opened_input open_regular_input(const std::string& name) {
         ::_close(descriptor);
         return opened;
     }
-    opened.stream = ::_fdopen(descriptor, "rb");
+    opened.descriptor = descriptor;
+    opened.size = static_cast<std::uint64_t>(file.st_size);
+    return opened;
+}
+
+opened_input open_regular_input(const std::string& name) {
+    const opened_file file = open_regular_file(name);
+    opened_input opened{nullptr, file.size, file.error_number, file.not_regular};
+    if (file.descriptor < 0) return opened;
+    opened.stream = ::_fdopen(file.descriptor, "rb");
     if (!opened.stream) {
         opened.error_number = errno;
-        ::_close(descriptor);
-        return opened;
+        ::_close(file.descriptor);
     }
-    opened.size = static_cast<std::uint64_t>(file.st_size);
     return opened;
 }
 

@@ -119,7 +119,8 @@ int report_fatal(std::FILE* console, const keywords::dictionary_error& error,
     switch (error.fault) {
         case keywords::dictionary_fault::missing: {
             std::fprintf(console, "%s: %s\n", error.path.c_str(),
-                         platform::error_text(error.error_number).c_str());
+                         error.not_regular ? "not a regular file"
+                                           : platform::error_text(error.error_number).c_str());
             std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", console);
             const std::string installed = installed_dictionary();
             if (!installed.empty())

@@ -6,6 +6,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "platform/input_open.h"
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 
@@ -81,11 +82,13 @@ void open_segy(segy_reader& r, const std::string& path) {
     r.buffer_offset = 0;
     r.buffer_length = 0;
     r.name = path;
-    r.fd = platform::open_for_reading(path);
-    if (r.fd < 0) throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
-    // A folder (EISDIR), a device or a pipe (0) is no SEG-Y file.
-    if (!platform::regular_file_size(r.fd, r.size))
-        throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, errno};
+    // A folder (EISDIR), a device or a pipe (0) is no SEG-Y file, and a FIFO is refused without
+    // waiting for a writer.
+    const platform::opened_file opened = platform::open_regular_file(path);
+    if (opened.descriptor < 0)
+        throw read_error{read_error_kind::cannot_open, 0, 0, 0, 0, opened.error_number};
+    r.fd = opened.descriptor;
+    r.size = opened.size;
     if (r.size < reel_header_bytes)
         throw read_error{read_error_kind::too_short, 0, 0, r.size, 0, 0};
     if (read_at(r, r.reel.data(), reel_header_bytes, 0, 0) < reel_header_bytes)

@@ -1,12 +1,15 @@
 // trimbora-strings: every string of a SEG-2 survey, and what the converter's dictionary does with
 // it, read with the converter's own reader, sequence rules and matcher. Writes no file.
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
 #include "platform/console.h"
+#include "platform/error_text.h"
 #include "platform/main_guard.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
@@ -50,6 +53,19 @@ bool load_dictionary(const options& opts, survey_report& report,
                 "The converter refuses " + report.dictionary_name +
                 ": it is UTF-16 text (status 7); save it as UTF-8 or ANSI text. This report is "
                 "an inventory only.");
+            report.dictionary_name += " (refused)";
+            return true;
+        }
+        const bool exists = error.not_regular || error.error_number == EISDIR;
+        if (error.fault == keywords::dictionary_fault::missing && exists &&
+            !opts.dictionary_given) {
+            // The name of the two it found: segykeyw.ord, or SEGYKEYW.ORD where that one is
+            // missing.
+            report.dictionary_name = std::filesystem::path(error.path).filename().string();
+            report.dictionary_notes.push_back(
+                "The converter refuses " + report.dictionary_name + ": " +
+                (error.not_regular ? "not a regular file" : platform::error_text(EISDIR)) +
+                " (status 7). This report is an inventory only.");
             report.dictionary_name += " (refused)";
             return true;
         }

@@ -59,6 +59,34 @@ std::vector<program> readers() {
     return all;
 }
 
+// An input that is no regular file is refused at once with status 1, never read: a FIFO without
+// a writer does not hold the program, and nothing is written.
+TEST(CompanionInput, AnInputThatIsNoRegularFileIsRefusedAtOnce) {
+    const struct {
+        const char* about;
+        std::function<void(const fs::path&)> make;
+    } inputs[] = {
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        {"the null device",
+         [](const fs::path& at) {
+             ASSERT_EQ(mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         }},
+    };
+    for (const program& p : readers()) {
+        for (const auto& input : inputs) {
+            SCOPED_TRACE(std::string(p.name) + ", " + input.about);
+            temp_dir dir;
+            input.make(dir / "in.sgy");
+            run_options limited;
+            limited.time_limit_seconds = 10;
+            const run_result r = run_program(p.path, dir.path, p.args, limited);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.errors.find("in.sgy: not a regular file"), std::string::npos) << r.errors;
+            EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"in.sgy"});
+        }
+    }
+}
+
 // Another process cuts the file while the program reads it: a message naming the file and that
 // it shrank, a status of its own (not a signal), nothing left behind but the input.
 TEST(CompanionFaults, AFileCutWhileItIsReadIsAReadFailure) {

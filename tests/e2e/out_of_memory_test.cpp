@@ -22,11 +22,11 @@ TEST(OutOfMemoryRun, ADictionaryTooLargeForTheMemoryLeftGetsTheMemoryLinesAndSta
     seg2_file file;
     file.traces.push_back(int16_trace({1, 2, 3}));
     write_bytes(dir / "1001.dat", build_seg2(file));
-    // 64 MiB of rows: their text and table need more than the 96 MiB of address space left to a
-    // program that has its libraries and work buffers mapped.
+    // 128 MiB of rows: their table, about as large as their text, needs more than the 96 MiB of
+    // address space left to a program that has its libraries and work buffers mapped.
     std::string rows;
     const std::string row = std::string(90, 'X') + " 1 1\n";
-    while (rows.size() < (std::size_t{64} << 20))
+    while (rows.size() < (std::size_t{128} << 20))
         rows += row;
     write_text(dir / "segykeyw.ord", rows);
     run_options options;

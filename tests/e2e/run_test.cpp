@@ -4,12 +4,18 @@
 
 #include <bit>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "segy/segy_reader.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 namespace trimbora::testing {
 namespace {
@@ -86,6 +92,50 @@ TEST_F(RunTest, MissingDictionaryStopsWithStatus7BeforeTheOutputIsCreated) {
     EXPECT_EQ(r.output, missing_dictionary_lines(dir.path, "1001", "1"));
     EXPECT_FALSE(std::filesystem::exists(dir / "1001.sgy"));
 }
+
+#ifndef _WIN32
+// A dictionary that is no regular file is never read, and a FIFO without a writer does not hold
+// the run: the name and why, the lines of a missing dictionary, status 7, the old output as it
+// was and nothing else made.
+TEST_F(RunTest, ADictionaryThatIsNoRegularFileIsRefusedWithStatus7AtOnce) {
+    const struct {
+        const char* about;
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", "segykeyw.ord",
+         [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"a FIFO in capitals", "SEGYKEYW.ORD",
+         [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"the null device", "segykeyw.ord",
+         [](const std::filesystem::path& at) {
+             ASSERT_EQ(::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         },
+         "not a regular file"},
+        {"a folder", "segykeyw.ord",
+         [](const std::filesystem::path& at) { std::filesystem::create_directory(at); },
+         "Is a directory"},
+    };
+    const std::vector<unsigned char> old_output = {'o', 'l', 'd'};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.about);
+        temp_dir here;
+        write_bytes(here / "1001.dat", build_seg2(one_trace_file()));
+        write_bytes(here / "1001.sgy", old_output);
+        c.make(here / c.name);
+        run_options limited;
+        limited.time_limit_seconds = 10;
+        const run_result r = run_trimbora(here.path, {"1001", "1"}, limited);
+        EXPECT_EQ(r.status, 7);
+        EXPECT_EQ(r.output, missing_dictionary_lines(here.path, "1001", "1", c.name, c.reason));
+        EXPECT_EQ(read_bytes(here / "1001.sgy"), old_output);
+        EXPECT_EQ(names_in(here.path), (std::vector<std::string>{"1001.dat", "1001.sgy", c.name}));
+    }
+}
+#endif
 
 // The dictionary is loaded before the output is opened: a line with an eleventh parameter
 // creates no output, and leaves an existing one byte for byte as it was.

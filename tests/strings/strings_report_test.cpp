@@ -10,6 +10,10 @@
 #include "strings/report.h"
 #include "strings_runs.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #ifndef TRIMBORA_DEFAULT_DICTIONARY
 #error "TRIMBORA_DEFAULT_DICTIONARY must name examples/segykeyw.ord"
 #endif
@@ -508,6 +512,48 @@ TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
     EXPECT_NE(lower.output.find("Dictionary segykeyw.ord, 2 rows"), std::string::npos)
         << lower.output;
 }
+
+#ifndef _WIN32
+// A dictionary the converter refuses because it is no regular file: a FIFO without a writer holds
+// neither program, and the report is an inventory that names it and says why.
+TEST(StringsReport, ADictionaryThatIsNoRegularFileLeavesAnInventoryThatSaysWhy) {
+    const struct {
+        const char* name;
+        bool fifo;
+        const char* said;
+    } cases[] = {
+        {"segykeyw.ord", true, "The converter refuses segykeyw.ord: not a regular file (status 7)"},
+        {"SEGYKEYW.ORD", true, "The converter refuses SEGYKEYW.ORD: not a regular file (status 7)"},
+        {"segykeyw.ord", false, "The converter refuses segykeyw.ord: Is a directory (status 7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " a FIFO" : " a folder"));
+        temp_dir dir;
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo((dir / c.name).c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(dir / c.name);
+        write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+        run_options limited;
+        limited.time_limit_seconds = 10;
+        const run_result r = run_program(TRIMBORA_STRINGS_BINARY, dir.path, {"1001", "1"}, limited);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_NE(r.output.find(std::string("No dictionary (") + c.name + " (refused))"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+    }
+    temp_dir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.ord").c_str(), 0644), 0);
+    write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+    run_options limited;
+    limited.time_limit_seconds = 10;
+    const run_result named = run_program(TRIMBORA_STRINGS_BINARY, dir.path,
+                                         {"--dictionary", "fifo.ord", "1001", "1"}, limited);
+    EXPECT_EQ(named.status, 2);
+    EXPECT_EQ(named.errors, "trimbora-strings: cannot read the dictionary fifo.ord\n");
+}
+#endif
 
 // Notepad's "Unicode" (UTF-16) dictionary: refused by the converter (status 7), so the report is
 // an inventory that says why, whether the dictionary is the current folder's or named.

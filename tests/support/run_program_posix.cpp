@@ -62,6 +62,26 @@ std::string read_all(int descriptor) {
     return text;
 }
 
+// A program run as another user must stand where that user may enter: a build tree in a home
+// folder that only its owner enters (Debian makes them 0700) is not. Such a run starts copies of
+// the program and of the library it preloads, in a fresh 0755 folder under /tmp (not TMPDIR,
+// which may be as private), removed when the run has ended.
+std::filesystem::path folder_every_user_enters() {
+    std::string pattern = "/tmp/trimbora-programs-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    std::filesystem::permissions(
+        pattern, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                     std::filesystem::perms::others_exec);
+    return pattern;
+}
+
+std::string copy_into(const std::filesystem::path& folder, const std::string& file) {
+    const std::filesystem::path copy = folder / std::filesystem::path(file).filename();
+    std::filesystem::copy_file(file, copy);  // keeps the mode: the program stays executable
+    return copy.string();
+}
+
 }  // namespace
 
 run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std::string>& args,
@@ -82,6 +102,16 @@ running_program start_program(const std::string& program_path, const std::filesy
     }
     // The smallest pipe the system allows, so that a test fills it with little output.
     if (options.small_output_pipe) fcntl(out_pipe[0], F_SETPIPE_SZ, 4096);
+    std::string program = program_path;
+    std::string preload = !options.preload.empty()  ? options.preload
+                          : !options.faults.empty() ? TRIMBORA_IO_FAULTS
+                                                    : "";
+    std::filesystem::path copies;
+    if (options.user) {
+        copies = folder_every_user_enters();
+        program = copy_into(copies, program);
+        if (!preload.empty()) preload = copy_into(copies, preload);
+    }
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -110,9 +140,6 @@ running_program start_program(const std::string& program_path, const std::filesy
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
         }
         if (options.user && (setgid(*options.user) != 0 || setuid(*options.user) != 0)) _exit(127);
-        const std::string preload = !options.preload.empty()  ? options.preload
-                                    : !options.faults.empty() ? TRIMBORA_IO_FAULTS
-                                                              : "";
         if (!preload.empty()) {
 #if defined(TRIMBORA_PROGRAMS_EMULATED)
             // The emulator's wrapper hands it to the emulated program (QEMU_SET_ENV).
@@ -128,7 +155,6 @@ running_program start_program(const std::string& program_path, const std::filesy
         }
         if (options.time_limit_seconds) alarm(*options.time_limit_seconds);
         std::vector<char*> argv;
-        std::string program = program_path;
         argv.push_back(program.data());
         std::vector<std::string> copies(args);
         for (std::string& arg : copies)
@@ -139,7 +165,7 @@ running_program start_program(const std::string& program_path, const std::filesy
     }
     close(out_pipe[1]);
     close(error_ends[1]);
-    return running_program{child, out_pipe[0], error_ends[0]};
+    return running_program{child, out_pipe[0], error_ends[0], copies};
 }
 
 running_program start_trimbora(const std::filesystem::path& dir,
@@ -216,6 +242,7 @@ run_result finish_program(running_program& program) {
     close(program.errors);
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
     result.signal_number = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
+    if (!program.copies.empty()) std::filesystem::remove_all(program.copies);
     return result;
 }
 

@@ -60,7 +60,8 @@ void link_or_copy(const std::filesystem::path& from, const std::filesystem::path
 }
 
 std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
-                                     const std::string& count) {
+                                     const std::string& count, const std::string& name,
+                                     const std::string& reason) {
     std::string installed;
     const std::string places = TRIMBORA_INSTALLED_DICTIONARIES;
     for (std::size_t start = 0; start <= places.size() && installed.empty();) {
@@ -69,8 +70,8 @@ std::string missing_dictionary_lines(const std::filesystem::path& dir, const std
         if (std::filesystem::is_regular_file(path)) installed = path;
         start = end + 1;
     }
-    return (std::filesystem::canonical(dir) / "segykeyw.ord").string() +
-           ": No such file or directory\n"
+    return (std::filesystem::canonical(dir) / name).string() + ": " + reason +
+           "\n"
            "segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n" +
            (installed.empty() ? "Write" : "Copy " + installed + " here, or write") +
            " one with: trimbora-strings " + first + " " + count + " --suggest > segykeyw.ord\n";

@@ -78,6 +78,7 @@ struct running_program {
     pid_t pid;
     int output;
     int errors;
+    std::filesystem::path copies;  // where a run as another user started from, or empty
 };
 running_program start_trimbora(const std::filesystem::path& dir,
                                const std::vector<std::string>& args,
@@ -99,9 +100,12 @@ run_result run_trimbora(const std::filesystem::path& dir, const std::vector<std:
 run_result run_program(const std::string& program, const std::filesystem::path& dir,
                        const std::vector<std::string>& args, const run_options& options = {});
 
-// What a run in `dir` that finds no dictionary prints, for the run's first name and count.
+// What a run in `dir` that finds no dictionary prints, for the run's first name and count; or,
+// given a name and a reason, one that cannot use the dictionary of that name.
 std::string missing_dictionary_lines(const std::filesystem::path& dir, const std::string& first,
-                                     const std::string& count);
+                                     const std::string& count,
+                                     const std::string& name = "segykeyw.ord",
+                                     const std::string& reason = "No such file or directory");
 
 // `to` names the file `from`: a symbolic link, or a copy where the system makes none (wine).
 void link_or_copy(const std::filesystem::path& from, const std::filesystem::path& to);
