@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/input_open.h"
 #include "platform/interrupts.h"
 #include "support/test_files.h"
 
@@ -253,7 +254,7 @@ TEST(OutputPipeline, AFailedWriteIsReportedAtTheSameHandOverAndThenByEveryCall) 
                 if (c.limit) limit.emplace(*c.limit);
 #endif
                 fd = c.limit ? open_for_writing((dir / "out").string())
-                             : open_for_reading((dir / "out").string());
+                             : open_regular_file((dir / "out").string()).descriptor;
                 ASSERT_GE(fd, 0);
                 start_output(b.pipeline, fd, threaded);
                 seen = hand_all_over(b.pipeline, nullptr);
