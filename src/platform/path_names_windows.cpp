@@ -10,4 +10,9 @@ std::size_t own_name_start(const std::string& path) {
     return drive ? 2 : 0;
 }
 
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || own_name_start(folder) == folder.size()) return folder + name;
+    return folder + "\\" + name;
+}
+
 }  // namespace trimbora::platform
