@@ -49,7 +49,7 @@ struct memory_row {
     // companion (whose standard output may hold what it printed before).
     std::string memory_line;
     int memory_status;
-    int first_mib, last_mib;  // the limits tried, every MiB
+    int first_kib, last_kib, step_kib;  // the limits tried
 };
 
 // A gather big enough that drawing it takes memory in cairo: 48 traces of 2000 samples.
@@ -79,32 +79,49 @@ TEST(OutOfMemoryRun, EveryProgramEndsNormallyOrWithItsMemoryLineUnderEveryLimit)
     const std::string converter_memory =
         "Unable to allocate necessary memory.\nFree up memory and try again.\n";
     std::vector<memory_row> rows = {
-        {TRIMBORA_BINARY, {"1001", "2"}, converter_memory, 255, 4, 24},
-        {TRIMBORA_STRINGS_BINARY, {"1001", "2"}, "trimbora-strings: not enough memory\n", 4, 4, 24},
+        // Finely where the heap is had at all: there even the exception for the memory
+        // cannot be had.
+        {TRIMBORA_BINARY, {"1001", "2"}, converter_memory, 255, 4 << 10, 12 << 10, 64},
+        {TRIMBORA_BINARY, {"1001", "2"}, converter_memory, 255, 12 << 10, 24 << 10, 1 << 10},
+        {TRIMBORA_STRINGS_BINARY,
+         {"1001", "2"},
+         "trimbora-strings: not enough memory\n",
+         4,
+         4 << 10,
+         24 << 10,
+         1 << 10},
         {TRIMBORA_STANDARD_BINARY,
          {"1001.sgy", "standard.sgy"},
          "trimbora-standard: out of memory\n",
          4,
+         4 << 10,
+         30 << 10,
+         1 << 10},
+        {TRIMBORA_SHOW_BINARY,
+         {"1001.sgy"},
+         "trimbora-show: out of memory\n",
          4,
-         30},
-        {TRIMBORA_SHOW_BINARY, {"1001.sgy"}, "trimbora-show: out of memory\n", 4, 4, 16},
+         4 << 10,
+         16 << 10,
+         1 << 10},
     };
 #if defined(TRIMBORA_LOOK_BINARY)
     rows.push_back({TRIMBORA_LOOK_BINARY,
                     {"1001.sgy", "-o", "pictures"},
                     "trimbora-look: out of memory\n",
                     6,
-                    4,
-                    48});
+                    4 << 10,
+                    48 << 10,
+                    1 << 10});
 #endif
     for (const memory_row& row : rows) {
         int normal_ends = 0;
-        for (int mib = row.first_mib; mib <= row.last_mib; ++mib) {
+        for (int kib = row.first_kib; kib <= row.last_kib; kib += row.step_kib) {
             run_options options;
-            options.address_space_limit = std::uint64_t(mib) << 20;
+            options.address_space_limit = std::uint64_t(kib) << 10;
             const run_result run = run_program(row.program, dir.path, row.arguments, options);
-            const std::string where = std::string(row.program) + " under " + std::to_string(mib) +
-                                      " MiB: " + run.output.substr(0, 200) + run.errors;
+            const std::string where = std::string(row.program) + " under " + std::to_string(kib) +
+                                      " KiB: " + run.output.substr(0, 200) + run.errors;
             // The system's loader, before the program's first instruction, is not the program.
             if (run.status == 127 &&
                 run.errors.find("error while loading shared libraries") != std::string::npos)
