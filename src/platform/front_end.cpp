@@ -25,10 +25,10 @@ int answer(const program_interface& program, const parsed_command_line& parsed) 
         case command_request::help:
             std::fputs(program.usage, stdout);
             std::fputs(program.help, stdout);
-            return 0;
+            return standard_output_written(program) ? 0 : program.failure_status;
         case command_request::version:
             std::printf("%s %s\n", program.name, program.version);
-            return 0;
+            return standard_output_written(program) ? 0 : program.failure_status;
         case command_request::usage_error:
         case command_request::run:
             break;

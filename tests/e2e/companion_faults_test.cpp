@@ -264,6 +264,17 @@ TEST(CompanionOutput, AStandardOutputThatCannotBeWrittenIsAFailure) {
                      6,
                      "trimbora-look: cannot write standard output: No space left on device\n"});
 #endif
+    // The help and the version too.
+    cases.push_back({"trimbora-show --help",
+                     TRIMBORA_SHOW_BINARY,
+                     {"--help"},
+                     4,
+                     "trimbora-show: cannot write standard output: No space left on device\n"});
+    cases.push_back({"trimbora-standard --version",
+                     TRIMBORA_STANDARD_BINARY,
+                     {"--version"},
+                     4,
+                     "trimbora-standard: cannot write standard output: No space left on device\n"});
     temp_dir dir;
     write_file(dir / "in.sgy", long_traces(2));
     // A SEG-2 file the report lists, for trimbora-strings.
