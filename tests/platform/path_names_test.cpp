@@ -17,15 +17,16 @@ struct join_case {
 
 TEST(PathNames, PutAPathsOwnNameInsideAFolder) {
     const join_case cases[] = {
-        {"outdir", "1001.sgy", "outdir/1001.sgy"},
         {"outdir/", "data/1001.sgy", "outdir/1001.sgy"},
         {"/tmp/o", "/tmp/a/1001.sgy", "/tmp/o/1001.sgy"},
         {"", "a/1001.sgy", "1001.sgy"},
 #if defined(_WIN32)
+        {"outdir", "1001.sgy", "outdir\\1001.sgy"},
         {"Z:\\tmp\\outdir", "Z:\\tmp\\1001.sgy", "Z:\\tmp\\outdir\\1001.sgy"},
         {"Z:\\tmp\\outdir\\", "Z:1001.sgy", "Z:\\tmp\\outdir\\1001.sgy"},
         {"Z:", "a\\b/1001.sgy", "Z:1001.sgy"},
 #else
+        {"outdir", "1001.sgy", "outdir/1001.sgy"},
         // A backslash is part of a name here.
         {"out\\dir", "a\\1001.sgy", "out\\dir/a\\1001.sgy"},
 #endif
