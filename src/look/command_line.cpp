@@ -3,8 +3,6 @@
 #include <charconv>
 #include <optional>
 
-#include "platform/common_arguments.h"
-
 namespace trimbora::look {
 
 const char* const usage_text =
@@ -45,65 +43,67 @@ bool add_records(const std::string& list, std::vector<std::int32_t>& into) {
 
 }  // namespace
 
-parsed_command parse_command_line(const std::vector<std::string>& arguments) {
+constexpr platform::option_row options[] = {
+    {.name = "--record", .takes_value = true},
+    {.name = "-o", .other_name = "--output", .takes_value = true},
+    {.name = "--gain", .takes_value = true},
+    {.name = "--clip", .takes_value = true},
+    {.name = "--trace-width", .takes_value = true},
+    {.name = "--height", .takes_value = true},
+};
+
+const platform::command_line_table command_line{
+    .options = options, .least_names = 1, .most_names = 1, .names = "FILE.sgy"};
+
+parsed_command command_of(const platform::parsed_command_line& parsed) {
     parsed_command result;
+    result.help = parsed.request == platform::command_request::help;
+    result.version = parsed.request == platform::command_request::version;
+    if (parsed.request == platform::command_request::usage_error) result.error = parsed.error;
+    if (parsed.request != platform::command_request::run) return result;
     command& c = result.what;
     auto fail = [&](std::string message) {
         result.error = std::move(message);
         return result;
     };
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const platform::common_argument common = platform::common_argument_of(a);
-        if (common == platform::common_argument::help ||
-            common == platform::common_argument::short_help) {
-            result.help = true;
-            return result;
-        }
-        if (common == platform::common_argument::version) {
-            result.version = true;
-            return result;
-        }
-        const bool takes_value = a == "--record" || a == "-o" || a == "--output" || a == "--gain" ||
-                                 a == "--clip" || a == "--trace-width" || a == "--height";
-        if (takes_value && i + 1 == arguments.size()) return fail(a + " needs a value");
+    for (const platform::given_option& option : parsed.options) {
+        const std::string a(option.name);
+        const std::string& value = option.value;
         if (a == "--record") {
-            if (!add_records(arguments[++i], c.records))
-                return fail("--record takes record numbers, not \"" + arguments[i] + "\"");
-        } else if (a == "-o" || a == "--output") {
-            c.directory = arguments[++i];
+            if (!add_records(value, c.records))
+                return fail("--record takes record numbers, not \"" + value + "\"");
+        } else if (a == "-o") {
+            // An empty name would be the current folder by accident, not the file's.
+            if (value.empty()) return fail("-o takes a folder name, not \"\"");
+            c.directory = value;
         } else if (a == "--gain") {
-            const std::string& mode = arguments[++i];
-            if (mode == "record")
+            if (value == "record")
                 c.display.gain = gain_mode::record;
-            else if (mode == "trace")
+            else if (value == "trace")
                 c.display.gain = gain_mode::trace;
             else
-                return fail("--gain is record or trace, not \"" + mode + "\"");
+                return fail("--gain is record or trace, not \"" + value + "\"");
         } else if (a == "--clip") {
-            const auto percent = real_number(arguments[++i]);
+            const auto percent = real_number(value);
             if (!percent || !(*percent >= 0 && *percent <= 100))
-                return fail("--clip takes a percentile from 0 to 100, not \"" + arguments[i] +
-                            "\"");
+                return fail("--clip takes a percentile from 0 to 100, not \"" + value + "\"");
             c.display.clip_percent = *percent;
         } else if (a == "--trace-width" || a == "--height") {
             const bool width = a == "--trace-width";
-            const auto pixels = whole_number<int>(arguments[++i]);
+            const auto pixels = whole_number<int>(value);
             const int least = width ? 1 : 50, most = width ? 400 : 20000;
             if (!pixels || *pixels < least || *pixels > most)
                 return fail(a + " takes " + std::to_string(least) + " to " + std::to_string(most) +
-                            " pixels, not \"" + arguments[i] + "\"");
+                            " pixels, not \"" + value + "\"");
             (width ? c.display.trace_width : c.display.plot_height) = *pixels;
-        } else if (!a.empty() && a[0] == '-' && a != "-") {
-            return fail("unknown option " + a);
-        } else if (!c.file.empty()) {
-            return fail("one file at a time: " + c.file.string() + " and " + a);
-        } else {
-            c.file = a;
         }
     }
-    if (c.file.empty()) return fail("no file named");
+    c.file = parsed.names[0];
     return result;
+}
+
+parsed_command parse_command_line(const std::vector<std::string>& arguments) {
+    return command_of(platform::parse_command_line(command_line, arguments));
 }
 
 }  // namespace trimbora::look

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "look/draw_record.h"
+#include "platform/command_line.h"
 
 namespace trimbora::look {
 
@@ -23,6 +24,11 @@ struct parsed_command {
     std::string error;  // non-empty when the arguments make no command
 };
 
+// trimbora-look's options and its one name, for the front end.
+extern const platform::command_line_table command_line;
+
+// The command the front end's reading makes, its values checked.
+parsed_command command_of(const platform::parsed_command_line& parsed);
 parsed_command parse_command_line(const std::vector<std::string>& arguments);
 
 extern const char* const usage_text;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace trimbora::look {
@@ -205,6 +206,16 @@ std::string gain_text(const record& r, const display_options& options,
     return result;
 }
 
+// Cairo's scan converter, stroking a path, and libpng, encoding the picture under cairo's PNG
+// writer, end the program by a wild longjmp when memory runs out in them, instead of reporting
+// it: a picture is drawn only with room for both beside its surface.
+bool room_to_stroke_and_encode(int width) {
+    void* room = std::malloc((std::size_t{4} << 20) + 16 * static_cast<std::size_t>(width));
+    if (!room) return false;
+    std::free(room);
+    return true;
+}
+
 }  // namespace
 
 picture draw_record(const record& r, const std::string& title, const display_options& options) {
@@ -229,6 +240,11 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     surface_ptr measure(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
     const context_ptr m(cairo_create(measure.get()));
     cairo_select_font_face(m.get(), font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    if (const cairo_status_t measured = cairo_status(m.get()); measured != CAIRO_STATUS_SUCCESS) {
+        picture failed{nullptr, g};
+        failed.drawn = measured;
+        return failed;
+    }
     const double text_needs = std::max(right_margin + text_width(m.get(), title, title_size),
                                        g.plot_left + text_width(m.get(), footer, label_size)) +
                               right_margin;
@@ -244,6 +260,13 @@ picture draw_record(const record& r, const std::string& title, const display_opt
 
     picture result{surface_ptr(cairo_image_surface_create(CAIRO_FORMAT_RGB24, g.width, g.height)),
                    g};
+    // A surface cairo could not make has no pixels to draw on: nothing is tried on it.
+    result.drawn = cairo_surface_status(result.surface.get());
+    if (result.drawn != CAIRO_STATUS_SUCCESS) return result;
+    if (!room_to_stroke_and_encode(g.width)) {
+        result.drawn = CAIRO_STATUS_NO_MEMORY;
+        return result;
+    }
     const context_ptr context(cairo_create(result.surface.get()));
     cairo_t* cr = context.get();
     cairo_select_font_face(cr, font, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -272,6 +295,9 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     text_at(cr, title, title_size, right_margin, top_margin + title_size, 0);
     text_at(cr, footer, label_size, g.plot_left, g.plot_top + g.plot_height + label_size + 4, 0);
     cairo_surface_flush(result.surface.get());
+    result.drawn = cairo_status(cr);
+    if (result.drawn == CAIRO_STATUS_SUCCESS)
+        result.drawn = cairo_surface_status(result.surface.get());
     return result;
 }
 

@@ -59,11 +59,14 @@ struct picture {
     surface_ptr surface;  // null when too large
     geometry where;
     std::optional<picture_size> too_large = std::nullopt;
+    // How drawing went: the context's first failure (memory cairo could not have, for one),
+    // or that of the surface; CAIRO_STATUS_SUCCESS when the picture is whole.
+    cairo_status_t drawn = CAIRO_STATUS_SUCCESS;
 };
 
 // The seismic display of `r`: traces left to right, time down, wiggles with their positive lobes
 // filled, dead traces shaded, timing lines with their times, channel numbers along the top (and
-// offsets when they vary), `title` above. The surface's status tells whether cairo managed. The
+// offsets when they vary), `title` above. `drawn` tells whether cairo managed. The
 // default trace width narrows so that the picture stays within picture_pixel_limit; a width or
 // height asked for that makes it larger gives no surface, and the size it would have had.
 picture draw_record(const record& r, const std::string& title, const display_options& options);

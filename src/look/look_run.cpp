@@ -1,6 +1,7 @@
 #include "look/look_run.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "look/messages.h"
@@ -65,6 +66,14 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
         if (p.too_large) {
             report_too_large(err, file, r.number, p.too_large->width, p.too_large->height);
             status = status_picture_too_large;
+            continue;
+        }
+        // Memory cairo could not have is the program's memory running out, said once as such.
+        if (p.drawn == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+        if (p.drawn != CAIRO_STATUS_SUCCESS) {
+            report_not_written(err, file, r.number,
+                               std::string("cannot draw: ") + cairo_status_to_string(p.drawn));
+            status = status_output_failed;
             continue;
         }
         const std::string failure = write_png(p.surface.get(), path);

@@ -5,10 +5,9 @@
 
 namespace trimbora::platform {
 
-// The arguments the companion programs read alike. Every one answers "--help" and "--version";
-// "-h" (the usage too) and "--" (the end of the options: what follows is a name even where it
-// begins with "-") a program takes where its usage has them. What it then prints, and with which
-// status, each program decides.
+// The arguments every program reads alike, by their exact spelling: "--help", "-h" (the help too,
+// but a name to the converter), "--version" and "--" (the end of the options: what follows is a
+// name even where it begins with "-"). The front end (command_line.h) reads them.
 enum class common_argument : std::uint8_t {
     other,        // none of them: one of the program's own options, or a name
     help,         // "--help"

@@ -10,4 +10,11 @@ namespace trimbora::platform {
 // written.
 std::size_t own_name_start(const std::string& path);
 
+// The path's own file name: what follows its folder.
+std::string own_name(const std::string& path);
+
+// `name` inside `folder`: joined by "/" (on Windows by the folder's own last separator, "\" where
+// it has none) unless the folder already ends in one (or is a bare drive, "C:").
+std::string path_in_folder(const std::string& folder, const std::string& name);
+
 }  // namespace trimbora::platform

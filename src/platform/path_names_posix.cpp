@@ -7,4 +7,9 @@ std::size_t own_name_start(const std::string& path) {
     return path.rfind('/') + 1;  // 0 without a "/"
 }
 
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || own_name_start(folder) == folder.size()) return folder + name;
+    return folder + "/" + name;
+}
+
 }  // namespace trimbora::platform

@@ -10,4 +10,12 @@ std::size_t own_name_start(const std::string& path) {
     return drive ? 2 : 0;
 }
 
+// The folder's own separator where it has one ("/tmp/o" stays with "/"), else Windows' "\".
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || own_name_start(folder) == folder.size()) return folder + name;
+    const std::size_t separator = folder.find_last_of("/\\");
+    const char joint = separator == std::string::npos ? '\\' : folder[separator];
+    return folder + joint + name;
+}
+
 }  // namespace trimbora::platform

@@ -86,7 +86,7 @@ std::string build_input_name(const sequence_names& names, std::int32_t file_numb
 }
 
 std::string name_in_other_case(other_case_index& index, const std::string& name) {
-    const std::size_t own = name.rfind('/') + 1;
+    const std::size_t own = platform::own_name_start(name);
     const std::string directory = name.substr(0, own);
     const std::string own_name = name.substr(own);
     if (!index.read || index.directory != directory) read_directory(index, directory);

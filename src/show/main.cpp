@@ -1,51 +1,33 @@
 // trimbora-show FILE.sgy: what a SEG-Y file written by trimbora, or its standard copy, holds.
 #include <cstdio>
 
-#include "platform/common_arguments.h"
-#include "platform/console.h"
-#include "platform/main_guard.h"
+#include "platform/front_end.h"
 #include "show/show_segy.h"
 
 namespace {
 
-constexpr const char* usage = "usage: trimbora-show FILE.sgy\n";
+using namespace trimbora;
+
+constexpr platform::program_interface show_program{
+    .name = "trimbora-show",
+    .version = TRIMBORA_VERSION,
+    .table = {.least_names = 1, .most_names = 1, .names = "FILE.sgy"},
+    .usage = "usage: trimbora-show FILE.sgy\n",
+    .help = "",
+    .usage_status = show::status_usage,
+    .memory_line = "out of memory",
+    .memory_status = show::status_stopped,
+    .failure_status = show::status_stopped,
+};
+
+int show_file(const platform::parsed_command_line& parsed) {
+    const int status = show::show_segy(stdout, stderr, parsed.names[0]);
+    // A listing that never arrived is no success, whatever the file held.
+    return platform::standard_output_written(show_program) ? status : show::status_stopped;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
-    trimbora::platform::utf8_arguments arguments =
-        trimbora::platform::program_arguments(argc, argv);
-    argc = arguments.argc();
-    argv = arguments.argv.data();
-    using namespace trimbora::show;
-    using trimbora::platform::common_argument;
-    const common_argument first =
-        argc > 1 ? trimbora::platform::common_argument_of(argv[1]) : common_argument::other;
-    if (argc == 2 && (first == common_argument::help || first == common_argument::short_help)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (argc == 2 && first == common_argument::version) {
-        std::fputs("trimbora-show " TRIMBORA_VERSION "\n", stdout);
-        return 0;
-    }
-    // "--" ends the options, for a file whose name begins with "-".
-    const bool dashes = argc == 3 && first == common_argument::options_end;
-    const char* file = dashes ? argv[2] : argc == 2 ? argv[1] : nullptr;
-    if (!file || (!dashes && file[0] == '-' && file[1] != 0)) {
-        std::fputs(usage, stderr);
-        return status_usage;
-    }
-    return trimbora::platform::guard_main(
-        [&] { return show_segy(stdout, stderr, file); },
-        [] {
-            std::fputs("trimbora-show: out of memory\n", stderr);
-            return status_stopped;
-        },
-        [](const char* what) {
-            std::fprintf(stderr, "trimbora-show: stopped by a failure: %s\n",
-                         what ? what : "unknown");
-            return status_stopped;
-        });
+    return platform::run_program<show_program>(argc, argv, show_file);
 }

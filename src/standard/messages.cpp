@@ -4,17 +4,9 @@
 
 #include "platform/error_text.h"
 #include "platform/interrupts.h"
+#include "platform/path_names.h"
 
 namespace trimbora::standard {
-
-namespace {
-
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 int report(std::FILE* console, const segy::read_error& e, const std::string& file) {
     std::fprintf(console, "trimbora-standard: %s\n", segy::read_error_text(e, file).c_str());
@@ -44,8 +36,9 @@ int report(std::FILE* console, const refusal& r, const std::string& in, const st
         case refusal_kind::output_is_directory:
             std::fprintf(console,
                          "trimbora-standard: %s is a directory; name the file to write, such as "
-                         "%s/%s\n",
-                         out.c_str(), out.c_str(), base_name(in).c_str());
+                         "%s\n",
+                         out.c_str(),
+                         platform::path_in_folder(out, platform::own_name(in)).c_str());
             return status_usage;
         case refusal_kind::cannot_open_output:
             std::fprintf(console, "trimbora-standard: cannot write %s: %s\n", out.c_str(),

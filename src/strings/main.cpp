@@ -2,15 +2,14 @@
 // it, read with the converter's own reader, sequence rules and matcher. Writes no file.
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
-#include "platform/console.h"
 #include "platform/error_text.h"
-#include "platform/main_guard.h"
+#include "platform/front_end.h"
+#include "platform/path_names.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -61,7 +60,7 @@ bool load_dictionary(const options& opts, survey_report& report,
             !opts.dictionary_given) {
             // The name of the two it found: segykeyw.ord, or SEGYKEYW.ORD where that one is
             // missing.
-            report.dictionary_name = std::filesystem::path(error.path).filename().string();
+            report.dictionary_name = platform::own_name(error.path);
             report.dictionary_notes.push_back(
                 "The converter refuses " + report.dictionary_name + ": " +
                 (error.not_regular ? "not a regular file" : platform::error_text(EISDIR)) +
@@ -88,31 +87,13 @@ bool load_dictionary(const options& opts, survey_report& report,
     return true;
 }
 
-int run(int argc, const char* const* argv) {
-    options opts;
-    std::string error;
-    if (!parse_options(argc, argv, opts, error))
-        return fail(status::usage, error + "\n" + usage_text);
-    if (opts.help) {
-        std::printf("%s\n%s", usage_text,
-                    "Lists every string of the SEG-2 files a conversion would read, and what the\n"
-                    "dictionary (segykeyw.ord here, or --dictionary FILE) does with each; writes "
-                    "no file.\n"
-                    "  --csv         the same report as comma-separated records\n"
-                    "  --suggest     print a starting dictionary for this survey\n"
-                    "See trimbora-strings(1).\n");
-        return status::reported;
-    }
-    if (opts.version) {
-        std::printf("trimbora-strings %s\n", TRIMBORA_VERSION);
-        return status::reported;
-    }
-
+int run(const platform::parsed_command_line& parsed) {
+    const options opts = options_of(parsed);
     seg2::sequence_names names;
     seg2::file_sequence sequence;
     try {
-        names = seg2::split_first_name(opts.first_seg2file);
-        sequence = seg2::derive_file_sequence(names.first_number, opts.number_of_files);
+        names = seg2::split_first_name(opts.first_seg2file.c_str());
+        sequence = seg2::derive_file_sequence(names.first_number, opts.number_of_files.c_str());
     } catch (const seg2::sequence_error& refused) {
         if (refused.fault == seg2::sequence_fault::invalid_name)
             return fail(status::usage, "the first name " + refused.name +
@@ -137,7 +118,7 @@ int run(int argc, const char* const* argv) {
     const output_kind kind = opts.output;
     if (kind == output_kind::report) {
         std::printf("trimbora-strings: %s, %s file(s) from number %d\n",
-                    names.first_file_name.c_str(), opts.number_of_files,
+                    names.first_file_name.c_str(), opts.number_of_files.c_str(),
                     static_cast<int>(sequence.first_number));
     }
     scan_survey(report, names, sequence, buffers, [&](const file_problem& problem) {
@@ -168,22 +149,30 @@ int run(int argc, const char* const* argv) {
 }  // namespace
 }  // namespace trimbora::strings
 
+namespace {
+
+using namespace trimbora;
+
+const platform::program_interface strings_program{
+    .name = "trimbora-strings",
+    .version = TRIMBORA_VERSION,
+    .table = strings::command_line,
+    .usage = strings::usage_text,
+    .help =
+        "Lists every string of the SEG-2 files a conversion would read, and what the\n"
+        "dictionary (segykeyw.ord here, or --dictionary FILE) does with each; writes no "
+        "file.\n"
+        "  --csv         the same report as comma-separated records\n"
+        "  --suggest     print a starting dictionary for this survey\n"
+        "See trimbora-strings(1).\n",
+    .usage_status = strings::status::usage,
+    .memory_line = "not enough memory",
+    .memory_status = strings::status::no_memory,
+    .failure_status = strings::status::stopped,
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Names as UTF-8 on every system (Windows hands them over in its code page otherwise).
-    trimbora::platform::utf8_arguments arguments =
-        trimbora::platform::program_arguments(argc, argv);
-    argc = arguments.argc();
-    argv = arguments.argv.data();
-    using namespace trimbora::strings;
-    return trimbora::platform::guard_main(
-        [&] { return run(argc, argv); },
-        [] {
-            std::fputs("trimbora-strings: not enough memory\n", stderr);
-            return status::no_memory;
-        },
-        [](const char* what) {
-            std::fprintf(stderr, "trimbora-strings: stopped by a failure: %s\n",
-                         what ? what : "unknown");
-            return status::stopped;
-        });
+    return platform::run_program<strings_program>(argc, argv, strings::run);
 }

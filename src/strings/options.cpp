@@ -1,51 +1,35 @@
 #include "strings/options.h"
 
-#include <string_view>
-
-#include "platform/common_arguments.h"
-
 namespace trimbora::strings {
 
-bool parse_options(int argc, const char* const* argv, options& parsed, std::string& error) {
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const platform::common_argument common = platform::common_argument_of(arg);
-        if (common == platform::common_argument::help) {
-            parsed.help = true;
-        } else if (common == platform::common_argument::version) {
-            parsed.version = true;
-        } else if (arg == "--csv") {
-            parsed.output = output_kind::csv;
-        } else if (arg == "--suggest") {
-            parsed.output = output_kind::suggest;
-        } else if (arg == "--dictionary") {
-            if (i + 1 == argc) {
-                error = "--dictionary needs a file name";
-                return false;
-            }
-            parsed.dictionary = argv[++i];
-            parsed.dictionary_given = true;
-        } else if (arg.starts_with("--")) {
-            error = "unknown option " + std::string(arg);
-            return false;
-        } else if (positional == 0) {
-            parsed.first_seg2file = argv[i];
-            ++positional;
-        } else if (positional == 1) {
-            parsed.number_of_files = argv[i];
-            ++positional;
-        } else {
-            error = "too many arguments";
-            return false;
+namespace {
+
+constexpr platform::option_row rows[] = {
+    {.name = "--csv"},
+    {.name = "--suggest"},
+    {.name = "--dictionary", .takes_value = true},
+};
+
+}  // namespace
+
+const platform::command_line_table command_line{.options = rows,
+                                                .least_names = 2,
+                                                .most_names = 2,
+                                                .names = "first_seg2file and number_of_files"};
+
+options options_of(const platform::parsed_command_line& parsed) {
+    options opts;
+    for (const platform::given_option& option : parsed.options) {
+        if (option.name == "--csv") opts.output = output_kind::csv;
+        if (option.name == "--suggest") opts.output = output_kind::suggest;
+        if (option.name == "--dictionary") {
+            opts.dictionary = option.value;
+            opts.dictionary_given = true;
         }
     }
-    if (parsed.help || parsed.version) return true;
-    if (positional != 2) {
-        error = "first_seg2file and number_of_files are needed";
-        return false;
-    }
-    return true;
+    opts.first_seg2file = parsed.names.at(0);
+    opts.number_of_files = parsed.names.at(1);
+    return opts;
 }
 
 }  // namespace trimbora::strings

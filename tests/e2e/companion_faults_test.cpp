@@ -18,6 +18,7 @@
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
+#include "support/seg2_writer.h"
 #include "support/segy_builder.h"
 #include "support/test_files.h"
 
@@ -277,6 +278,65 @@ TEST(CompanionCommandLine, AnswersHelpAndVersion) {
         EXPECT_EQ(version.status, 0) << name;
         EXPECT_EQ(version.output, name + " " TRIMBORA_VERSION "\n") << name;
         EXPECT_EQ(version.errors, "") << name;
+    }
+}
+
+// What a companion prints on standard output is what a script reads: where it cannot be written
+// the program says so and ends with its failure status, never with 0.
+TEST(CompanionOutput, AStandardOutputThatCannotBeWrittenIsAFailure) {
+    struct full_case {
+        const char* name;
+        std::string path;
+        std::vector<std::string> args;
+        int status;
+        std::string line;  // what standard error holds
+    };
+    std::vector<full_case> cases = {
+        {"trimbora-show",
+         TRIMBORA_SHOW_BINARY,
+         {"in.sgy"},
+         4,
+         "trimbora-show: cannot write standard output: No space left on device\n"},
+        {"trimbora-strings",
+         TRIMBORA_STRINGS_BINARY,
+         {"1001", "1"},
+         3,
+         "trimbora-strings: cannot write the report\n"},
+    };
+#ifdef TRIMBORA_LOOK_BINARY
+    cases.push_back({"trimbora-look",
+                     TRIMBORA_LOOK_BINARY,
+                     {"in.sgy"},
+                     6,
+                     "trimbora-look: cannot write standard output: No space left on device\n"});
+#endif
+    // The help and the version too.
+    cases.push_back({"trimbora-show --help",
+                     TRIMBORA_SHOW_BINARY,
+                     {"--help"},
+                     4,
+                     "trimbora-show: cannot write standard output: No space left on device\n"});
+    cases.push_back({"trimbora-standard --version",
+                     TRIMBORA_STANDARD_BINARY,
+                     {"--version"},
+                     4,
+                     "trimbora-standard: cannot write standard output: No space left on device\n"});
+    temp_dir dir;
+    write_file(dir / "in.sgy", long_traces(2));
+    // A SEG-2 file the report lists, for trimbora-strings.
+    seg2_file seg2;
+    seg2.traces.push_back(int16_trace({1, 2, 3}));
+    write_bytes(dir / "1001.dat", build_seg2(seg2));
+    for (const full_case& c : cases) {
+        std::string command = "exec \"$0\"";
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            command += " \"$" + std::to_string(i + 1) + "\"";
+        command += " > /dev/full";
+        std::vector<std::string> args = {"-c", command, c.path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program("/bin/sh", dir.path, args);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_NE(r.errors.find(c.line), std::string::npos) << c.name << ": " << r.errors;
     }
 }
 

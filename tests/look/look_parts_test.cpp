@@ -135,8 +135,9 @@ TEST_P(CommandLineTest, RefusesWhatMakesNoCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineTest,
     ::testing::Values(
-        command_case{{}, "no file named"},
-        command_case{{"a.sgy", "b.sgy"}, "one file at a time: a.sgy and b.sgy"},
+        command_case{{}, "missing FILE.sgy"},
+        command_case{{"a.sgy", "b.sgy"}, "too many names: FILE.sgy only"},
+        command_case{{"a.sgy", "-o", ""}, "-o takes a folder name, not \"\""},
         command_case{{"a.sgy", "--record"}, "--record needs a value"},
         command_case{{"a.sgy", "--record", "10x"}, "--record takes record numbers, not \"10x\""},
         command_case{{"a.sgy", "--record", "1,,2"}, "--record takes record numbers, not \"1,,2\""},

@@ -480,11 +480,11 @@ INSTANTIATE_TEST_SUITE_P(
         status_case{"DictionaryUnreadable",
                     {"--dictionary", "absent.ord", "1001", "1"},
                     true,
-                    2,
+                    1,
                     "trimbora-strings: cannot read the dictionary absent.ord"},
         status_case{
-            "NameRefused", {"survey", "1"}, true, 1, "does not fit the converter's pattern"},
-        status_case{"CountMissing", {"1001"}, true, 1, "Usage: trimbora-strings"}),
+            "NameRefused", {"survey", "1"}, true, 2, "does not fit the converter's pattern"},
+        status_case{"CountMissing", {"1001"}, true, 2, "Usage: trimbora-strings"}),
     [](const ::testing::TestParamInfo<status_case>& info) { return info.param.name; });
 
 TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
@@ -550,7 +550,7 @@ TEST(StringsReport, ADictionaryThatIsNoRegularFileLeavesAnInventoryThatSaysWhy) 
     limited.time_limit_seconds = 10;
     const run_result named = run_program(TRIMBORA_STRINGS_BINARY, dir.path,
                                          {"--dictionary", "fifo.ord", "1001", "1"}, limited);
-    EXPECT_EQ(named.status, 2);
+    EXPECT_EQ(named.status, 1);
     EXPECT_EQ(named.errors, "trimbora-strings: cannot read the dictionary fifo.ord\n");
 }
 #endif
