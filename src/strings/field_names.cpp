@@ -26,6 +26,8 @@ const char* trace_completion_words(const completed_field& field) {
             return "0 is filled with the input file number";
         case segy::byte::trace::energy_source_point:
             return "replaced by the run's shot number (energy source point)";
+        case segy::byte::trace::sample_count:
+            return "replaced by the trace's own sample count";
         case segy::byte::trace::trace_identification:
             return "0 is filled with 1 (seismic data)";
         case segy::byte::trace::vertically_summed_traces:

@@ -478,7 +478,8 @@ TEST_F(Seg2RunTest, AFileInAnotherLetterCaseIsNamedWithTheFirstNameToGive) {
     EXPECT_EQ(traces_of(dir / "1001.sgy").size(), 2u);
 }
 
-TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
+// Completion puts the trace's own count back, so its samples can be found.
+TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58LeavesTheTracesOwnCount) {
     write_text(dir / "segykeyw.ord", "COUNT 1 58 1\nSAMPLE_INTERVAL 0 0\n");
     seg2_file file = file_of(byte_order::big, {int16_trace({1, 2, 3})});
     file.traces[0].strings.push_back("COUNT 7");
@@ -488,7 +489,7 @@ TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     ASSERT_EQ(out.size(), reel_bytes + trace_header_bytes + 3 * 4);  // the samples stay 3
-    EXPECT_EQ(word_at_byte(out, reel_bytes + 114), 7);
+    EXPECT_EQ(word_at_byte(out, reel_bytes + 114), 3);
     EXPECT_EQ(bits32_at_byte(out, reel_bytes + 248), ibm({3})[0]);
 }
 
