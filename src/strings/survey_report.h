@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "findings/conversion_findings.h"
 #include "keywords/keyword_effect.h"
 #include "keywords/keyword_table.h"
 
@@ -169,6 +170,8 @@ struct survey_report {
     std::uint64_t unlisted_overlaps = 0;
     std::vector<file_facts> files;  // every file read, in sequence order
     std::vector<card_writes> cards;
+    // A conversion's "Warning: " lines at the end of its sequence, when it gets there.
+    std::vector<findings::conversion_finding> conversion_findings;
 };
 
 }  // namespace trimbora::strings

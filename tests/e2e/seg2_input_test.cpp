@@ -83,7 +83,9 @@ TEST_F(Seg2RunTest, FilesOfEveryFormatInBothByteOrdersGiveTheirTracesInOrder) {
     seg2(1005, file_of(big, {float64_trace({0.1, -3.0}), float64_trace({1e300})}));
     seg2(1006, file_of(little, {packed20_trace({{0xF0F0, {1, 0xFFFF, 32767, 0x8000}}})}));
     const run_result r = run({"1001", "6", "11"});
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.output,
+              "Warning: 1001.dat: 2 samples at 250 us, but the reel header says 3 at 250 us (the "
+              "first trace written): convert such files separately\n");
     EXPECT_EQ(r.status, 0);
 
     struct expected {
@@ -120,7 +122,9 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
     const run_result r = run({"1001", "2"});
     EXPECT_EQ(r.output,
               "1001.dat: trace 3 data format code 7, not 1 to 5\n"
-              "Data type 7 not available/valid\n");
+              "Data type 7 not available/valid\n"
+              "Warning: 1002.dat: 1 sample at 250 us, but the reel header says 1 at 0 us (the "
+              "first trace written): convert such files separately\n");
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     EXPECT_EQ(word_at_byte(out, 3212), 24);  // the reel header came from the first file
@@ -200,7 +204,13 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
         seg2(1003, file_of(order, {float32_trace({4})}));
 
         const run_result r = run({"1001", "3"});
-        EXPECT_EQ(r.output, c.reason(layout, bytes.size()) + cut_short_1002);
+        // Its second trace, of two samples, is the first that differs from the first trace's one.
+        const std::string differs =
+            c.traces_kept >= 2 ? "Warning: 1002.dat: 2 samples at 250 us, but the reel header "
+                                 "says 1 at 250 us (the first trace written): convert such "
+                                 "files separately\n"
+                               : "";
+        EXPECT_EQ(r.output, c.reason(layout, bytes.size()) + cut_short_1002 + differs);
         EXPECT_EQ(r.status, 0);
         std::vector<written_trace> expected = {{1001, 1, 1, 250, ibm({9})}};
         const std::vector<written_trace> of_1002 = {{1002, 2, 1, 250, ibm({1})},
