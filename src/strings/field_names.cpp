@@ -73,16 +73,6 @@ std::string in_form(value_form form, std::uint32_t bits, std::uint16_t byte_coun
 
 }  // namespace
 
-std::string field_name(header_part header, unsigned first_byte, unsigned byte_count) {
-    const unsigned last = first_byte + byte_count - 1;
-    const std::string bytes = std::to_string(first_byte) + "-" + std::to_string(last);
-    if (header == header_part::trace) return "trace " + bytes;
-    // A whole card of the text part: its bytes, and its number among the standard's forty.
-    if (byte_count == 80 && (first_byte - 1) % 80 == 0 && last <= 3200)
-        return "reel bytes " + bytes + " (card " + std::to_string((first_byte - 1) / 80 + 1) + ")";
-    return "reel " + bytes;
-}
-
 std::string field_name(const stored_value& stored) {
     return field_name(stored.header, stored.first_byte, stored.byte_count);
 }

@@ -71,13 +71,6 @@ std::string_view keyword_of(std::string_view text) {
     return text.substr(0, end);
 }
 
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return shown;
-}
-
 std::string display_value(std::string_view text) {
     std::string_view rest = text.substr(keyword_of(text).size());
     std::string joined;

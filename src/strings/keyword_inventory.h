@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "findings/shown_text.h"
 #include "strings/survey_report.h"
 
 namespace trimbora::strings {
@@ -15,8 +16,8 @@ std::string_view keyword_of(std::string_view text);
 // ones dropped, the rest joined with " | "; control characters shown as "?".
 std::string display_value(std::string_view text);
 
-// Text safe to print on one line: control characters as "?".
-std::string printable(std::string_view text);
+// Text safe to print on one line.
+using findings::printable;
 
 // The id of the keyword's record, added on first sight; unlisted_keyword past the cap. The id
 // `guess` is tried first: the files of a survey hold their strings in much the same order, so

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <variant>
 
+#include "findings/recording_findings.h"
 #include "keywords/keyword_functions.h"
 #include "segy/header_record.h"
 #include "strings/field_names.h"
 #include "strings/keyword_inventory.h"
-#include "strings/recording_warnings.h"
+#include "words/warning_text.h"
 
 namespace trimbora::strings {
 
@@ -227,6 +229,20 @@ std::string names_of(const survey_report& report, const std::vector<std::uint16_
 std::string row_label(const keywords::keyword_entry& row) {
     return "line " + std::to_string(row.line_number) + " (" + printable(row.name) + ", code " +
            std::to_string(row.function_code) + ")";
+}
+
+// The report's kind of each trap the recorders' values hold, in the order of the details' types.
+constexpr warning_kind recording_kinds[] = {
+    warning_kind::inexact_interval,  warning_kind::mixed_recording, warning_kind::unlisted_word,
+    warning_kind::swallowed_keyword, warning_kind::no_month,        warning_kind::time_backwards,
+    warning_kind::card_written_over,
+};
+static_assert(std::size(recording_kinds) == std::variant_size_v<findings::recording_details>);
+
+void add_recording_warnings(const survey_report& report, std::vector<warning>& out) {
+    for (const findings::recording_finding& found : findings::find_recording_traps(report))
+        out.push_back({recording_kinds[found.details.index()], found.keyword, found.line,
+                       found.count, words::warning_text(found)});
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <variant>
+
+#include "keywords/word_codes.h"
+#include "words/field_name.h"
 
 namespace trimbora::words {
 
@@ -15,7 +19,148 @@ const char* why_not_held(const findings::asked_value& asked) {
                     : "trace bytes 117-118 hold 0 to 65535 us";
 }
 
+constexpr int measurement_system_word = 1628;  // reel bytes 3255-3256
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string samples_of(const findings::setting_run& run) {
+    if (run.fewest_samples == run.most_samples)
+        return std::to_string(run.most_samples) + " samples";
+    return std::to_string(run.fewest_samples) + " to " + std::to_string(run.most_samples) +
+           " samples";
+}
+
+std::string files_span(const findings::setting_run& run) {
+    if (run.count == 1) return run.first;
+    return run.first + (run.count == 2 ? " and " : " to ") + run.last;
+}
+
+template <std::size_t N>
+std::string word_list(const keywords::word_code<N>& list) {
+    std::string joined;
+    for (std::size_t i = 0; i < N; ++i)
+        joined += (i == 0 ? "" : ", ") + std::string(list.words[i]);
+    return joined;
+}
+
+std::string when_text(const std::array<std::int16_t, 5>& when) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%d day %d %02d:%02d:%02d", when[0], when[1], when[2], when[3],
+                  when[4]);
+    return text;
+}
+
+std::string text_of(const findings::inexact_interval& f) {
+    const double off = (f.stored - f.asked) / f.asked * 100;
+    const double last = f.most_samples > 0 ? (f.most_samples - 1.0) : 0.0;
+    std::string message = f.interval_string + " is " + number(f.asked) +
+                          " us, not a whole number of microseconds: trace 117-118 holds " +
+                          std::to_string(f.stored) + " us in " + std::to_string(f.files) +
+                          " file(s) (reel 3217-3218 takes the first trace's), so every time read "
+                          "from the output is off by " +
+                          number(off) + " %";
+    if (f.most_samples > 1)
+        message += " (the last of " + std::to_string(f.most_samples) + " samples, at " +
+                   number(last * f.asked / 1000) + " ms, reads as " +
+                   number(last * f.stored / 1000) + " ms)";
+    return message +
+           "; SEG-Y rev 1 holds whole microseconds only: give the true interval to the "
+           "processing by hand, or resample";
+}
+
+std::string text_of(const findings::mixed_recording& f) {
+    std::string message = "the files differ in sample interval or sample count:";
+    constexpr std::size_t shown = 10;
+    for (std::size_t i = 0; i < f.runs.size() && i < shown; ++i)
+        message += std::string(i == 0 ? " " : "; ") + files_span(f.runs[i]) + " " +
+                   samples_of(f.runs[i]) + " at " + std::to_string(f.runs[i].interval) + " us";
+    if (f.runs.size() > shown)
+        message += "; and " + std::to_string(f.runs.size() - shown) + " more runs of files";
+    return message + ". The reel header says " + std::to_string(f.reel_interval) + " us and " +
+           std::to_string(f.reel_samples) +
+           " samples (the first trace's) for the whole output, which readers that trust it "
+           "(segyio) misread or refuse: convert each setting as a survey of its own";
+}
+
+std::string text_of(const findings::unlisted_word& f) {
+    const bool reel = f.code == 2;
+    const std::string field =
+        field_name(reel ? keywords::header_part::reel : keywords::header_part::trace,
+                   static_cast<unsigned>(2 * f.word - 1), 2);
+    std::string message =
+        "line " + std::to_string(f.line) + " (" + f.row_name + ", code " + std::to_string(f.code) +
+        "): " + f.value + " is no word of its list (" +
+        (reel ? word_list(keywords::reel_codes) : word_list(keywords::trace_kinds)) + "), in " +
+        std::to_string(f.strings) + " string(s): nothing is stored, " + field +
+        " keeps what it held (0 unless another string set it)";
+    if (reel && f.word == measurement_system_word)
+        message +=
+            ", which no SEG-Y reader takes for a unit: the output's measurement "
+            "system says nothing (1 metres, 2 feet)";
+    return message +
+           "; write the value as a listed word in a copy of the file, or set the field after "
+           "conversion";
+}
+
+std::string text_of(const findings::swallowed_keyword& f) {
+    std::string rows;
+    for (std::size_t i = 0; i < f.rows.size(); ++i)
+        rows += std::string(i == 0 ? "" : ", ") + "line " + std::to_string(f.rows[i].line) + " (" +
+                f.rows[i].name + ", code 0)";
+    return f.keyword + " is met only by " + rows + ", named by a shorter keyword, in " +
+           std::to_string(f.strings) +
+           " string(s): they are passed in silence and never reported as unmatched; give " +
+           f.keyword + " a row of its own (code 0 where SEG-Y has no field for it)";
+}
+
+std::string text_of(const findings::no_month& f) {
+    return f.date_string + " (" + f.first_file +
+           (f.files > 1 ? " and " + std::to_string(f.files - 1) + " more file(s)" : std::string()) +
+           "): " + (f.month.empty() ? "(no month token)" : "\"" + f.month + "\"") +
+           " is no month (JAN to DEC in any letter case, 1 to 12 or 01 to 12), so it adds "
+           "nothing: trace 159-160 holds " +
+           std::to_string(f.day) +
+           ", the day of the month, not of the year; mend the date in a copy of the file "
+           "or set the day of the year after conversion";
+}
+
+std::string text_of(const findings::time_backwards& f) {
+    std::string pairs;
+    for (const findings::time_step& step : f.steps)
+        pairs += std::string(pairs.empty() ? "" : "; ") + step.file + " (" + when_text(step.when) +
+                 ") after " + step.before + " (" + when_text(step.before_when) + ")";
+    if (f.count > f.steps.size())
+        pairs += "; and " + std::to_string(f.count - f.steps.size()) + " more";
+    return "acquisition date and time go backwards along the sequence at " +
+           std::to_string(f.count) + " file(s): " + pairs +
+           ". The files are likely named out of shot order (1, 10, 11, 2, ... from "
+           "a glob): link them in numeric order, so that shot numbers follow the "
+           "recording";
+}
+
+std::string text_of(const findings::card_written_over& f) {
+    const findings::card_writes& card = f.writes;
+    std::string message = field_name(keywords::header_part::reel, (f.card - 1u) * 160u + 1u, 80) +
+                          " is filled by " + std::to_string(card.strings) +
+                          " strings before the reel header goes out: the output holds the last, "
+                          "\"" +
+                          card.last_text + "\" (" + card.last_place + "); lost: \"" +
+                          card.first_text + "\" (" + card.first_place + ")";
+    if (card.strings > 2) message += " and " + std::to_string(card.strings - 2) + " more";
+    return message +
+           ". A row cannot tell strings of one keyword apart: copy what is lost into the "
+           "survey's notes, or give the other keyword a card of its own";
+}
+
 }  // namespace
+
+std::string warning_text(const findings::recording_finding& finding) {
+    return std::visit([](const auto& details) { return text_of(details); }, finding.details);
+}
 
 std::string decimal_text(const findings::asked_value& asked) {
     if (!asked.exact) {

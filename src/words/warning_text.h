@@ -4,6 +4,7 @@
 
 #include "findings/asked_value.h"
 #include "findings/conversion_findings.h"
+#include "findings/recording_findings.h"
 
 // The one wording of the warnings, shared by the programs that print them.
 namespace trimbora::words {
@@ -15,5 +16,8 @@ std::string decimal_text(const findings::asked_value& asked);
 // The converter's line at the end of its sequence, which trimbora-strings quotes:
 // "Warning: 1001.dat: sample interval 62.5 us stored as 63 us (...)".
 std::string warning_line(const findings::conversion_finding& finding);
+
+// A trap of what the recorders wrote, as trimbora-strings' report says it.
+std::string warning_text(const findings::recording_finding& finding);
 
 }  // namespace trimbora::words

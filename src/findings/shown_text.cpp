@@ -1,0 +1,12 @@
+#include "findings/shown_text.h"
+
+namespace trimbora::findings {
+
+std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return shown;
+}
+
+}  // namespace trimbora::findings
