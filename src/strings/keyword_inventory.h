@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "findings/shown_text.h"
+#include "findings/survey_findings.h"
 #include "strings/survey_report.h"
 
 namespace trimbora::strings {
@@ -33,6 +34,6 @@ bool count_occurrence(keyword_record& record, block where, std::uint64_t file_se
                       std::int32_t trace);
 
 // The keyword's name for messages, also for an unlisted one.
-std::string keyword_name(const survey_report& report, std::uint16_t id);
+using findings::keyword_name;
 
 }  // namespace trimbora::strings

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "findings/recording_findings.h"
+#include "findings/survey_findings.h"
 #include "keywords/keyword_functions.h"
 #include "segy/header_record.h"
 #include "strings/field_names.h"
@@ -49,22 +50,6 @@ bool is_number(std::string_view field) {
     const double value = std::strtod(text.c_str(), &end);
     return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value) &&
            !std::isspace(text[0]);
-}
-
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // One dictionary line, its row as loaded, what the survey's strings did with it, and where its
@@ -217,20 +202,6 @@ void check_line(line_check& c) {
     check_target(c);
 }
 
-std::string names_of(const survey_report& report, const std::vector<std::uint16_t>& ids) {
-    std::string joined;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) joined += i + 1 == ids.size() ? " and " : ", ";
-        joined += keyword_name(report, ids[i]);
-    }
-    return joined;
-}
-
-std::string row_label(const keywords::keyword_entry& row) {
-    return "line " + std::to_string(row.line_number) + " (" + printable(row.name) + ", code " +
-           std::to_string(row.function_code) + ")";
-}
-
 // The report's kind of each trap the recorders' values hold, in the order of the details' types.
 constexpr warning_kind recording_kinds[] = {
     warning_kind::inexact_interval,  warning_kind::mixed_recording, warning_kind::unlisted_word,
@@ -238,6 +209,19 @@ constexpr warning_kind recording_kinds[] = {
     warning_kind::card_written_over,
 };
 static_assert(std::size(recording_kinds) == std::variant_size_v<findings::recording_details>);
+
+// The same for what the rows do with the survey's strings.
+constexpr warning_kind survey_kinds[] = {
+    warning_kind::no_match, warning_kind::prefix_trap, warning_kind::overlap,
+    warning_kind::overlap,  warning_kind::unmet_row,   warning_kind::no_sample_interval,
+};
+static_assert(std::size(survey_kinds) == std::variant_size_v<findings::survey_details>);
+
+void add_survey_warnings(const survey_report& report, std::vector<warning>& out) {
+    for (const findings::survey_finding& found : findings::find_survey_traps(report))
+        out.push_back({survey_kinds[found.details.index()], found.keyword, found.line, found.count,
+                       words::warning_text(found)});
+}
 
 void add_recording_warnings(const survey_report& report, std::vector<warning>& out) {
     for (const findings::recording_finding& found : findings::find_recording_traps(report))
@@ -296,69 +280,7 @@ std::vector<warning> survey_warnings(const survey_report& report,
     if (!report.has_dictionary) return out;
     out = check_dictionary(lines, report.table, report.rows);
 
-    for (const keyword_record& record : report.keywords) {
-        if (record.unmatched == 0) continue;
-        std::string message = printable(record.name) +
-                              " meets no dictionary row: the conversion prints \"No match found "
-                              "for " +
-                              printable(record.first_unmatched) + "\"";
-        if (record.unmatched > 1)
-            message += " and " + std::to_string(record.unmatched - 1) + " more like it";
-        out.push_back({warning_kind::no_match, printable(record.name), 0, record.unmatched,
-                       std::move(message)});
-    }
-    for (const prefix_trap& trap : report.traps) {
-        const keywords::keyword_entry& row = report.table.entries[trap.row_index];
-        out.push_back({warning_kind::prefix_trap, keyword_name(report, trap.keyword),
-                       row.line_number, trap.strings,
-                       row_label(row) + " also meets " + keyword_name(report, trap.keyword) +
-                           ", a longer keyword that begins with " + printable(row.name) + " (" +
-                           std::to_string(trap.strings) +
-                           " string(s)): it stores that string's values too"});
-    }
-    for (const overlap& o : report.overlaps) {
-        const bool trace = o.header == keywords::header_part::trace;
-        std::string message = field_name(o.header, o.first_byte, o.last_byte - o.first_byte + 1u) +
-                              " is written by " + names_of(report, o.writers) +
-                              (trace ? " within one trace" : " before the reel header goes out") +
-                              "; " + keyword_name(report, o.winner) + " wins";
-        if (trace) message += ", in " + std::to_string(o.times) + " trace(s)";
-        out.push_back({warning_kind::overlap, keyword_name(report, o.winner), 0, o.times,
-                       std::move(message)});
-    }
-    if (report.unlisted_overlaps > 0)
-        out.push_back({warning_kind::overlap,
-                       {},
-                       0,
-                       report.unlisted_overlaps,
-                       std::to_string(report.unlisted_overlaps) + " more overlaps not listed"});
-    for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        if (report.rows[r].met > 0) continue;
-        const keywords::keyword_entry& row = report.table.entries[r];
-        std::string message = row_label(row) + ": no string of the survey meets it";
-        std::string_view closest;
-        std::size_t best = 3;
-        for (const keyword_record& record : report.keywords) {
-            const std::size_t d = edit_distance(row.name, record.name);
-            if (d > 0 && d < best) {
-                best = d;
-                closest = record.name;
-            }
-        }
-        if (!closest.empty()) message += " (the survey has " + printable(closest) + ")";
-        out.push_back(
-            {warning_kind::unmet_row, printable(row.name), row.line_number, 0, std::move(message)});
-    }
-    if (report.traces_without_interval > 0) {
-        std::string message = std::to_string(report.traces_without_interval) + " of " +
-                              std::to_string(report.traces_written) +
-                              " trace(s) have no sample interval: trace 117-118 is 0";
-        if (report.first_interval_known && report.first_trace_interval == 0)
-            message += ", and so is reel 3217-3220";
-        message += "; readers will see 0 (ObsPy takes 1 s, segyio 4 ms)";
-        out.push_back({warning_kind::no_sample_interval, "SAMPLE_INTERVAL", 0,
-                       report.traces_without_interval, std::move(message)});
-    }
+    add_survey_warnings(report, out);
     add_recording_warnings(report, out);
     return out;
 }

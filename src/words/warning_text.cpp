@@ -156,7 +156,66 @@ std::string text_of(const findings::card_written_over& f) {
            "survey's notes, or give the other keyword a card of its own";
 }
 
+std::string row_label(const findings::row_name& row) {
+    return "line " + std::to_string(row.line) + " (" + row.name + ", code " +
+           std::to_string(row.code) + ")";
+}
+
+std::string names_of(const std::vector<std::string>& names) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
+        joined += names[i];
+    }
+    return joined;
+}
+
+std::string text_of(const findings::no_match& f) {
+    std::string message = f.keyword +
+                          " meets no dictionary row: the conversion prints \"No match found for " +
+                          f.first_string + "\"";
+    if (f.strings > 1) message += " and " + std::to_string(f.strings - 1) + " more like it";
+    return message;
+}
+
+std::string text_of(const findings::prefix_trap_found& f) {
+    return row_label(f.row) + " also meets " + f.keyword + ", a longer keyword that begins with " +
+           f.row.name + " (" + std::to_string(f.strings) +
+           " string(s)): it stores that string's values too";
+}
+
+std::string text_of(const findings::overlap_found& f) {
+    const bool trace = f.header == keywords::header_part::trace;
+    std::string message = field_name(f.header, f.first_byte, f.byte_count) + " is written by " +
+                          names_of(f.writers) +
+                          (trace ? " within one trace" : " before the reel header goes out") +
+                          "; " + f.winner + " wins";
+    if (trace) message += ", in " + std::to_string(f.times) + " trace(s)";
+    return message;
+}
+
+std::string text_of(const findings::overlaps_not_listed& f) {
+    return std::to_string(f.count) + " more overlaps not listed";
+}
+
+std::string text_of(const findings::unmet_row& f) {
+    std::string message = row_label(f.row) + ": no string of the survey meets it";
+    if (!f.closest.empty()) message += " (the survey has " + f.closest + ")";
+    return message;
+}
+
+std::string text_of(const findings::no_sample_interval& f) {
+    std::string message = std::to_string(f.traces) + " of " + std::to_string(f.written) +
+                          " trace(s) have no sample interval: trace 117-118 is 0";
+    if (f.reel_too) message += ", and so is reel 3217-3220";
+    return message + "; readers will see 0 (ObsPy takes 1 s, segyio 4 ms)";
+}
+
 }  // namespace
+
+std::string warning_text(const findings::survey_finding& finding) {
+    return std::visit([](const auto& details) { return text_of(details); }, finding.details);
+}
 
 std::string warning_text(const findings::recording_finding& finding) {
     return std::visit([](const auto& details) { return text_of(details); }, finding.details);

@@ -5,6 +5,7 @@
 #include "findings/asked_value.h"
 #include "findings/conversion_findings.h"
 #include "findings/recording_findings.h"
+#include "findings/survey_findings.h"
 
 // The one wording of the warnings, shared by the programs that print them.
 namespace trimbora::words {
@@ -19,5 +20,8 @@ std::string warning_line(const findings::conversion_finding& finding);
 
 // A trap of what the recorders wrote, as trimbora-strings' report says it.
 std::string warning_text(const findings::recording_finding& finding);
+
+// What the dictionary's rows do with the survey's strings, as trimbora-strings' report says it.
+std::string warning_text(const findings::survey_finding& finding);
 
 }  // namespace trimbora::words
