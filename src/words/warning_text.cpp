@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <variant>
 
+#include "findings/shown_text.h"
+#include "keywords/keyword_functions.h"
 #include "keywords/word_codes.h"
 #include "words/field_name.h"
 
@@ -211,7 +213,71 @@ std::string text_of(const findings::no_sample_interval& f) {
     return message + "; readers will see 0 (ObsPy takes 1 s, segyio 4 ms)";
 }
 
+// A field of a dictionary line as written.
+std::string quoted(const std::string& field) {
+    if (field.empty()) return "(a space or tab at the end of the line)";
+    std::string text(1, '"');
+    text.append(findings::printable(field)).push_back('"');
+    return text;
+}
+
+std::string line_fault_text(const findings::line_finding& f) {
+    using findings::line_fault;
+    const std::string n = std::to_string(f.number);
+    switch (f.fault) {
+        case line_fault::star_row:
+            return "begins with a space or tab before \"*\": it is a row, not a comment";
+        case line_fault::keyword_only:
+            return "holds only a keyword: read as code 0, and it meets no string";
+        case line_fault::not_whole_number:
+            return f.field + " " + quoted(f.text) + " is not a whole number: read as " + n;
+        case line_fault::undefined_code:
+            return "code " + n + " is not defined: the conversion prints \"Function " + n +
+                   " not defined.\" for every string it meets";
+        case line_fault::not_a_number:
+            return "parameter " + n + " " + quoted(f.text) + " is not a number: read as " +
+                   std::to_string(f.value);
+        case line_fault::ignored_parameters:
+            return n + " parameter(s) after the first " + std::to_string(f.second) +
+                   " are ignored by code " + std::to_string(f.third);
+        case line_fault::no_index:
+            return "no index, read as 0";
+        case line_fault::word_outside:
+            return "target word " + n + " lies outside the " + f.field + " header (words 1-" +
+                   std::to_string(f.second) + "): nothing is stored";
+        case line_fault::factor_zero:
+            return f.given ? "factor 0: every value is stored as 0"
+                           : "no factor, read as 0: every value is stored as 0";
+        case line_fault::mode_outside:
+            return "mode " + n + " of code 5 is not 0 to 3: nothing is stored";
+        case line_fault::no_positions:
+            return "gives no positions: nothing is stored";
+        case line_fault::position_outside:
+            return "position " + n + " (" + quoted(f.text) +
+                   ") lies outside the trace header: value " + n + " is not stored";
+        case line_fault::positions_unfilled:
+            return "positions " + n + " to " + std::to_string(f.second) +
+                   " are never filled: the strings it meets hold at most " +
+                   std::to_string(f.third) + " value(s)";
+        case line_fault::card_outside:
+            return "text card index " + n + " lies outside the reel header (index 1-" +
+                   std::to_string(f.second) + "): nothing is stored";
+        case line_fault::card_in_binary:
+            return "text card index " + n + " fills " +
+                   field_name(keywords::header_part::reel,
+                              keywords::text_card_first_byte(static_cast<int>(f.number)),
+                              keywords::text_card_bytes) +
+                   ", inside the binary part of the reel header";
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string warning_text(const findings::line_finding& finding) {
+    return "line " + std::to_string(finding.line) + " (" + finding.row_name +
+           "): " + line_fault_text(finding);
+}
 
 std::string warning_text(const findings::survey_finding& finding) {
     return std::visit([](const auto& details) { return text_of(details); }, finding.details);

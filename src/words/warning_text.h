@@ -4,6 +4,7 @@
 
 #include "findings/asked_value.h"
 #include "findings/conversion_findings.h"
+#include "findings/dictionary_findings.h"
 #include "findings/recording_findings.h"
 #include "findings/survey_findings.h"
 
@@ -20,6 +21,9 @@ std::string warning_line(const findings::conversion_finding& finding);
 
 // A trap of what the recorders wrote, as trimbora-strings' report says it.
 std::string warning_text(const findings::recording_finding& finding);
+
+// A dictionary line that cannot mean what it seems: "line 3 (DELAY): code 7 is not defined: ...".
+std::string warning_text(const findings::line_finding& finding);
 
 // What the dictionary's rows do with the survey's strings, as trimbora-strings' report says it.
 std::string warning_text(const findings::survey_finding& finding);
