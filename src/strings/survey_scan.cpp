@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "findings/file_facts.h"
 #include "keywords/token_scanner.h"
 #include "platform/error_text.h"
 #include "seg2/decode_samples.h"
@@ -17,13 +18,17 @@
 #include "segy/header_record.h"
 #include "segy/positions.h"
 #include "strings/field_names.h"
-#include "strings/file_facts.h"
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
 #include "survey/survey_walk.h"
 
 namespace trimbora::strings {
 
+using findings::begin_file_facts;
+using findings::note_row_facts;
+using findings::note_trace_facts;
+using findings::note_value_counts;
+using findings::swallow_check;
 using keywords::header_part;
 
 namespace {
