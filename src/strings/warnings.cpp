@@ -1,19 +1,11 @@
 #include "strings/warnings.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
+#include <iterator>
 #include <variant>
 
 #include "findings/dictionary_findings.h"
 #include "findings/recording_findings.h"
 #include "findings/survey_findings.h"
-#include "keywords/keyword_functions.h"
-#include "segy/header_record.h"
-#include "strings/field_names.h"
-#include "strings/keyword_inventory.h"
 #include "words/warning_text.h"
 
 namespace trimbora::strings {
