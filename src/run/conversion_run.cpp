@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "findings/conversion_findings.h"
 #include "keywords/dictionary.h"
 #include "platform/files.h"
 #include "platform/finish_staged_output.h"
@@ -37,7 +38,8 @@ struct conversion_observer {
     std::FILE* console;
     run_report& report;
     segy::output_file output;
-    bool output_stopped = false;  // by the output's failure or a signal, not by an input
+    findings::conversion_watch watch;  // what it writes wrong, said at the end of the sequence
+    bool output_stopped = false;       // by the output's failure or a signal, not by an input
     survey::run_end stop_end = survey::run_end::completed;  // of the input's fault that stopped it
 
     // Runs a step that writes or may stop for a signal, noting that the run ends there.
@@ -52,6 +54,7 @@ struct conversion_observer {
     }
 
     void file_begins(const survey::file_place&) {
+        findings::watch_file_begins(watch);
         stopping_step([] { stop_if_interrupted(); });
     }
     void file_missing(const survey::missing_file& missing) {
@@ -60,11 +63,12 @@ struct conversion_observer {
     }
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
+        findings::watch_keyword(watch, event);
         report_keyword_event(console, event);
         stopping_step([] { stop_if_interrupted(); });
     }
-    void file_start_kept() {}
-    void trace_begins() {}
+    void file_start_kept() { findings::watch_file_start_kept(watch); }
+    void trace_begins() { findings::watch_trace_begins(watch); }
     void trace_described(const survey::described_trace&) {}
     // Once the reel header is out, a trace is decoded where the output buffer will hold it behind
     // its header, which spares copying every sample once more.
@@ -81,6 +85,8 @@ struct conversion_observer {
         stopping_step([&] {
             segy::write_trace(output, trace.written, trace.samples, trace.sample_count);
             ++report.traces_written;
+            findings::watch_trace_written(watch, trace.file_name, trace.written,
+                                          trace.sample_count);
             stop_if_interrupted();
         });
     }
@@ -163,6 +169,7 @@ survey::run_end convert(int argc, const char* const* argv, work_buffers& buffers
                             observer);
     const survey::run_end end = walked.stop ? observer.stop_end : survey::run_end::completed;
     stop_if_interrupted();
+    if (walked.end == survey::run_end::completed) report_warnings(console, observer.watch.found);
     if (!segy::close_output(observer.output)) {
         report_output_reason(console, plan.names.output_name, observer.output.error_number);
         return survey::run_end::close_failed;

@@ -9,6 +9,7 @@
 #include "seg2/seg2_file.h"
 #include "words/fixed_texts.h"
 #include "words/reasons.h"
+#include "words/warning_text.h"
 
 namespace trimbora::run {
 
@@ -165,6 +166,11 @@ int report_fatal(std::FILE* console, const segy::write_error& error,
     else
         std::fputs("Write failure during header write\n", console);
     return status::write_failed;
+}
+
+void report_warnings(std::FILE* console, const std::vector<findings::conversion_finding>& found) {
+    for (const findings::conversion_finding& finding : found)
+        std::fprintf(console, "%s\n", words::warning_line(finding).c_str());
 }
 
 int report_nothing_converted(std::FILE* console, const std::string& output_name) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "findings/conversion_findings.h"
 #include "keywords/dictionary_error.h"
 #include "keywords/keyword_effect.h"
 #include "seg2/format_error.h"
@@ -81,6 +83,10 @@ int report_fatal(std::FILE* console, const seg2::format_error& error);
 int report_stop(std::FILE* console, const survey::run_stop& stop);
 int report_fatal(std::FILE* console, const segy::write_error& error,
                  const std::string& output_name);
+
+// At the end of a sequence that wrote traces, before anything else printed there: one "Warning: "
+// line per kind of value written wrong, in the order first met.
+void report_warnings(std::FILE* console, const std::vector<findings::conversion_finding>& found);
 
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);

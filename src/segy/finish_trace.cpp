@@ -100,9 +100,9 @@ trace_header finish_trace(const trace_header& strings_left, std::uint32_t* sampl
     const float stored_scale = trace.float32(pos::trace::scale_factor);
     const float scale = stored_scale == 0.0f ? 1.0f : stored_scale;  // -0.0 too
 
-    if (stack == 1 || stack == -1) {
+    if (samples && (stack == 1 || stack == -1)) {
         detail::scale_and_convert(samples, sample_count, stack < 0 ? -scale : scale);
-    } else {
+    } else if (samples) {
         scale_samples(samples, sample_count, scale, stack);
         ieee_to_ibm(samples, samples, static_cast<std::int32_t>(sample_count));
     }
@@ -116,6 +116,7 @@ trace_header finish_trace(const trace_header& strings_left, std::uint32_t* sampl
     if (trace.word(pos::trace::trace_identification) == 0)
         trace.set_word(pos::trace::trace_identification, 1);
     trace.set_int32(pos::trace::energy_source_point, shot_number);
+    set_sample_count(trace, sample_count);
     trace.set_word(pos::trace::coordinate_scalar, -100);
 
     // Coordinates carry a factor of 100 (the scalar -100); the subtraction wraps like 32-bit

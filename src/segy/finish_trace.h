@@ -28,12 +28,14 @@ void keep_file_start(file_trace_start& start, const trace_header& trace);
 void start_trace(trace_header& trace, const file_trace_start& start);
 
 // Trace bytes 115-116: the trace's own sample count, its low 16 bits. Stored when the trace's
-// descriptor has been read, before its strings, so that a string mapped there replaces it.
+// descriptor has been read, and again by finish_trace after the strings: a row that writes there
+// would leave a header whose samples no reader can find.
 void set_sample_count(trace_header& trace, std::uint32_t sample_count);
 
 // The trace header as it goes to the file: `trace` as the strings left it, completed with its
 // defaults and derived fields, its floats in IBM form. Scales the samples by the header's scale
-// factor and stack count and turns them into IBM form. `trace` itself is left as it is, so the
+// factor and stack count and turns them into IBM form; `samples` null completes the header alone.
+// `trace` itself is left as it is, so the
 // next trace of the file starts from the values the strings stored.
 trace_header finish_trace(const trace_header& trace, std::uint32_t* samples,
                           std::uint32_t sample_count, std::int16_t file_number,
@@ -60,6 +62,7 @@ struct completed_field {
 inline constexpr completed_field completed_trace_fields[] = {
     {byte::trace::field_record, 4, completion::default_for_zero},
     {byte::trace::energy_source_point, 4, completion::replaced},
+    {byte::trace::sample_count, 2, completion::replaced},
     {byte::trace::trace_identification, 2, completion::default_for_zero},
     {byte::trace::vertically_summed_traces, 2, completion::default_for_zero},
     {byte::trace::source_group_distance, 4, completion::replaced},

@@ -26,6 +26,8 @@ const char* trace_completion_words(const completed_field& field) {
             return "0 is filled with the input file number";
         case segy::byte::trace::energy_source_point:
             return "replaced by the run's shot number (energy source point)";
+        case segy::byte::trace::sample_count:
+            return "replaced by the trace's own sample count";
         case segy::byte::trace::trace_identification:
             return "0 is filled with 1 (seismic data)";
         case segy::byte::trace::vertically_summed_traces:
@@ -70,16 +72,6 @@ std::string in_form(value_form form, std::uint32_t bits, std::uint16_t byte_coun
 }
 
 }  // namespace
-
-std::string field_name(header_part header, unsigned first_byte, unsigned byte_count) {
-    const unsigned last = first_byte + byte_count - 1;
-    const std::string bytes = std::to_string(first_byte) + "-" + std::to_string(last);
-    if (header == header_part::trace) return "trace " + bytes;
-    // A whole card of the text part: its bytes, and its number among the standard's forty.
-    if (byte_count == 80 && (first_byte - 1) % 80 == 0 && last <= 3200)
-        return "reel bytes " + bytes + " (card " + std::to_string((first_byte - 1) / 80 + 1) + ")";
-    return "reel " + bytes;
-}
 
 std::string field_name(const stored_value& stored) {
     return field_name(stored.header, stored.first_byte, stored.byte_count);

@@ -5,12 +5,13 @@
 
 #include "keywords/keyword_effect.h"
 #include "segy/header_record.h"
+#include "words/field_name.h"
 
 // Header places and values named the way the README's tables name them.
 namespace trimbora::strings {
 
 // "trace 117-118", "reel 3213-3214", "reel bytes 161-240 (card 3)".
-std::string field_name(keywords::header_part header, unsigned first_byte, unsigned byte_count);
+using words::field_name;
 std::string field_name(const keywords::stored_value& stored);
 
 // A stored value as a person reads it: integers in decimal, a float's value, a card's text.

@@ -149,10 +149,4 @@ bool count_occurrence(keyword_record& record, block where, std::uint64_t file_se
     return true;
 }
 
-std::string keyword_name(const survey_report& report, std::uint16_t id) {
-    if (id >= report.keywords.size()) return "(a keyword past the first 1000)";
-    return report.keywords[id].name.empty() ? "(empty keyword)"
-                                            : printable(report.keywords[id].name);
-}
-
 }  // namespace trimbora::strings

@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "findings/shown_text.h"
+#include "findings/survey_findings.h"
 #include "strings/survey_report.h"
-#include "text/printable.h"
 
 namespace trimbora::strings {
 
@@ -16,10 +17,8 @@ std::string_view keyword_of(std::string_view text);
 // ones dropped, the rest joined with " | "; control characters shown as spaces.
 std::string display_value(std::string_view text);
 
-// Text safe to print on one line: control characters as spaces (text::printable_copy).
-inline std::string printable(std::string_view text) {
-    return text::printable_copy(text);
-}
+// Text safe to print on one line.
+using findings::printable;
 
 // The id of the keyword's record, added on first sight; unlisted_keyword past the cap. The id
 // `guess` is tried first: the files of a survey hold their strings in much the same order, so
@@ -35,6 +34,6 @@ bool count_occurrence(keyword_record& record, block where, std::uint64_t file_se
                       std::int32_t trace);
 
 // The keyword's name for messages, also for an unlisted one.
-std::string keyword_name(const survey_report& report, std::uint16_t id);
+using findings::keyword_name;
 
 }  // namespace trimbora::strings

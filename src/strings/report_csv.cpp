@@ -5,6 +5,7 @@
 #include "strings/field_names.h"
 #include "strings/keyword_inventory.h"
 #include "strings/report.h"
+#include "words/warning_text.h"
 
 namespace trimbora::strings {
 
@@ -125,6 +126,8 @@ void print_report_csv(std::FILE* out, const survey_report& report,
     for (const warning& w : warnings)
         record(out, {"warning", kind_name(w.kind), w.keyword, w.line ? std::to_string(w.line) : "",
                      std::to_string(w.count), w.message});
+    for (const findings::conversion_finding& finding : report.conversion_findings)
+        record(out, {"conversion_warning", words::warning_line(finding)});
 }
 
 }  // namespace trimbora::strings

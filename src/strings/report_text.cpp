@@ -5,6 +5,7 @@
 #include "strings/field_names.h"
 #include "strings/keyword_inventory.h"
 #include "strings/report.h"
+#include "words/warning_text.h"
 
 namespace trimbora::strings {
 
@@ -97,6 +98,11 @@ void print_report(std::FILE* out, const survey_report& report,
     else if (report.traces_written == 0)
         std::fprintf(out, "A conversion would write no trace and end with status %d.\n",
                      report.conversion_status);
+    if (!report.conversion_findings.empty()) {
+        std::fprintf(out, "A conversion would end by printing:\n");
+        for (const findings::conversion_finding& finding : report.conversion_findings)
+            std::fprintf(out, "%s\n", words::warning_line(finding).c_str());
+    }
     if (report.has_dictionary)
         std::fprintf(out, "Dictionary %s, %s.\n", report.dictionary_name.c_str(),
                      plural(report.table.entries.size(), "row", "rows").c_str());

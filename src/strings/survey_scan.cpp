@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "findings/file_facts.h"
 #include "keywords/token_scanner.h"
 #include "seg2/decode_samples.h"
 #include "seg2/format_error.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
 #include "strings/field_names.h"
-#include "strings/file_facts.h"
 #include "strings/header_writers.h"
 #include "strings/keyword_inventory.h"
 #include "survey/survey_walk.h"
@@ -23,6 +23,11 @@
 
 namespace trimbora::strings {
 
+using findings::begin_file_facts;
+using findings::note_row_facts;
+using findings::note_trace_facts;
+using findings::note_value_counts;
+using findings::swallow_check;
 using keywords::header_part;
 
 namespace {
@@ -42,6 +47,7 @@ struct scan_state {
     survey_report& report;
     const std::function<void(const file_problem&)>& on_problem;
     header_writers writers;
+    findings::conversion_watch watch;  // the converter's own watch, on what a conversion writes
     std::string file_name;
     bool reel_written = false;
     bool file_read = true;  // false once a fault of its descriptor block left nothing of it read
@@ -257,6 +263,7 @@ struct scan_observer {
         scan.file_read = true;
         scan.file_name = place.name;
         begin_file_facts(scan.report, place.name);
+        findings::watch_file_begins(scan.watch);
         drop_pending(scan, scan.pending_trace,
                      "not in the output: no trace of its file was written after it");
         start_file(scan.writers);
@@ -268,9 +275,18 @@ struct scan_observer {
             {missing.name, file_fault::missing, 0, 0, words::open_failure_reason(missing)});
     }
     void string_read(const survey::string_read& read) { on_string(scan, read); }
-    void keyword_applied(const keywords::keyword_event& event) { on_keyword_event(scan, event); }
-    void file_start_kept() { keep_file_start(scan.writers); }
-    void trace_begins() { start_trace(scan.writers); }
+    void keyword_applied(const keywords::keyword_event& event) {
+        findings::watch_keyword(scan.watch, event);
+        on_keyword_event(scan, event);
+    }
+    void file_start_kept() {
+        keep_file_start(scan.writers);
+        findings::watch_file_start_kept(scan.watch);
+    }
+    void trace_begins() {
+        start_trace(scan.writers);
+        findings::watch_trace_begins(scan.watch);
+    }
     void trace_described(const survey::described_trace& described) {
         scan.trace_in_file = described.trace;
         ++scan.trace_serial;
@@ -294,6 +310,8 @@ struct scan_observer {
         ++report.traces_written;
         land_trace_stores(scan, trace.strings_left, trace.written);
         note_trace_facts(report, trace.written, trace.sample_count);
+        findings::watch_trace_written(scan.watch, trace.file_name, trace.written,
+                                      trace.sample_count);
         const std::int16_t interval = trace.written.word(segy::pos::trace::sample_interval);
         if (interval == 0) ++report.traces_without_interval;
         if (!report.first_interval_known) {
@@ -357,6 +375,7 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
                             observer);
     finish_swallow_check(scan);
     report.conversion_status = survey::exit_status(walked.end);
+    if (walked.end == survey::run_end::completed) report.conversion_findings = scan.watch.found;
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");
     drop_pending(scan, scan.pending_reel, "not in the output: no trace was written");

@@ -134,9 +134,9 @@ bool walk_traces(walk_state& walk, Observer& observer) {
         }
         seg2::read_trace_samples(reader, samples);
 
-        const segy::trace_header written = segy::finish_trace(
-            walk.headers.trace, samples, walk.plan.convert_samples ? sample_count : 0,
-            walk.file_number, walk.shot_number);
+        const segy::trace_header written =
+            segy::finish_trace(walk.headers.trace, walk.plan.convert_samples ? samples : nullptr,
+                               sample_count, walk.file_number, walk.shot_number);
         if (by_conversion && !walk.reel_written) {
             segy::set_reel_fixed_fields(walk.headers.reel, written, reader.file.trace_count,
                                         sample_count);

@@ -140,6 +140,36 @@ TEST_F(OutputFateTest, AnInterruptedRunWrittenInPlaceSaysItsOutputHoldsAPartialC
     EXPECT_NE(read_bytes(dir / "backup.sgy"), yesterday);
 }
 
+// A 62.5 us survey, whose first trace already draws the converter's warning at the end of its
+// sequence: an interruption ends the run before that end, and its line stays last.
+TEST_F(OutputFateTest, AnInterruptedRunSaysNoWarningOfWhatItWrote) {
+    const auto survey = [](const fs::path& where) {
+        write_text(where / "segykeyw.ord", "SAMPLE_INTERVAL 1 59 1000000\n");
+        for (int n = 1001; n <= 1004; ++n) {
+            seg2_file file = chatty_file(n, 10, 50, 40);
+            for (seg2_trace& trace : file.traces)
+                trace.strings.insert(trace.strings.begin(), "SAMPLE_INTERVAL 0.0000625");
+            write_bytes(where / (std::to_string(n) + ".dat"), build_seg2(file));
+        }
+    };
+    temp_dir whole;
+    survey(whole.path);
+    const run_result uninterrupted = run_trimbora(whole.path, {"1001", "4"});
+    ASSERT_EQ(uninterrupted.status, 0);
+    EXPECT_TRUE(
+        uninterrupted.output.ends_with("\nWarning: 1001.dat: sample interval 62.5 us stored "
+                                       "as 63 us (trace bytes 117-118 hold whole "
+                                       "microseconds)\n"));
+
+    survey(dir.path);
+    running_program program = blocked_run(dir.path, {"1001", "4"});
+    EXPECT_TRUE(signal_while_blocked(program, SIGINT));
+    const run_result r = finish_program(program);
+    EXPECT_EQ(r.status, 130);
+    EXPECT_EQ(r.output.find("Warning: "), std::string::npos);
+    EXPECT_TRUE(r.output.ends_with("\nInterrupted: 1001.sgy not written\n"));
+}
+
 TEST_F(OutputFateTest, AKilledRunLeavesItsRecognisableTemporaryAndNoRunTakesIt) {
     chatty_survey(dir.path);
     write_bytes(dir / "1001.sgy", yesterday);

@@ -322,7 +322,9 @@ TEST_F(RunTest, ATraceWithoutSamplesIsItsHeaderAlone) {
     seg2("1001.dat", file);
     const run_result r = run({"1001", "1"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.output,
+              "Warning: 1001.dat: 1 sample at 0 us, but the reel header says 0 at 0 us (the first "
+              "trace written): convert such files separately\n");
     const auto out = output();
     ASSERT_EQ(out.size(), reel_bytes + trace_header_bytes + trace_header_bytes + 4);
     EXPECT_EQ(word_at_byte(out, 3220), 0);  // samples per trace, from the first trace written

@@ -84,7 +84,9 @@ TEST_F(Seg2RunTest, FilesOfEveryFormatInBothByteOrdersGiveTheirTracesInOrder) {
     seg2(1005, file_of(big, {float64_trace({0.1, -3.0}), float64_trace({1e300})}));
     seg2(1006, file_of(little, {packed20_trace({{0xF0F0, {1, 0xFFFF, 32767, 0x8000}}})}));
     const run_result r = run({"1001", "6", "11"});
-    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.output,
+              "Warning: 1001.dat: 2 samples at 250 us, but the reel header says 3 at 250 us (the "
+              "first trace written): convert such files separately\n");
     EXPECT_EQ(r.status, 0);
 
     struct expected {
@@ -121,7 +123,9 @@ TEST_F(Seg2RunTest, DataFormat7InTheThirdOf24TracesEndsThatFileAndNotTheRun) {
     const run_result r = run({"1001", "2"});
     EXPECT_EQ(r.output,
               "1001.dat: trace 3 data format code 7, not 1 to 5\n"
-              "Data type 7 not available/valid\n");
+              "Data type 7 not available/valid\n"
+              "Warning: 1002.dat: 1 sample at 250 us, but the reel header says 1 at 0 us (the "
+              "first trace written): convert such files separately\n");
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     EXPECT_EQ(word_at_byte(out, 3212), 24);  // the reel header came from the first file
@@ -188,7 +192,13 @@ TEST_P(CutShortTest, IsReportedOnceAndTheRunGoesOnWithTheNextFile) {
         seg2(1003, file_of(order, {float32_trace({4})}));
 
         const run_result r = run({"1001", "3"});
-        EXPECT_EQ(r.output, c.reason(layout, bytes.size()) + cut_short_1002);
+        // Its second trace, of two samples, is the first that differs from the first trace's one.
+        const std::string differs =
+            c.traces_kept >= 2 ? "Warning: 1002.dat: 2 samples at 250 us, but the reel header "
+                                 "says 1 at 250 us (the first trace written): convert such "
+                                 "files separately\n"
+                               : "";
+        EXPECT_EQ(r.output, c.reason(layout, bytes.size()) + cut_short_1002 + differs);
         EXPECT_EQ(r.status, 0);
         std::vector<written_trace> expected = {{1001, 1, 1, 250, ibm({9})}};
         const std::vector<written_trace> of_1002 = {{1002, 2, 1, 250, ibm({1})},
@@ -444,7 +454,8 @@ TEST_F(Seg2RunTest, AFileInAnotherLetterCaseIsNamedWithTheFirstNameToGive) {
     EXPECT_EQ(traces_of(dir / "1001.sgy").size(), 2u);
 }
 
-TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
+// Completion puts the trace's own count back, so its samples can be found.
+TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58LeavesTheTracesOwnCount) {
     write_text(dir / "segykeyw.ord", "COUNT 1 58 1\nSAMPLE_INTERVAL 0 0\n");
     seg2_file file = file_of(byte_order::big, {int16_trace({1, 2, 3})});
     file.traces[0].strings.push_back("COUNT 7");
@@ -454,7 +465,7 @@ TEST_F(Seg2RunTest, ATraceStringMappedOntoWord58ReplacesTheCountThere) {
     EXPECT_EQ(r.status, 0);
     const auto out = output();
     ASSERT_EQ(out.size(), reel_bytes + trace_header_bytes + 3 * 4);  // the samples stay 3
-    EXPECT_EQ(word_at_byte(out, reel_bytes + 114), 7);
+    EXPECT_EQ(word_at_byte(out, reel_bytes + 114), 3);
     EXPECT_EQ(bits32_at_byte(out, reel_bytes + 248), ibm({3})[0]);
 }
 

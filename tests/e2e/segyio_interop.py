@@ -182,6 +182,20 @@ def main():
                 if not np.any(e["samples"]):
                     failures.append(f"{where}: the inputs hold only zero samples; nothing is tested")
 
+        # A row writing trace bytes 115-116 (the channel into word 58) leaves each trace its own
+        # sample count there, which segyio reads back.
+        with open(work / "segykeyw.ord", "a") as dictionary:
+            dictionary.write("CHANNEL_NUMBER 5 1 1 58\n")
+        count = int(inputs[-1].stem) - 1000  # the example's sequence from 1001
+        again = subprocess.run([trimbora, "1001", str(count)], cwd=work, capture_output=True,
+                               text=True)
+        check("conversion with a row at 115-116: status", again.returncode, 0)
+        with segyio.open(str(output), ignore_geometry=True, endian="little") as f:
+            check("with a row at 115-116: trace count", f.tracecount, len(expected))
+            for i in range(f.tracecount):
+                check(f"with a row at 115-116: trace {i + 1} samples [115]",
+                      f.header[i][segyio.TraceField.TRACE_SAMPLE_COUNT], n)
+
     if failures:
         print("\n".join(failures[:40]))
         print(f"{len(failures)} mismatches")

@@ -146,6 +146,29 @@ TEST_F(ValuesTest, FileStringsReachEveryTraceOfTheirFile) {
     }
 }
 
+// A row that writes trace bytes 115-116 (a typo of 59 for 58, or a value list's position) would
+// leave headers whose samples run past the end of the file: the trace's own count stands there.
+TEST_F(ValuesTest, ARowWritingTheSampleCountLeavesTheTracesOwnCount) {
+    for (const char* row : {"SAMPLE_INTERVAL 1 58 1000000\n", "CHANNEL_NUMBER 5 1 1 58\n"}) {
+        SCOPED_TRACE(row);
+        write_text(dir / "segykeyw.ord", row);
+        seg2_file file;
+        for (std::int16_t t = 0; t < 2; ++t) {
+            file.traces.push_back(int16_trace(std::vector<std::int16_t>(250, t)));
+            file.traces.back().strings = {"SAMPLE_INTERVAL 0.00025", "CHANNEL_NUMBER 7"};
+        }
+        write_bytes(dir / "1001.dat", build_seg2(file));
+        ASSERT_EQ(run({"1001", "1"}).status, 0);
+        const segy_file out = read_segy_file(dir / "1001.sgy");
+        ASSERT_EQ(out.traces.size(), 2u);
+        for (const segy_file_trace& trace : out.traces) {
+            EXPECT_EQ(trace.uint16(115), 250u);
+            EXPECT_EQ(trace.samples.size(), 250u);
+        }
+        EXPECT_EQ(out.reel_uint16(3221), 250u);
+    }
+}
+
 struct long_case {
     std::uint32_t samples;
     int status;

@@ -271,7 +271,9 @@ const std::vector<line_case> lines = {
      "",
      "1000.DAT",
      "9",
-     missing("1001.DAT") + missing("1007.DAT"),
+     missing("1001.DAT") + missing("1007.DAT") +
+         "Warning: 1000.DAT: sample interval 62.5 us stored as 63 us (trace bytes 117-118 hold "
+         "whole microseconds)\n",
      // 5/SEP/1996 (243 + 5, a leap year: 249) at 12:13:31, 12:33:13, 12:36:30, 12:38:06,
      // 12:39:16, 12:40:48, 12:44:04; SAMPLE_INTERVAL 0.0000625 (62.5 us, stored 63), DELAY 0.000;
      // SOURCE_LOCATION 98, 70, 111, 123, 135, 148, 176; RECEIVER_LOCATION 100.00 to 146.00.
@@ -341,7 +343,8 @@ const std::vector<line_case> lines = {
      "",
      "101.dat",
      "9",
-     "",
+     "Warning: 101.dat: sample interval 62.5 us stored as 63 us (trace bytes 117-118 hold whole "
+     "microseconds)\n",
      // 02/Jul/2019 (181 + 2 = 183) at 13:49:38, 13:54:01, 14:00:44, 14:05:30, 14:13:00,
      // 14:18:01, 14:22:00, 14:26:50, 14:32:17; SAMPLE_INTERVAL 0.0000625 (stored 63), DELAY
      // 0.000; SOURCE_LOCATION -19.50, -1.50, -1.50, 16.50, ..., 106.50; RECEIVER_LOCATION 0.00 on

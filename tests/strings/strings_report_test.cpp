@@ -127,6 +127,27 @@ TEST(StringsReport, ConversionHoldsEveryPredictedValueAndEveryNoMatch) {
     EXPECT_EQ(printed, warned);
 }
 
+// Completion sets trace bytes 115-116 after the strings, as it does the shot number: the report
+// says so of a row that writes there, for a trace row and for a value list alike.
+TEST(StringsReport, ARowWritingTheSampleCountIsReplacedByTheTracesOwnCount) {
+    for (const char* row : {"SAMPLE_INTERVAL 1 58 1000000\n", "CHANNEL_NUMBER 5 1 1 58\n"}) {
+        SCOPED_TRACE(row);
+        temp_dir dir;
+        write_text(dir / "segykeyw.ord", row);
+        write_survey_file(dir, 1001,
+                          survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "CHANNEL_NUMBER 7"}}));
+        const run_result report = run_strings(dir.path, {"--csv", "1001", "1"});
+        ASSERT_EQ(report.status, 0) << report.errors;
+        std::vector<std::string> notes;
+        for (const auto& store : records_of(csv_records(report.output), "store"))
+            if (store[s_header] == "trace" && std::stoi(store[s_first_byte]) <= 115 &&
+                std::stoi(store[s_last_byte]) >= 115)
+                notes.push_back(store[s_note]);
+        EXPECT_EQ(notes, std::vector<std::string>{"replaced by the trace's own sample count"})
+            << report.output;
+    }
+}
+
 struct warning_case {
     const char* name;
     const char* dictionary;

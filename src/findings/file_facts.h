@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "findings/survey_facts.h"
 #include "keywords/keyword_effect.h"
 #include "segy/header_record.h"
-#include "strings/survey_report.h"
 
 // The per-file facts and per-row findings of a survey walk that the survey-wide warnings read:
 // sample interval and counts, acquisition dates, unlisted words, text cards written more than once.
-namespace trimbora::strings {
+namespace trimbora::findings {
 
 // A file opened as SEG-2 gets a fresh entry in report.files.
 void begin_file_facts(survey_report& report, const std::string& name);
@@ -40,4 +40,4 @@ struct swallow_check {
 // How many values the string holds after its keyword, for the suggested value lists.
 void note_value_counts(keyword_record& record, std::string_view text);
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::findings

@@ -1,14 +1,14 @@
-#include "strings/file_facts.h"
+#include "findings/file_facts.h"
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "findings/shown_text.h"
 #include "keywords/token_scanner.h"
 #include "keywords/word_codes.h"
 #include "segy/positions.h"
-#include "strings/keyword_inventory.h"
 
-namespace trimbora::strings {
+namespace trimbora::findings {
 
 namespace {
 
@@ -138,4 +138,4 @@ void note_value_counts(keyword_record& record, std::string_view text) {
     record.most_fields = std::max(record.most_fields, std::min<std::size_t>(fields, 9));
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::findings

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "findings/survey_facts.h"
+
+// The traps of what the recorders wrote, found in a survey's facts: a sample interval SEG-Y
+// cannot hold, files of different settings in one output, values that are no listed word,
+// keywords passed in silence by a shorter code-0 row, dates without a month, times that run
+// backwards, text cards written twice. Texts are as a report shows them.
+namespace trimbora::findings {
+
+// A SAMPLE_INTERVAL string whose microseconds have a fraction, in the files written that hold it.
+struct inexact_interval {
+    std::string interval_string;
+    double asked = 0;          // microseconds, before rounding
+    std::uint16_t stored = 0;  // what trace 117-118 holds
+    std::size_t files = 0;
+    std::uint32_t most_samples = 0;
+};
+
+// Neighbouring files with the same interval and sample counts.
+struct setting_run {
+    std::string first;
+    std::string last;
+    std::size_t count = 0;
+    std::uint32_t fewest_samples = 0;
+    std::uint32_t most_samples = 0;
+    std::uint16_t interval = 0;
+};
+
+struct mixed_recording {
+    std::vector<setting_run> runs;
+    std::uint16_t reel_interval = 0;  // the first trace written's
+    std::uint32_t reel_samples = 0;
+};
+
+struct unlisted_word {
+    std::size_t line = 0;
+    std::string row_name;
+    int code = 0;  // 2 (reel) or 4 (trace)
+    int word = 0;  // the row's index: the word it would store
+    std::string value;
+    std::uint64_t strings = 0;
+};
+
+struct swallowing_row {
+    std::size_t line = 0;
+    std::string name;
+};
+
+struct swallowed_keyword {
+    std::string keyword;
+    std::vector<swallowing_row> rows;
+    std::uint64_t strings = 0;
+};
+
+struct no_month {
+    std::string date_string;
+    std::string first_file;
+    std::size_t files = 0;
+    std::string month;  // the token read as the month; empty when there is none
+    std::int16_t day = 0;
+};
+
+struct time_step {
+    std::string file;
+    std::array<std::int16_t, 5> when{};  // year, day, hour, minute, second
+    std::string before;
+    std::array<std::int16_t, 5> before_when{};
+};
+
+inline constexpr std::size_t time_steps_kept = 5;
+
+struct time_backwards {
+    std::vector<time_step> steps;  // the first ones
+    std::size_t count = 0;
+};
+
+struct card_written_over {
+    std::uint16_t card = 0;
+    card_writes writes;
+};
+
+using recording_details =
+    std::variant<inexact_interval, mixed_recording, unlisted_word, swallowed_keyword, no_month,
+                 time_backwards, card_written_over>;
+
+struct recording_finding {
+    std::string keyword;
+    std::size_t line = 0;     // the dictionary line; 0 when none
+    std::uint64_t count = 0;  // files, runs, strings or text cards it concerns
+    recording_details details;
+};
+
+// Each kind in turn, in the order above; within a kind, in the order the survey shows them.
+std::vector<recording_finding> find_recording_traps(const survey_report& report);
+
+}  // namespace trimbora::findings
