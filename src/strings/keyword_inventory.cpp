@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/printable.h"
+
 namespace trimbora::strings {
 
 namespace {
@@ -81,7 +83,7 @@ std::string display_value(std::string_view text) {
         const std::string_view line = trimmed(rest.substr(0, end));
         if (!line.empty()) {
             if (!joined.empty()) joined += " | ";
-            joined += text::printable_copy(line);
+            joined += trimbora::text::printable_copy(line);
         }
         rest.remove_prefix(std::min(rest.size(), end + 1));
     }
