@@ -10,6 +10,7 @@
 #include "look/messages.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ int look(int argc, char** argv) {
         return 0;
     }
     if (parsed.version) {
-        std::fputs("trimbora-look " TRIMBORA_VERSION "\n", stdout);
+        std::fputs(("trimbora-look " + std::string(trimbora::platform::version) + "\n").c_str(),
+                   stdout);
         return 0;
     }
     if (!parsed.error.empty()) {

@@ -154,10 +154,7 @@ int convert(int argc, const char* const* argv, work_buffers& buffers, std::FILE*
     open_output(observer.output, plan.names.output_name, staged, console, report);
 
     const survey::walk_result walked =
-        survey::walk_survey(plan,
-                            {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
-                             buffers.raw_buffer.get(), buffers.sample_buffer.get()},
-                            observer);
+        survey::walk_survey(plan, survey::lend(buffers.walk), observer);
     const int status = walked.stop ? observer.stop_status : status::completed;
     stop_if_interrupted();
     if (!segy::close_output(observer.output)) {

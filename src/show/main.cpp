@@ -1,9 +1,11 @@
 // trimbora-show FILE.sgy: what a SEG-Y file written by trimbora, or its standard copy, holds.
 #include <cstdio>
+#include <string>
 
 #include "platform/common_arguments.h"
 #include "platform/console.h"
 #include "platform/main_guard.h"
+#include "platform/version.h"
 #include "show/show_segy.h"
 
 namespace {
@@ -27,7 +29,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && first == common_argument::version) {
-        std::fputs("trimbora-show " TRIMBORA_VERSION "\n", stdout);
+        std::fputs(("trimbora-show " + std::string(trimbora::platform::version) + "\n").c_str(),
+                   stdout);
         return 0;
     }
     // "--" ends the options, for a file whose name begins with "-".

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
+#include "platform/version.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 
@@ -36,7 +37,9 @@ int copy(int argc, char** argv) {
             std::fputs(usage, stdout);
             return 0;
         } else if (common == common_argument::version) {
-            std::fputs("trimbora-standard " TRIMBORA_VERSION "\n", stdout);
+            std::fputs(
+                ("trimbora-standard " + std::string(trimbora::platform::version) + "\n").c_str(),
+                stdout);
             return 0;
         } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "trimbora-standard: unknown option %s\n%s", arg.c_str(), usage);

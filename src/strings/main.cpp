@@ -8,6 +8,7 @@
 #include "keywords/dictionary_error.h"
 #include "platform/console.h"
 #include "platform/main_guard.h"
+#include "platform/version.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -15,10 +16,6 @@
 #include "strings/suggest.h"
 #include "strings/survey_scan.h"
 #include "strings/warnings.h"
-
-#ifndef TRIMBORA_VERSION
-#error "TRIMBORA_VERSION must be defined"
-#endif
 
 namespace trimbora::strings {
 namespace {
@@ -88,7 +85,7 @@ int run(int argc, const char* const* argv) {
         return status::reported;
     }
     if (opts.version) {
-        std::printf("trimbora-strings %s\n", TRIMBORA_VERSION);
+        std::printf("trimbora-strings %s\n", std::string(platform::version).c_str());
         return status::reported;
     }
 
@@ -114,8 +111,9 @@ int run(int argc, const char* const* argv) {
     if (!load_dictionary(opts, report, lines))
         return fail(status::dictionary, "cannot read the dictionary " + opts.dictionary);
 
-    scan_buffers buffers;
-    if (!allocate_scan_buffers(buffers)) return fail(status::no_memory, "not enough memory");
+    survey::walk_storage buffers;
+    if (!survey::allocate_walk_storage(buffers))
+        return fail(status::no_memory, "not enough memory");
 
     std::FILE* out = stdout;
     const output_kind kind = opts.output;

@@ -395,16 +395,8 @@ struct scan_observer {
 
 }  // namespace
 
-bool allocate_scan_buffers(scan_buffers& buffers) {
-    buffers.trace_pointers.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
-    buffers.samples.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]());
-    buffers.raw.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]());
-    buffers.input.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
-    return buffers.trace_pointers && buffers.samples && buffers.raw && buffers.input;
-}
-
 void scan_survey(survey_report& report, const seg2::sequence_names& names,
-                 const seg2::file_sequence& sequence, scan_buffers& buffers,
+                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
                  const std::function<void(const file_problem&)>& on_problem) {
     scan_state scan(report, on_problem);
     report.rows.assign(report.table.entries.size(), row_record{});
@@ -414,11 +406,7 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
     plan.dictionary = report.has_dictionary ? &report.table : nullptr;
     plan.convert_samples = false;
     scan_observer observer{scan};
-    const survey::walk_result walked =
-        survey::walk_survey(plan,
-                            {buffers.input.get(), buffers.trace_pointers.get(), buffers.raw.get(),
-                             buffers.samples.get()},
-                            observer);
+    const survey::walk_result walked = survey::walk_survey(plan, survey::lend(buffers), observer);
     finish_swallow_check(scan);
     report.conversion_status = survey::exit_status(walked.end);
     drop_pending(scan, scan.pending_trace,

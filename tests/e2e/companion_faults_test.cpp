@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/version.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
@@ -229,7 +230,7 @@ TEST(CompanionCommandLine, AnswersHelpAndVersion) {
         EXPECT_EQ(help.errors, "") << name;
         const run_result version = run_program(path, dir.path, {"--version"});
         EXPECT_EQ(version.status, 0) << name;
-        EXPECT_EQ(version.output, name + " " TRIMBORA_VERSION "\n") << name;
+        EXPECT_EQ(version.output, name + " " + std::string(platform::version) + "\n") << name;
         EXPECT_EQ(version.errors, "") << name;
     }
 }

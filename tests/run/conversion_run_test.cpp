@@ -32,9 +32,9 @@ TEST(ConversionRun, AllocatesThreeZeroFilledBuffers) {
     work_buffers buffers;
     ASSERT_TRUE(allocate_work_buffers(buffers));
     const auto zero = [](auto value) { return value == 0; };
-    const std::uint32_t* pointers = buffers.trace_pointer_table.get();
-    const std::uint32_t* samples = buffers.sample_buffer.get();
-    const unsigned char* raw = buffers.raw_buffer.get();
+    const std::uint32_t* pointers = buffers.walk.trace_pointers.get();
+    const std::uint32_t* samples = buffers.walk.samples.get();
+    const unsigned char* raw = buffers.walk.raw.get();
     EXPECT_TRUE(std::all_of(pointers, pointers + seg2::max_traces, zero));
     EXPECT_TRUE(std::all_of(samples, samples + seg2::max_samples, zero));
     EXPECT_TRUE(std::all_of(raw, raw + seg2::raw_buffer_size, zero));

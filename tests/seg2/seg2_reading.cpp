@@ -21,10 +21,8 @@ std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed) 
 read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console) {
     testing::temp_dir dir;
     testing::write_bytes(dir / "1001.dat", bytes);
-    run::work_buffers buffers;
-    if (!run::allocate_work_buffers(buffers)) throw std::bad_alloc();
-    seg2_reader reader(buffers.input_buffer.get(), input_buffer_size,
-                       buffers.trace_pointer_table.get(), buffers.raw_buffer.get());
+    testing::seg2_reader_buffers buffers;
+    seg2_reader reader = testing::make_reader(buffers);
     if (!open_seg2_file(reader, (dir / "1001.dat").string()))
         throw std::runtime_error("cannot open");
 
@@ -47,9 +45,9 @@ read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console
         trace.trace = reader.trace;
         read_trace_strings(reader,
                            [&](std::string_view text) { trace.strings.emplace_back(text); });
-        read_trace_samples(reader, buffers.sample_buffer.get());
-        trace.samples.assign(buffers.sample_buffer.get(),
-                             buffers.sample_buffer.get() + trace.trace.sample_count);
+        read_trace_samples(reader, buffers.samples.data());
+        trace.samples.assign(buffers.samples.data(),
+                             buffers.samples.data() + trace.trace.sample_count);
         trace.position_after_samples = position(reader.in);
         result.traces.push_back(std::move(trace));
     }

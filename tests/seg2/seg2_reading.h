@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "run/work_buffers.h"
 #include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
 #include "segy/header_record.h"
+#include "support/seg2_reader_buffers.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
