@@ -111,7 +111,8 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     if (same_file(in, out)) throw refusal{refusal_kind::same_file, 0};
     segy::segy_reader reader;
     segy::open_segy(reader, in);
-    if (reader.order == segy::byte_order::big) throw refusal{refusal_kind::already_big_endian, 0};
+    if (reader.order == platform::byte_order::big)
+        throw refusal{refusal_kind::already_big_endian, 0};
     if (reader.format_code != segy::ibm_format_code) throw refusal{refusal_kind::not_ibm, 0};
 
     copy_output o;

@@ -46,7 +46,7 @@ TEST(ReaderEffects, ReportWhichRowsEachStringMetAndWhatTheyStoredWhere) {
         "ACQUISITION_TIME 5 0 1 81 82 83\n"
         "STRANGE 8 0\n");
     testing::seg2_file file;
-    file.order = testing::byte_order::big;
+    file.order = platform::byte_order::big;
     file.strings = {"CLIENT ACME", "ACQUISITION_TIME 10:30:41", "ACQUISITION_TIME_UTC 09:30:41"};
     file.traces = {testing::int16_trace({1, 2})};
     file.traces[0].strings = {"SAMPLE_INTERVAL 0.00025", "RECEIVER_LOCATION -1.5", "STRANGE 1",

@@ -77,9 +77,9 @@ std::vector<int> counting(std::size_t count, int first) {
 // raw buffer. Each short trace holds its own samples and nothing of the long ones before it.
 TEST(ConversionRun, NoSampleOfAnEarlierLongerTraceReachesTheOutput) {
     for (const std::uint8_t format : {1, 2, 3, 4, 5}) {
-        for (const auto order : {testing::byte_order::little, testing::byte_order::big}) {
+        for (const auto order : {platform::byte_order::little, platform::byte_order::big}) {
             SCOPED_TRACE("format " + std::to_string(format) +
-                         (order == testing::byte_order::big ? ", big-endian" : ", little-endian"));
+                         (order == platform::byte_order::big ? ", big-endian" : ", little-endian"));
             testing::temp_dir dir;
             testing::write_text(dir / "segykeyw.ord", "* none\n");
             std::vector<std::vector<int>> expected;

@@ -18,7 +18,7 @@
 namespace trimbora::seg2 {
 namespace {
 
-using testing::byte_order;
+using platform::byte_order;
 using testing::captured_console;
 using testing::packed_group;
 using testing::seg2_file;
@@ -211,7 +211,8 @@ TEST(DecodeSamples, ABlockIsReadNoFurtherThanItsLastByte) {
             for (std::size_t i = 0; i < bytes; ++i)
                 block[i] = static_cast<unsigned char>(0x40 + i % 23);
             const std::vector<unsigned char> copy(block, block + bytes);
-            for (std::endian order : {std::endian::little, std::endian::big}) {
+            for (platform::byte_order order :
+                 {platform::byte_order::little, platform::byte_order::big}) {
                 std::vector<std::uint32_t> at_the_end(n), elsewhere(n);
                 convert_samples(code, block, n, at_the_end.data(), order);
                 convert_samples(code, copy.data(), n, elsewhere.data(), order);

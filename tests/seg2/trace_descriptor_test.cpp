@@ -13,8 +13,8 @@
 namespace trimbora::seg2 {
 namespace {
 
+using platform::byte_order;
 using testing::build_seg2;
-using testing::byte_order;
 using testing::captured_console;
 using testing::seg2_file;
 
