@@ -19,7 +19,6 @@ namespace trimbora::seg2 {
 namespace {
 
 using platform::byte_order;
-using testing::captured_console;
 using testing::packed_group;
 using testing::seg2_file;
 using testing::seg2_trace;
@@ -53,14 +52,13 @@ TEST_P(DecodeTest, BothByteOrderTwinsDecodeToTheSameSamples) {
         file.order = order;
         file.traces = {c.trace, c.trace};  // the second decodes over what the first left
         testing::seg2_layout layout;
-        captured_console console;
-        const read_file r = read_whole(testing::build_seg2(file, layout), console.stream);
+        const read_file r = read_whole(testing::build_seg2(file, layout));
         ASSERT_EQ(r.traces.size(), 2u);
         for (std::size_t t = 0; t < 2; ++t) {
             EXPECT_EQ(r.traces[t].samples, c.expected) << (order == byte_order::big ? "big" : "");
             EXPECT_EQ(r.traces[t].position_after_samples, layout.traces[t].data + c.block_bytes);
         }
-        EXPECT_EQ(console.text(), "");
+        EXPECT_FALSE(r.unusable_data_format);
     }
 }
 
@@ -182,8 +180,7 @@ TEST(DecodeSamples, LongTracesDecodeSampleBySampleInBothByteOrders) {
                 seg2_file file;
                 file.order = order;
                 file.traces = {t.trace};
-                captured_console console;
-                const read_file r = read_whole(file, console.stream);
+                const read_file r = read_whole(file);
                 ASSERT_EQ(r.traces.size(), 1u);
                 EXPECT_EQ(r.traces[0].samples, t.expected)
                     << "format " << int{t.trace.format} << ", " << n << " samples, "
@@ -234,8 +231,7 @@ TEST(DecodeSamples, Int16BytesStoredAs00_80DependOnTheFilesByteOrder) {
         seg2_file file;
         file.order = order;
         file.traces = {trace};
-        captured_console console;
-        const read_file r = read_whole(file, console.stream);
+        const read_file r = read_whole(file);
         ASSERT_EQ(r.traces.size(), 1u);
         EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{bits(value)}));
     }
@@ -293,8 +289,7 @@ TEST(DecodeSamples, ADataBlockOneByteShortIsCutShort) {
             file.traces = {trace};
             auto bytes = testing::build_seg2(file);
             bytes.pop_back();
-            captured_console console;
-            EXPECT_THROW(read_whole(bytes, console.stream), cut_short)
+            EXPECT_THROW(read_whole(bytes), cut_short)
                 << int{trace.format} << " " << trace.sample_count;
         }
     }
