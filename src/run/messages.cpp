@@ -23,18 +23,18 @@ void print_output_reason(std::FILE* console, const std::string& output_name, int
 }
 
 // Where in a SEG-2 file a read was.
-std::string place_in_file(survey::block part, std::int32_t trace) {
+std::string place_in_file(survey::file_part part, std::int32_t trace) {
     const std::string in_trace = "trace " + std::to_string(trace);
     switch (part) {
-        case survey::block::file_descriptor:
+        case survey::file_part::file_descriptor:
             return "file descriptor block";
-        case survey::block::file_strings:
+        case survey::file_part::file_strings:
             return "file strings";
-        case survey::block::trace_descriptor:
+        case survey::file_part::trace_descriptor:
             return in_trace + " descriptor block";
-        case survey::block::trace_strings:
+        case survey::file_part::trace_strings:
             return in_trace + " strings";
-        case survey::block::trace_data:
+        case survey::file_part::trace_data:
             return in_trace + " data block";
     }
     return "file";

@@ -69,8 +69,9 @@ void flush(copy_output& o) {
     }
 }
 
-// Room for `size` more bytes in the buffer (a trace record always fits an empty one).
-unsigned char* room(copy_output& o, std::size_t size) {
+// The place for `size` more bytes in the buffer, claimed (a trace record always fits an empty
+// one).
+unsigned char* claim_bytes(copy_output& o, std::size_t size) {
     if (o.buffer && write_behind::buffer_bytes - o.used < size) flush(o);
     if (!o.buffer) o.buffer = o.writer->take();
     unsigned char* at = o.buffer + o.used;
@@ -123,7 +124,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     // room for every page written. Where it cannot, the writes find it as they go.
     platform::reserve_file_space(fd, reader.size);
     o.writer = std::make_unique<write_behind>(fd);
-    unsigned char* reel = room(o, segy::reel_header_bytes);
+    unsigned char* reel = claim_bytes(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
                     options.ieee_samples);
@@ -140,7 +141,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     while (segy::next_trace(reader, trace)) {
         stop_if_interrupted();
         unsigned char* record =
-            room(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
+            claim_bytes(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
         standard_trace_header(trace.header, record, trace.number);
         standard_samples(trace.samples, record + segy::trace_header_bytes, trace.count,
                          options.ieee_samples);

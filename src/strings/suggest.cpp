@@ -217,7 +217,7 @@ struct suggestion {
         return false;
     }
 
-    void one(const keyword_record& k) {
+    void suggest_rows_for(const keyword_record& k) {
         if (k.name.empty()) {
             comment("A string without a keyword (it begins with a space): no row meets it alone.");
             return;
@@ -265,12 +265,12 @@ struct suggestion {
                 "code 0) and fill the field after conversion.");
     }
 
-    void section(block where, const char* title) {
+    void section(descriptor_block where, const char* title) {
         std::fprintf(out, "*\n* ---- %s ----\n", title);
         for (const keyword_record& k : report.keywords) {
-            const bool in =
-                where == block::file ? k.in_file_block : k.in_trace_blocks && !k.in_file_block;
-            if (in) one(k);
+            const bool in = where == descriptor_block::file ? k.in_file_block
+                                                            : k.in_trace_blocks && !k.in_file_block;
+            if (in) suggest_rows_for(k);
         }
     }
 };
@@ -288,8 +288,8 @@ void print_suggestion(std::FILE* out, const survey_report& report, std::string_v
                  "* would also meet a longer keyword. Check it: trimbora-strings --dictionary "
                  "FILE ...\n",
                  report.first_name.c_str(), static_cast<unsigned long long>(report.files_read));
-    s.section(block::file, "Strings of the file descriptor block");
-    s.section(block::trace, "Strings of the trace descriptor blocks");
+    s.section(descriptor_block::file, "Strings of the file descriptor block");
+    s.section(descriptor_block::trace, "Strings of the trace descriptor blocks");
     if (!s.holds("SAMPLE_INTERVAL")) {
         std::fprintf(out, "*\n");
         s.comment(

@@ -137,7 +137,8 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     scan.repeated = false;
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
-    const block where = read.trace == 0 ? block::file : block::trace;
+    const descriptor_block where =
+        read.trace == 0 ? descriptor_block::file : descriptor_block::trace;
     scan.repeated = !count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
                                       scan.file_name, read.trace);
     if (!scan.repeated) note_value_counts(record, read.text);
@@ -183,7 +184,8 @@ void note_same_string_overwrite(const scan_state& scan, first_store& store, cons
 }
 
 template <typename Record>
-void land(scan_state& scan, first_store& store, const Record& record, std::uint64_t record_offset) {
+void note_where_store_landed(scan_state& scan, first_store& store, const Record& record,
+                             std::uint64_t record_offset) {
     const keywords::stored_value& stored = store.stored;
     const std::size_t word = (stored.first_byte + 1u) / 2;
     store.landed = true;
@@ -207,7 +209,7 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
                        const segy::trace_header& on_disk) {
     for (const pending_store& pending : scan.pending_trace) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
-        land(scan, store, on_disk, scan.output_size);
+        note_where_store_landed(scan, store, on_disk, scan.output_size);
         store.output_trace = scan.report.traces_written;
         store.completion = trace_completion(store.stored, strings_left);
         note_same_string_overwrite(scan, store, strings_left);
@@ -218,7 +220,7 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
 void land_reel_stores(scan_state& scan, const segy::reel_header& reel) {
     for (const pending_store& pending : scan.pending_reel) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
-        land(scan, store, reel, 0);
+        note_where_store_landed(scan, store, reel, 0);
         store.completion = reel_completion(store.stored);
         if (store.completion.empty()) note_same_string_overwrite(scan, store, reel);
     }
@@ -261,19 +263,19 @@ std::string cut_reason(const survey::cut_short_file& cut) {
     const std::string in_trace = "trace " + std::to_string(cut.trace);
     std::string place;
     switch (cut.block) {
-        case survey::block::file_descriptor:
+        case survey::file_part::file_descriptor:
             place = "the file descriptor block";
             break;
-        case survey::block::file_strings:
+        case survey::file_part::file_strings:
             place = "the file strings";
             break;
-        case survey::block::trace_descriptor:
+        case survey::file_part::trace_descriptor:
             place = in_trace + " descriptor block";
             break;
-        case survey::block::trace_strings:
+        case survey::file_part::trace_strings:
             place = in_trace + " strings";
             break;
-        case survey::block::trace_data:
+        case survey::file_part::trace_data:
             place = in_trace + " data block";
             break;
     }
@@ -383,7 +385,7 @@ struct scan_observer {
             report.stopping_status = survey::exit_status(stop.end);
         }
         // Faults of the file descriptor leave nothing of the file read.
-        scan.file_read = stop.block != survey::block::file_descriptor;
+        scan.file_read = stop.block != survey::file_part::file_descriptor;
         scan.on_problem({stop.name, fault_of(stop.error.fault), stop.trace, stop.error.detail,
                          stop_reason(stop)});
         return true;

@@ -9,6 +9,7 @@
 
 #include "seg2/file_descriptor.h"
 #include "seg2/seg2_reading.h"
+#include "support/seg2_reader_buffers.h"
 
 namespace trimbora::seg2 {
 namespace {
@@ -148,6 +149,24 @@ TEST(TraceDescriptor, ADescriptorOrPointerBeyondTheEndIsCutShort) {
     testing::seg2_trace far = testing::int16_trace({1});
     far.pointer = 0x7FFFFFF0;
     EXPECT_THROW(read_whole(one_trace(byte_order::big, far)), cut_short);
+}
+
+TEST(TraceDescriptor, TheNextTraceNumberCountsFrom1AndFollowsEachDescriptorRead) {
+    seg2_file file;
+    file.traces = {testing::int16_trace({1}), testing::int16_trace({2})};
+    testing::temp_dir dir;
+    testing::write_bytes(dir / "1001.dat", build_seg2(file));
+    testing::seg2_reader_buffers buffers;
+    seg2_reader reader = testing::make_reader(buffers);
+    ASSERT_TRUE(open_seg2_file(reader, (dir / "1001.dat").string()));
+    read_file_block(reader, [](std::string_view) {});
+    EXPECT_EQ(next_trace_number(reader), 1);
+    ASSERT_EQ(read_next_trace_descriptor(reader), trace_step::ready);
+    EXPECT_EQ(next_trace_number(reader), 2);
+    read_trace_strings(reader, [](std::string_view) {});
+    read_trace_samples(reader, buffers.samples.data());
+    ASSERT_EQ(read_next_trace_descriptor(reader), trace_step::ready);
+    EXPECT_EQ(next_trace_number(reader), 3);
 }
 
 }  // namespace

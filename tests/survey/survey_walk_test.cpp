@@ -45,7 +45,7 @@ struct heard_trace {
 struct heard_cut {
     int file_number;
     int trace;
-    block part;
+    file_part part;
     std::uint64_t needed;
     std::uint64_t size;
 };
@@ -63,7 +63,7 @@ struct recorder {
     std::vector<seg2::format_error> stop_errors;
     std::vector<std::uint64_t> stop_sizes;
     std::vector<int> stop_traces;
-    std::vector<block> stop_blocks;
+    std::vector<file_part> stop_blocks;
     std::vector<bool> stops_by_conversion;
     int reels = 0;
     int files_ended = 0;
@@ -164,7 +164,7 @@ struct cut_case {
     const char* name;
     // Where the file is cut, from its layout.
     std::size_t (*cut_at)(const seg2_layout&);
-    block part;
+    file_part part;
     int trace;
 };
 
@@ -197,18 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
     EveryBlock, SurveyWalkCut,
     ::testing::Values(
         cut_case{"FileDescriptor", [](const seg2_layout&) -> std::size_t { return 10; },
-                 block::file_descriptor, 0},
+                 file_part::file_descriptor, 0},
         cut_case{"Pointers", [](const seg2_layout& l) { return l.pointers + 6; },
-                 block::file_descriptor, 0},
+                 file_part::file_descriptor, 0},
         cut_case{"FileStrings", [](const seg2_layout& l) { return l.file_strings + 5; },
-                 block::file_strings, 0},
+                 file_part::file_strings, 0},
         cut_case{"SecondTraceDescriptor",
                  [](const seg2_layout& l) { return l.traces[1].descriptor + 5; },
-                 block::trace_descriptor, 2},
+                 file_part::trace_descriptor, 2},
         cut_case{"SecondTraceStrings", [](const seg2_layout& l) { return l.traces[1].strings + 5; },
-                 block::trace_strings, 2},
+                 file_part::trace_strings, 2},
         cut_case{"ThirdTraceData", [](const seg2_layout& l) { return l.traces[2].data + 5; },
-                 block::trace_data, 3}),
+                 file_part::trace_data, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
@@ -227,7 +227,7 @@ TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
     EXPECT_EQ(stopped.traces_written, 4u);
     EXPECT_EQ(stops.traces.size(), 4u);
     EXPECT_EQ(stops.stop_traces, std::vector<int>{2});
-    EXPECT_EQ(stops.stop_blocks, std::vector<block>{block::trace_descriptor});
+    EXPECT_EQ(stops.stop_blocks, std::vector<file_part>{file_part::trace_descriptor});
     EXPECT_EQ(stops.files_ended, 2);
 
     recorder reads_on;
@@ -252,7 +252,7 @@ TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
     EXPECT_EQ(result.end, run_end::not_seg2);
     EXPECT_EQ(heard.stops_by_conversion, (std::vector<bool>{true, false}));
     EXPECT_EQ(heard.stop_blocks,
-              (std::vector<block>{block::file_descriptor, block::file_descriptor}));
+              (std::vector<file_part>{file_part::file_descriptor, file_part::file_descriptor}));
     EXPECT_EQ(exit_status(result.end), 1);
 }
 
