@@ -2,9 +2,9 @@
 #
 #   trimbora_program(NAME SOURCES file... [MAN docs/NAME.1] [NO_INSTALL])
 #
-# adds an executable linked to the platform layer (its own code's library is linked after), adds it to the `programs` target (what `make
-# example` builds: every program and the files installed with them, no tests), and unless
-# NO_INSTALL installs it with its manual page. Whatever is installed ends up in the Debian package.
+# adds an executable linked to the platform layer (the program's own library is linked after it),
+# adds it to the `programs` target (what `make example` builds: every program and the files
+# installed with them, no tests), and unless NO_INSTALL installs it with its manual page. Whatever is installed ends up in the Debian package.
 
 add_custom_target(programs)
 
