@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 #include "seg2/decode_samples.h"
 #include "segy/finish_trace.h"
 #include "segy/ibm_float.h"
@@ -87,11 +87,11 @@ void convert_samples(benchmark::State& state) {
     const bool big = state.range(1) != 0;
     std::vector<unsigned char> raw = data_block(code);
     const std::size_t width = seg2::data_item_width(code);
-    if (big) seg2::reverse_each(raw.data(), raw.size() / width, width);
+    if (big) platform::reverse_each(raw.data(), raw.size() / width, width);
     std::vector<std::uint32_t> samples(trace_samples);
     for (auto _ : state) {
         seg2::convert_samples(code, raw.data(), trace_samples, samples.data(),
-                              big ? std::endian::big : std::endian::little);
+                              big ? platform::byte_order::big : platform::byte_order::little);
         benchmark::DoNotOptimize(samples.data());
         benchmark::ClobberMemory();
     }

@@ -2,9 +2,9 @@
 #
 #   trimbora_program(NAME SOURCES file... [MAN docs/NAME.1] [NO_INSTALL])
 #
-# adds an executable linked to trimbora_core, adds it to the `programs` target (what `make
-# example` builds: every program and the files installed with them, no tests), and unless
-# NO_INSTALL installs it with its manual page. Whatever is installed ends up in the Debian package.
+# adds an executable linked to the platform layer (the program's own library is linked after it),
+# adds it to the `programs` target (what `make example` builds: every program and the files
+# installed with them, no tests), and unless NO_INSTALL installs it with its manual page. Whatever is installed ends up in the Debian package.
 
 add_custom_target(programs)
 
@@ -51,7 +51,7 @@ function(trimbora_program name)
   if(WIN32)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/windows/utf8_manifest.rc)
   endif()
-  target_link_libraries(${name} PRIVATE trimbora_core)
+  target_link_libraries(${name} PRIVATE trimbora_platform)
   add_dependencies(programs ${name})
   if(NOT arg_NO_INSTALL)
     # Debian wants a manual page for every program it installs.

@@ -15,7 +15,7 @@ using namespace trimbora;
 using testing::segy_builder;
 
 // Three traces in each of two records; IBM or IEEE words for 0, 1, -1, 0.5 and extremes.
-segy_builder seed(segy::byte_order order, std::uint16_t format) {
+segy_builder seed(platform::byte_order order, std::uint16_t format) {
     segy_builder b = testing::start_segy(order, format, 8);
     const bool ibm = format == segy::ibm_format_code;
     const std::vector<std::uint32_t> words =
@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[1]);
     const std::filesystem::path dir = argv[1];
     testing::write_file(dir / "little-ibm.sgy",
-                        seed(segy::byte_order::little, segy::ibm_format_code).bytes);
+                        seed(platform::byte_order::little, segy::ibm_format_code).bytes);
     testing::write_file(dir / "big-ibm.sgy",
-                        seed(segy::byte_order::big, segy::ibm_format_code).bytes);
+                        seed(platform::byte_order::big, segy::ibm_format_code).bytes);
     testing::write_file(dir / "big-ieee.sgy",
-                        seed(segy::byte_order::big, segy::ieee_format_code).bytes);
+                        seed(platform::byte_order::big, segy::ieee_format_code).bytes);
     return 0;
 }

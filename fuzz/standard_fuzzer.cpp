@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     segy::segy_reader copy;
     segy::open_segy(copy, h.out);
     check(copy.size == size, "the copy's size differs");
-    check(copy.order == segy::byte_order::big, "the copy is not big-endian");
+    check(copy.order == platform::byte_order::big, "the copy is not big-endian");
     segy::segy_trace trace;
     while (segy::next_trace(copy, trace)) {
     }

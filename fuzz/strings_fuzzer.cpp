@@ -30,10 +30,11 @@
 namespace {
 
 namespace strings = trimbora::strings;
+namespace survey = trimbora::survey;
 
 struct harness {
     std::filesystem::path dir;
-    strings::scan_buffers buffers;
+    survey::walk_storage buffers;
     trimbora::run::work_buffers conversion_buffers;
     std::FILE* sink = nullptr;
 };
@@ -44,7 +45,7 @@ harness& set_up() {
         harness made;
         made.dir = trimbora::fuzzing::make_scratch_directory("trimbora-strings-fuzz", true);
         made.sink = std::fopen("/dev/null", "w");
-        if (!made.sink || !strings::allocate_scan_buffers(made.buffers) ||
+        if (!made.sink || !survey::allocate_walk_storage(made.buffers) ||
             !trimbora::run::allocate_work_buffers(made.conversion_buffers))
             std::abort();
         return made;

@@ -20,7 +20,7 @@ inline constexpr std::size_t overlap_cap = 200;            // distinct overlap w
 inline constexpr std::size_t prefix_trap_cap = 200;        // distinct (row, keyword) traps kept
 inline constexpr std::uint16_t unlisted_keyword = 0xFFFF;  // the id of keywords past the cap
 
-enum class block : std::uint8_t { file, trace };
+enum class descriptor_block : std::uint8_t { file, trace };
 
 // One value a row stored for a keyword's first occurrence, and what became of it in the output.
 struct first_store {

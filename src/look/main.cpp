@@ -7,6 +7,7 @@
 #include "look/look_run.h"
 #include "look/messages.h"
 #include "platform/front_end.h"
+#include "platform/version.h"
 #include "platform/interrupts.h"
 
 namespace {
@@ -16,7 +17,7 @@ using namespace trimbora;
 // Its usage is its help.
 const platform::program_interface look_program{
     .name = "trimbora-look",
-    .version = TRIMBORA_VERSION,
+    .version = platform::version,
     .table = look::command_line,
     .usage = look::usage_text,
     .help = "",

@@ -27,7 +27,8 @@ int answer(const program_interface& program, const parsed_command_line& parsed) 
             std::fputs(program.help, stdout);
             return standard_output_written(program) ? 0 : program.failure_status;
         case command_request::version:
-            std::printf("%s %s\n", program.name, program.version);
+            std::printf("%s %.*s\n", program.name, static_cast<int>(program.version.size()),
+                        program.version.data());
             return standard_output_written(program) ? 0 : program.failure_status;
         case command_request::usage_error:
         case command_request::run:

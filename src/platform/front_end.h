@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/command_line.h"
@@ -16,7 +17,7 @@ namespace trimbora::platform {
 // What a program says for its command line and when it cannot go on, for `run_program`.
 struct program_interface {
     const char* name = nullptr;  // "trimbora-look": before each of its messages and in --version
-    const char* version = nullptr;
+    std::string_view version;
     command_line_table table = {};
     const char* usage = "";  // the usage lines, each ending in "\n"
     const char* help = "";   // what --help prints after them (may be "")

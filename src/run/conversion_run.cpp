@@ -163,10 +163,7 @@ survey::run_end convert(int argc, const char* const* argv, work_buffers& buffers
     open_output(observer.output, plan.names.output_name, staged, console, report);
 
     const survey::walk_result walked =
-        survey::walk_survey(plan,
-                            {buffers.input_buffer.get(), buffers.trace_pointer_table.get(),
-                             buffers.raw_buffer.get(), buffers.sample_buffer.get()},
-                            observer);
+        survey::walk_survey(plan, survey::lend(buffers.walk), observer);
     const survey::run_end end = walked.stop ? observer.stop_end : survey::run_end::completed;
     stop_if_interrupted();
     if (walked.end == survey::run_end::completed) report_warnings(console, observer.watch.found);

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/console_stream.h"
 #include "platform/front_end.h"
+#include "platform/version.h"
 #include "platform/interrupts.h"
 #include "platform/main_guard.h"
 #include "run/conversion_run.h"
@@ -20,7 +21,7 @@ using namespace trimbora;
 // had, and answers a lone --help or --version.
 constexpr platform::program_interface converter{
     .name = "trimbora",
-    .version = TRIMBORA_VERSION,
+    .version = platform::version,
     .table = {.least_names = 2,
               .most_names = 3,
               .names = "first_seg2file number_of_files [shot_number]",

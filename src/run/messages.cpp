@@ -1,4 +1,5 @@
 #include "run/messages.h"
+#include "platform/version.h"
 
 #include <algorithm>
 #include <cstring>
@@ -91,19 +92,15 @@ int print_help(std::FILE* console) {
 }
 
 int print_version(std::FILE* console) {
-    std::fputs("trimbora " TRIMBORA_VERSION "\n", console);
+    std::fputs(("trimbora " + std::string(platform::version) + "\n").c_str(), console);
     return status::completed;
 }
 
 namespace {
-#ifndef TRIMBORA_INSTALLED_DICTIONARIES
-#error "TRIMBORA_INSTALLED_DICTIONARIES must list where an installed dictionary may be"
-#endif
-
 // The first of the installed dictionaries (a list separated by ':') that exists; empty when none
 // does.
 std::string installed_dictionary() {
-    const std::string_view places = TRIMBORA_INSTALLED_DICTIONARIES;
+    const std::string_view places = platform::installed_dictionaries;
     std::size_t start = 0;
     while (start <= places.size()) {
         const std::size_t end = std::min(places.find(':', start), places.size());

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/byte_order.h"
 #include "platform/multiversion.h"
-#include "seg2/byte_order.h"
 
 #if TRIMBORA_MULTIVERSION
 #include <immintrin.h>
@@ -18,16 +18,12 @@ namespace {
 // A data block's items are loaded in the file's byte order, so no pass reverses them first. When
 // that order is the host's, an item is one plain load, which lets the loops below run several
 // items a step; otherwise the load swaps its bytes.
-template <typename Item, std::endian Order>
+template <typename Item, platform::byte_order Order>
 Item load_item(const unsigned char* p) {
-    using Word = std::make_unsigned_t<Item>;
-    Word word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (Order != std::endian::native) word = platform::reversed(word);
-    return static_cast<Item>(word);
+    return static_cast<Item>(platform::load<std::make_unsigned_t<Item>>(p, Order));
 }
 
-template <std::endian Order>
+template <platform::byte_order Order>
 inline __attribute__((always_inline)) void convert_int16(const unsigned char* raw,
                                                          std::uint32_t count,
                                                          std::uint32_t* samples) {
@@ -36,7 +32,7 @@ inline __attribute__((always_inline)) void convert_int16(const unsigned char* ra
             static_cast<float>(load_item<std::int16_t, Order>(raw + 2 * i)));
 }
 
-template <std::endian Order>
+template <platform::byte_order Order>
 inline __attribute__((always_inline)) void convert_int32(const unsigned char* raw,
                                                          std::uint32_t count,
                                                          std::uint32_t* samples) {
@@ -49,7 +45,7 @@ inline __attribute__((always_inline)) void convert_int32(const unsigned char* ra
 // counts of the group's four samples, then the four mantissas, in one's complement.
 // A sample is mantissa x 2^shift, an integer of at most 30 bits and a sign that shifting the
 // mantissa left makes; it has at most 15 significant bits, so converting it to single is exact.
-template <std::endian Order>
+template <platform::byte_order Order>
 float packed20_sample(const unsigned char* group, std::uint32_t shifts, std::uint32_t k) {
     std::int32_t mantissa = load_item<std::int16_t, Order>(group + 2 + 2 * k);
     mantissa += mantissa < 0 ? 1 : 0;  // one's complement: FFFF is 0, 8000 is -32767
@@ -61,7 +57,7 @@ float packed20_sample(const unsigned char* group, std::uint32_t shifts, std::uin
 using lanes_i32 = std::int32_t __attribute__((vector_size(16)));
 using lanes_f32 = float __attribute__((vector_size(16)));
 
-template <std::endian Order>
+template <platform::byte_order Order>
 void convert_packed20_group(const unsigned char* group, std::uint32_t* samples) {
     const auto shifts = static_cast<std::int32_t>(load_item<std::uint16_t, Order>(group));
     lanes_i32 mantissas = {
@@ -74,7 +70,7 @@ void convert_packed20_group(const unsigned char* group, std::uint32_t* samples) 
 }
 
 // The groups from `first` on, then the partial group of the last count % 4 samples.
-template <std::endian Order>
+template <platform::byte_order Order>
 void convert_packed20_from(std::size_t first, const unsigned char* raw, std::uint32_t count,
                            std::uint32_t* samples) {
     const std::size_t whole_groups = count / 4;
@@ -90,18 +86,18 @@ void convert_packed20_from(std::size_t first, const unsigned char* raw, std::uin
 }
 
 void convert_packed20_from(std::size_t first, const unsigned char* raw, std::uint32_t count,
-                           std::uint32_t* samples, std::endian order) {
-    if (order == std::endian::big)
-        convert_packed20_from<std::endian::big>(first, raw, count, samples);
+                           std::uint32_t* samples, platform::byte_order order) {
+    if (order == platform::byte_order::big)
+        convert_packed20_from<platform::byte_order::big>(first, raw, count, samples);
     else
-        convert_packed20_from<std::endian::little>(first, raw, count, samples);
+        convert_packed20_from<platform::byte_order::little>(first, raw, count, samples);
 }
 
-template <std::endian Order>
+template <platform::byte_order Order>
 inline __attribute__((always_inline)) void convert_float32(const unsigned char* raw,
                                                            std::uint32_t count,
                                                            std::uint32_t* samples) {
-    if constexpr (Order == std::endian::native) {
+    if constexpr (Order == platform::host_order) {
         std::memcpy(samples, raw, std::size_t{count} * 4);
     } else {
         for (std::size_t i = 0; i < count; ++i)
@@ -109,7 +105,7 @@ inline __attribute__((always_inline)) void convert_float32(const unsigned char* 
     }
 }
 
-template <std::endian Order>
+template <platform::byte_order Order>
 inline __attribute__((always_inline)) void convert_float64(const unsigned char* raw,
                                                            std::uint32_t count,
                                                            std::uint32_t* samples) {
@@ -130,8 +126,8 @@ namespace detail {
 // instruction. A group's 16-byte load reaches 6 bytes past it, so the last whole group or two
 // are left to the plain loop, which reads no further than the block.
 TRIMBORA_TARGET_AVX2 void convert_packed20(const unsigned char* raw, std::uint32_t count,
-                                           std::uint32_t* samples, std::endian order) {
-    const bool big = order == std::endian::big;
+                                           std::uint32_t* samples, platform::byte_order order) {
+    const bool big = order == platform::byte_order::big;
     const __m128i mantissas_16 =
         big ? _mm_setr_epi8(-1, -1, 3, 2, -1, -1, 5, 4, -1, -1, 7, 6, -1, -1, 9, 8)
             : _mm_setr_epi8(-1, -1, 2, 3, -1, -1, 4, 5, -1, -1, 6, 7, -1, -1, 8, 9);
@@ -161,7 +157,7 @@ TRIMBORA_TARGET_AVX2 void convert_packed20(const unsigned char* raw, std::uint32
 #endif
 
 TRIMBORA_TARGET_DEFAULT void convert_packed20(const unsigned char* raw, std::uint32_t count,
-                                              std::uint32_t* samples, std::endian order) {
+                                              std::uint32_t* samples, platform::byte_order order) {
     convert_packed20_from(0, raw, count, samples, order);
 }
 
@@ -169,7 +165,7 @@ TRIMBORA_TARGET_DEFAULT void convert_packed20(const unsigned char* raw, std::uin
 
 namespace {
 
-template <std::endian Order>
+template <platform::byte_order Order>
 inline __attribute__((always_inline)) void convert_in_order(std::uint8_t data_format_code,
                                                             const unsigned char* raw,
                                                             std::uint32_t count,
@@ -209,11 +205,11 @@ std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample
 // Built for AVX2 too, where the loops above, in line here, swap bytes with one shuffle.
 TRIMBORA_CLONES_AVX2 void convert_samples(std::uint8_t data_format_code, const unsigned char* raw,
                                           std::uint32_t count, std::uint32_t* samples,
-                                          std::endian order) {
-    if (order == std::endian::big)
-        convert_in_order<std::endian::big>(data_format_code, raw, count, samples);
+                                          platform::byte_order order) {
+    if (order == platform::byte_order::big)
+        convert_in_order<platform::byte_order::big>(data_format_code, raw, count, samples);
     else
-        convert_in_order<std::endian::little>(data_format_code, raw, count, samples);
+        convert_in_order<platform::byte_order::little>(data_format_code, raw, count, samples);
 }
 
 void decode_samples(input_file& in, const file_state& file, const trace_state& trace,
@@ -228,8 +224,9 @@ void decode_samples(input_file& in, const file_state& file, const trace_state& t
     } else {
         block = read_view(in, bytes);
     }
-    convert_samples(trace.data_format_code, block, trace.sample_count, samples,
-                    file.byte_order_reversed ? std::endian::big : std::endian::little);
+    convert_samples(
+        trace.data_format_code, block, trace.sample_count, samples,
+        file.byte_order_reversed ? platform::byte_order::big : platform::byte_order::little);
 }
 
 }  // namespace trimbora::seg2

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/byte_order.h"
 #include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
 
@@ -33,7 +34,7 @@ std::size_t data_block_bytes(std::uint8_t data_format_code, std::uint32_t sample
 // Turns a data block, as stored in the file's byte order `order`, into IEEE single bit patterns,
 // one converter per data format code.
 void convert_samples(std::uint8_t data_format_code, const unsigned char* raw, std::uint32_t count,
-                     std::uint32_t* samples, std::endian order);
+                     std::uint32_t* samples, platform::byte_order order);
 
 // Reads the data block at the input's position and fills entries 0 to sample_count - 1 of
 // `samples`. A block that fits the input's buffer is converted from there; one longer than it is

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 #include "seg2/format_error.h"
 
 namespace trimbora::seg2 {
@@ -15,8 +15,8 @@ constexpr std::uint64_t descriptor_size = 32;
 
 std::int16_t field16(const unsigned char* bytes, bool reversed) {
     unsigned char field[2] = {bytes[0], bytes[1]};
-    if (reversed) reverse_bytes(field, 2);
-    return static_cast<std::int16_t>(load_le16(field));
+    if (reversed) platform::reverse_bytes(field, 2);
+    return static_cast<std::int16_t>(platform::load_le16(field));
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::int16_t field16(const unsigned char* bytes, bool reversed) {
 void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace_pointers) {
     unsigned char block[descriptor_size];
     const std::size_t got = read_available(in, block, 2);
-    const std::uint16_t id = got == 2 ? load_le16(block) : 0;
+    const std::uint16_t id = got == 2 ? platform::load_le16(block) : 0;
     if (got != 2 || (id != file_block_id && id != file_block_id_reversed)) {
         format_error not_seg2{format_fault::not_seg2};
         std::copy_n(block, got, not_seg2.first_bytes.begin());
@@ -50,9 +50,9 @@ void read_file_descriptor(input_file& in, file_state& file, std::uint32_t* trace
     const auto n = static_cast<std::size_t>(file.trace_count);
     auto* pointer_bytes = reinterpret_cast<unsigned char*>(trace_pointers);
     read_exact(in, pointer_bytes, 4 * n);
-    if (file.byte_order_reversed) reverse_each(pointer_bytes, n, 4);
+    if (file.byte_order_reversed) platform::reverse_each(pointer_bytes, n, 4);
     for (std::size_t i = 0; i < n; ++i)
-        trace_pointers[i] = load_le32(pointer_bytes + 4 * i);
+        trace_pointers[i] = platform::load_le32(pointer_bytes + 4 * i);
 
     // The string list follows the pointer sub-block that the file declares, which recorders
     // often make larger than the pointers they use.

@@ -30,6 +30,12 @@ struct seg2_reader {
     std::int32_t trace_index = -1;  // the trace whose descriptor was read last
 };
 
+// The number, from 1, of the trace whose descriptor is read next: the one after trace_index,
+// which counts from 0.
+inline std::int32_t next_trace_number(const seg2_reader& reader) {
+    return reader.trace_index + 2;
+}
+
 // False when the file cannot be opened.
 bool open_seg2_file(seg2_reader& reader, const std::string& name);
 void close_seg2_file(seg2_reader& reader);

@@ -9,8 +9,8 @@ bool read_string_entry(input_file& in, bool byte_order_reversed, std::string_vie
     for (;;) {
         unsigned char field[2];
         read_exact(in, field, 2);
-        if (byte_order_reversed) reverse_bytes(field, 2);
-        const auto length = static_cast<std::int16_t>(load_le16(field));
+        if (byte_order_reversed) platform::reverse_bytes(field, 2);
+        const auto length = static_cast<std::int16_t>(platform::load_le16(field));
         if (length == 0) return false;
         if (length == 1 || length < 0) throw cut_short{};
         if (length == 2) continue;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 #include "seg2/input_file.h"
 
 namespace trimbora::seg2 {

@@ -1,6 +1,6 @@
 #include "seg2/trace_descriptor.h"
 
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 #include "seg2/format_error.h"
 
 namespace trimbora::seg2 {
@@ -14,11 +14,11 @@ template <std::size_t Width>
 auto read_field(input_file& in, bool reversed) {
     unsigned char field[Width];
     read_exact(in, field, Width);
-    if (reversed) reverse_bytes(field, Width);
+    if (reversed) platform::reverse_bytes(field, Width);
     if constexpr (Width == 2)
-        return load_le16(field);
+        return platform::load_le16(field);
     else
-        return load_le32(field);
+        return platform::load_le32(field);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ void write_reel_header(output_file& out, const reel_header& reel) {
 void write_trace(output_file& out, const trace_header& header, std::uint32_t* samples,
                  std::uint32_t sample_count) {
     report_earlier_failure(out);
-    if constexpr (std::endian::native != std::endian::little) {
+    if constexpr (platform::host_order != platform::byte_order::little) {
         for (std::uint32_t i = 0; i < sample_count; ++i)
             platform::store_le32(&samples[i], samples[i]);
     }

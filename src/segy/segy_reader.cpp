@@ -61,14 +61,14 @@ segy_reader::~segy_reader() {
     if (fd >= 0) platform::close_file(fd);
 }
 
-std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order) {
+std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, platform::byte_order order) {
     const unsigned char* p = record + byte - 1;
-    return order == byte_order::little ? platform::load_le16(p) : platform::load_be16(p);
+    return platform::load<std::uint16_t>(p, order);
 }
 
-std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, byte_order order) {
+std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, platform::byte_order order) {
     const unsigned char* p = record + byte - 1;
-    return order == byte_order::little ? platform::load_le32(p) : platform::load_be32(p);
+    return platform::load<std::uint32_t>(p, order);
 }
 
 double sample_value(std::uint32_t word, std::uint16_t format_code) {
@@ -95,14 +95,14 @@ void open_segy(segy_reader& r, const std::string& path) {
         throw read_error{read_error_kind::file_shrank, 0, 0, r.size, 0, 0};
 
     const std::uint16_t little =
-        uint16_at(r.reel.data(), byte::reel::sample_format_code, byte_order::little);
+        uint16_at(r.reel.data(), byte::reel::sample_format_code, platform::byte_order::little);
     const std::uint16_t big =
-        uint16_at(r.reel.data(), byte::reel::sample_format_code, byte_order::big);
+        uint16_at(r.reel.data(), byte::reel::sample_format_code, platform::byte_order::big);
     if (little == ibm_format_code || little == ieee_format_code) {
-        r.order = byte_order::little;
+        r.order = platform::byte_order::little;
         r.format_code = little;
     } else if (big == ibm_format_code || big == ieee_format_code) {
-        r.order = byte_order::big;
+        r.order = platform::byte_order::big;
         r.format_code = big;
     } else {
         throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big, 0};
@@ -130,7 +130,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.header = start;
     t.count = count;
     auto* samples = r.buffer.get() + (start + trace_header_bytes - bytes_of(r)) / 4;
-    if (r.order != host_order) platform::reverse_each(samples, count, sample_bytes);
+    if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);
     t.samples = samples;
     r.next_offset += record;
     r.traces = number;

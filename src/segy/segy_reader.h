@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/byte_order.h"
+
 namespace trimbora::segy {
 
 // Sizes of the SEG-Y records as trimbora writes them.
@@ -19,12 +21,6 @@ inline constexpr std::size_t largest_trace_record = trace_header_bytes + sample_
 // Sample format codes at reel bytes 3225-3226.
 inline constexpr std::uint16_t ibm_format_code = 1;
 inline constexpr std::uint16_t ieee_format_code = 5;
-
-// The order of a file's binary fields, found per file from its sample format code.
-enum class byte_order { little, big };
-
-inline constexpr byte_order host_order =
-    std::endian::native == std::endian::little ? byte_order::little : byte_order::big;
 
 // What stops a SEG-Y file from being read.
 enum class read_error_kind {
@@ -58,7 +54,7 @@ struct segy_reader {
     int fd = -1;
     std::string name;
     std::uint64_t size = 0;  // when opened
-    byte_order order = byte_order::little;
+    platform::byte_order order = platform::byte_order::little;
     std::uint16_t format_code = 0;                        // 1 IBM, 5 IEEE
     std::array<unsigned char, reel_header_bytes> reel{};  // in file order
     std::size_t buffer_bytes = 1 << 20;  // a test may make it small; at least one trace record
@@ -82,7 +78,7 @@ struct segy_reader {
 struct segy_trace {
     std::uint64_t number = 0;  // 1-based
     std::uint64_t offset = 0;  // file offset of the trace header
-    byte_order order = byte_order::little;
+    platform::byte_order order = platform::byte_order::little;
     const unsigned char* header = nullptr;  // trace_header_bytes bytes
     const std::uint32_t* samples = nullptr;
     std::uint16_t count = 0;
@@ -103,12 +99,14 @@ void rewind_segy(segy_reader& reader);
 void trace_at(segy_reader& reader, std::uint64_t offset, std::uint64_t number, segy_trace& trace);
 
 // Fields of a record by the 1-based byte number they begin at.
-std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, byte_order order);
-std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, byte_order order);
-inline std::int16_t int16_at(const unsigned char* record, std::size_t byte, byte_order order) {
+std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, platform::byte_order order);
+std::uint32_t uint32_at(const unsigned char* record, std::size_t byte, platform::byte_order order);
+inline std::int16_t int16_at(const unsigned char* record, std::size_t byte,
+                             platform::byte_order order) {
     return static_cast<std::int16_t>(uint16_at(record, byte, order));
 }
-inline std::int32_t int32_at(const unsigned char* record, std::size_t byte, byte_order order) {
+inline std::int32_t int32_at(const unsigned char* record, std::size_t byte,
+                             platform::byte_order order) {
     return static_cast<std::int32_t>(uint32_at(record, byte, order));
 }
 

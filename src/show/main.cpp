@@ -1,7 +1,9 @@
 // trimbora-show FILE.sgy: what a SEG-Y file written by trimbora, or its standard copy, holds.
 #include <cstdio>
+#include <string>
 
 #include "platform/front_end.h"
+#include "platform/version.h"
 #include "show/show_segy.h"
 
 namespace {
@@ -10,7 +12,7 @@ using namespace trimbora;
 
 constexpr platform::program_interface show_program{
     .name = "trimbora-show",
-    .version = TRIMBORA_VERSION,
+    .version = platform::version,
     .table = {.least_names = 1, .most_names = 1, .names = "FILE.sgy"},
     .usage = "usage: trimbora-show FILE.sgy\n",
     .help = "",

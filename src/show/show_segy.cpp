@@ -14,7 +14,7 @@ namespace trimbora::show {
 
 namespace {
 
-using segy::byte_order;
+using platform::byte_order;
 
 void show_reel(std::FILE* out, const segy::segy_reader& r) {
     const bool ebcdic = segy::looks_like_ebcdic(r.reel.data(), segy::text_header_bytes);

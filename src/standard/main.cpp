@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/front_end.h"
+#include "platform/version.h"
 #include "platform/interrupts.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
@@ -18,7 +19,7 @@ constexpr platform::option_row options[] = {
 
 constexpr platform::program_interface standard_program{
     .name = "trimbora-standard",
-    .version = TRIMBORA_VERSION,
+    .version = platform::version,
     .table = {.options = options, .least_names = 2, .most_names = 2, .names = "IN.sgy and OUT.sgy"},
     .usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n",
     .help = "",

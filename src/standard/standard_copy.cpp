@@ -70,7 +70,7 @@ void fail_if(const platform::output_failure* failed) {
 
 // Room for `size` more bytes in the filling buffer (a trace record always fits an empty one),
 // the full one handed to the pipeline first when needed.
-unsigned char* room(copy_output& o, std::size_t size) {
+unsigned char* claim_bytes(copy_output& o, std::size_t size) {
     if (buffer_bytes - o.used < size) {
         o.written += o.used;
         fail_if(platform::hand_over(o.pipeline, std::exchange(o.used, 0)));
@@ -117,7 +117,8 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     if (same_file(in, out)) throw refusal{refusal_kind::same_file, 0};
     segy::segy_reader reader;
     segy::open_segy(reader, in);
-    if (reader.order == segy::byte_order::big) throw refusal{refusal_kind::already_big_endian, 0};
+    if (reader.order == platform::byte_order::big)
+        throw refusal{refusal_kind::already_big_endian, 0};
     if (reader.format_code != segy::ibm_format_code) throw refusal{refusal_kind::not_ibm, 0};
 
     copy_output o;
@@ -128,7 +129,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     // room for every page written. Where it cannot, the writes find it as they go.
     platform::reserve_file_space(fd, reader.size);
     platform::start_output(o.pipeline, fd, true);
-    unsigned char* reel = room(o, segy::reel_header_bytes);
+    unsigned char* reel = claim_bytes(o, segy::reel_header_bytes);
     standard_text(reader.reel.data(), reel, options.ascii_text);
     standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
                     options.ieee_samples);
@@ -145,7 +146,7 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     while (segy::next_trace(reader, trace)) {
         stop_if_interrupted();
         unsigned char* record =
-            room(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
+            claim_bytes(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
         standard_trace_header(trace.header, record, trace.number);
         standard_samples(trace.samples, record + segy::trace_header_bytes, trace.count,
                          options.ieee_samples);

@@ -105,7 +105,7 @@ std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keywor
     return static_cast<std::uint16_t>(report.keywords.size() - 1);
 }
 
-bool count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+bool count_occurrence(keyword_record& record, descriptor_block where, std::uint64_t file_serial,
                       std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
                       std::int32_t trace) {
     ++record.strings;
@@ -113,7 +113,7 @@ bool count_occurrence(keyword_record& record, block where, std::uint64_t file_se
         record.last_file = file_serial;
         ++record.files;
     }
-    if (where == block::file) {
+    if (where == descriptor_block::file) {
         record.in_file_block = true;
     } else {
         record.in_trace_blocks = true;

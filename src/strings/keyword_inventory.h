@@ -29,7 +29,7 @@ std::uint16_t find_or_add_keyword(survey_report& report, std::string_view keywor
 // Counts one string of the keyword (the record's name is the string's keyword), read in `where` of
 // the file and trace with these serials: `file_name`'s trace `trace` (0: its file block). False
 // when the string is the same as the keyword's last one, which adds nothing to its values.
-bool count_occurrence(keyword_record& record, block where, std::uint64_t file_serial,
+bool count_occurrence(keyword_record& record, descriptor_block where, std::uint64_t file_serial,
                       std::uint64_t trace_serial, std::string_view text, std::string_view file_name,
                       std::int32_t trace);
 

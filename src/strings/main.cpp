@@ -10,6 +10,7 @@
 #include "platform/error_text.h"
 #include "platform/front_end.h"
 #include "platform/path_names.h"
+#include "platform/version.h"
 #include "seg2/file_sequence.h"
 #include "strings/default_dictionary.h"
 #include "strings/options.h"
@@ -17,10 +18,6 @@
 #include "strings/suggest.h"
 #include "strings/survey_scan.h"
 #include "strings/warnings.h"
-
-#ifndef TRIMBORA_VERSION
-#error "TRIMBORA_VERSION must be defined"
-#endif
 
 namespace trimbora::strings {
 namespace {
@@ -111,8 +108,9 @@ int run(const platform::parsed_command_line& parsed) {
     if (!load_dictionary(opts, report, lines))
         return fail(status::dictionary, "cannot read the dictionary " + opts.dictionary);
 
-    scan_buffers buffers;
-    if (!allocate_scan_buffers(buffers)) return fail(status::no_memory, "not enough memory");
+    survey::walk_storage buffers;
+    if (!survey::allocate_walk_storage(buffers))
+        return fail(status::no_memory, "not enough memory");
 
     std::FILE* out = stdout;
     const output_kind kind = opts.output;
@@ -155,7 +153,7 @@ using namespace trimbora;
 
 const platform::program_interface strings_program{
     .name = "trimbora-strings",
-    .version = TRIMBORA_VERSION,
+    .version = platform::version,
     .table = strings::command_line,
     .usage = strings::usage_text,
     .help =

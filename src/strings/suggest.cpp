@@ -277,7 +277,7 @@ void prefix_trap(const suggestion& s, const keyword_record& k,
                    "code 0) and fill the field after conversion.");
 }
 
-void one(suggestion& s, const keyword_record& k) {
+void suggest_rows_for(suggestion& s, const keyword_record& k) {
     if (k.name.empty()) {
         comment(s, "A string without a keyword (it begins with a space): no row meets it alone.");
         return;
@@ -292,12 +292,12 @@ void one(suggestion& s, const keyword_record& k) {
     if (stores(rows) && !longer.empty()) prefix_trap(s, k, longer);
 }
 
-void section(suggestion& s, block where, const char* title) {
+void section(suggestion& s, descriptor_block where, const char* title) {
     std::fprintf(s.out, "*\n* ---- %s ----\n", title);
     for (const keyword_record& k : s.report.keywords) {
         const bool in =
-            where == block::file ? k.in_file_block : k.in_trace_blocks && !k.in_file_block;
-        if (in) one(s, k);
+            where == descriptor_block::file ? k.in_file_block : k.in_trace_blocks && !k.in_file_block;
+        if (in) suggest_rows_for(s, k);
     }
 }
 
@@ -314,8 +314,8 @@ void print_suggestion(std::FILE* out, const survey_report& report, std::string_v
                  "* would also meet a longer keyword. Check it: trimbora-strings --dictionary "
                  "FILE ...\n",
                  report.first_name.c_str(), static_cast<unsigned long long>(report.files_read));
-    section(s, block::file, "Strings of the file descriptor block");
-    section(s, block::trace, "Strings of the trace descriptor blocks");
+    section(s, descriptor_block::file, "Strings of the file descriptor block");
+    section(s, descriptor_block::trace, "Strings of the trace descriptor blocks");
     if (!holds(s, "SAMPLE_INTERVAL")) {
         std::fprintf(out, "*\n");
         comment(s,

@@ -5,7 +5,7 @@
 // trimbora-strings' whole state: the survey's facts, which it gathers along the walk.
 namespace trimbora::strings {
 
-using findings::block;
+using findings::descriptor_block;
 using findings::card_writes;
 using findings::distinct_value_cap;
 using findings::file_facts;

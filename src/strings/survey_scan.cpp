@@ -142,7 +142,8 @@ void on_string(scan_state& scan, const survey::string_read& read) {
     scan.repeated = false;
     if (scan.id == unlisted_keyword) return;
     keyword_record& record = report.keywords[scan.id];
-    const block where = read.trace == 0 ? block::file : block::trace;
+    const descriptor_block where =
+        read.trace == 0 ? descriptor_block::file : descriptor_block::trace;
     scan.repeated = !count_occurrence(record, where, scan.file_serial, scan.trace_serial, read.text,
                                       scan.file_name, read.trace);
     if (!scan.repeated) note_value_counts(record, read.text);
@@ -188,7 +189,8 @@ void note_same_string_overwrite(const scan_state& scan, first_store& store, cons
 }
 
 template <typename Record>
-void land(scan_state& scan, first_store& store, const Record& record, std::uint64_t record_offset) {
+void note_where_store_landed(scan_state& scan, first_store& store, const Record& record,
+                             std::uint64_t record_offset) {
     const keywords::stored_value& stored = store.stored;
     const std::size_t word = (stored.first_byte + 1u) / 2;
     store.landed = true;
@@ -212,7 +214,7 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
                        const segy::trace_header& on_disk) {
     for (const pending_store& pending : scan.pending_trace) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
-        land(scan, store, on_disk, scan.output_size);
+        note_where_store_landed(scan, store, on_disk, scan.output_size);
         store.output_trace = scan.report.traces_written;
         store.completion = trace_completion(store.stored, strings_left);
         note_same_string_overwrite(scan, store, strings_left);
@@ -223,7 +225,7 @@ void land_trace_stores(scan_state& scan, const segy::trace_header& strings_left,
 void land_reel_stores(scan_state& scan, const segy::reel_header& reel) {
     for (const pending_store& pending : scan.pending_reel) {
         first_store& store = scan.report.keywords[pending.keyword].first_stores[pending.store];
-        land(scan, store, reel, 0);
+        note_where_store_landed(scan, store, reel, 0);
         store.completion = reel_completion(store.stored);
         if (store.completion.empty()) note_same_string_overwrite(scan, store, reel);
     }
@@ -337,7 +339,7 @@ struct scan_observer {
             report.stopping_status = survey::exit_status(stop.end);
         }
         // Faults of the file descriptor leave nothing of the file read.
-        scan.file_read = stop.block != survey::block::file_descriptor;
+        scan.file_read = stop.block != survey::file_part::file_descriptor;
         scan.on_problem({stop.name, fault_of(stop.error.fault), stop.trace, stop.error.detail,
                          words::stop_reason(stop)});
         return true;
@@ -349,16 +351,8 @@ struct scan_observer {
 
 }  // namespace
 
-bool allocate_scan_buffers(scan_buffers& buffers) {
-    buffers.trace_pointers.reset(new (std::nothrow) std::uint32_t[seg2::max_traces]());
-    buffers.samples.reset(new (std::nothrow) std::uint32_t[seg2::max_samples]());
-    buffers.raw.reset(new (std::nothrow) unsigned char[seg2::raw_buffer_size]());
-    buffers.input.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
-    return buffers.trace_pointers && buffers.samples && buffers.raw && buffers.input;
-}
-
 void scan_survey(survey_report& report, const seg2::sequence_names& names,
-                 const seg2::file_sequence& sequence, scan_buffers& buffers,
+                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
                  const std::function<void(const file_problem&)>& on_problem) {
     scan_state scan(report, on_problem);
     report.rows.assign(report.table.entries.size(), row_record{});
@@ -368,11 +362,7 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
     plan.dictionary = report.has_dictionary ? &report.table : nullptr;
     plan.convert_samples = false;
     scan_observer observer{scan};
-    const survey::walk_result walked =
-        survey::walk_survey(plan,
-                            {buffers.input.get(), buffers.trace_pointers.get(), buffers.raw.get(),
-                             buffers.samples.get()},
-                            observer);
+    const survey::walk_result walked = survey::walk_survey(plan, survey::lend(buffers), observer);
     finish_swallow_check(scan);
     report.conversion_status = survey::exit_status(walked.end);
     if (walked.end == survey::run_end::completed) report.conversion_findings = scan.watch.found;

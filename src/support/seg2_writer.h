@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_order.h"
+
 // Builds SEG-2 files byte by byte for tests: any data format, either byte order, chosen strings,
 // and deliberate damage (wrong ids, odd lengths, counts that do not fit; cut a file short by
 // resizing the bytes it returns).
 namespace trimbora::testing {
 
-enum class byte_order { little, big };
+// SEG-2 files are written in either order, byte by byte (never through the layers' own stores).
+using platform::byte_order;
 
 // One string list entry. Its length field is 2 + text + terminating zero unless given.
 struct string_entry {

@@ -7,7 +7,7 @@
 
 namespace trimbora::testing {
 
-segy_builder start_segy(segy::byte_order order, std::uint16_t format_code,
+segy_builder start_segy(platform::byte_order order, std::uint16_t format_code,
                         std::uint16_t reel_samples) {
     segy_builder b{order, std::vector<unsigned char>(segy::reel_header_bytes, 0)};
     put16(b, 0, segy::byte::reel::sample_format_code, format_code);
@@ -15,9 +15,11 @@ segy_builder start_segy(segy::byte_order order, std::uint16_t format_code,
     return b;
 }
 
+// Assembled byte by byte, not through the layers' own stores, so that a fixture is the
+// format's bytes whatever those stores do.
 void put16(segy_builder& b, std::size_t record, std::size_t byte, std::uint16_t value) {
     unsigned char* p = b.bytes.data() + record + byte - 1;
-    const bool little = b.order == segy::byte_order::little;
+    const bool little = b.order == platform::byte_order::little;
     p[little ? 0 : 1] = static_cast<unsigned char>(value);
     p[little ? 1 : 0] = static_cast<unsigned char>(value >> 8);
 }
@@ -25,7 +27,7 @@ void put16(segy_builder& b, std::size_t record, std::size_t byte, std::uint16_t 
 void put32(segy_builder& b, std::size_t record, std::size_t byte, std::uint32_t value) {
     unsigned char* p = b.bytes.data() + record + byte - 1;
     for (std::size_t i = 0; i < 4; ++i)
-        p[b.order == segy::byte_order::little ? i : 3 - i] =
+        p[b.order == platform::byte_order::little ? i : 3 - i] =
             static_cast<unsigned char>(value >> (8 * i));
 }
 

@@ -12,12 +12,12 @@ namespace trimbora::testing {
 
 // SEG-Y files built byte by byte in either byte order, for the readers' tests.
 struct segy_builder {
-    segy::byte_order order = segy::byte_order::little;
+    platform::byte_order order = platform::byte_order::little;
     std::vector<unsigned char> bytes;
 };
 
 // A reel header of zero bytes with the format code and the reel's sample count.
-segy_builder start_segy(segy::byte_order order, std::uint16_t format_code,
+segy_builder start_segy(platform::byte_order order, std::uint16_t format_code,
                         std::uint16_t reel_samples);
 
 // Stores a field at the 1-based byte `byte` of the record starting at file offset `record`.

@@ -82,7 +82,7 @@ struct walk_state {
     std::int16_t file_number = 0;
     std::int16_t shot_number;
     std::int32_t trace = 0;  // from 1; 0 in the file's own block
-    block part = block::file_descriptor;
+    file_part part = file_part::file_descriptor;
     seg2::other_case_index other_cases;  // read at the first missing file
     bool reel_written = false;
     bool stopped = false;
@@ -109,8 +109,8 @@ bool walk_traces(walk_state& walk, Observer& observer) {
     for (;;) {
         segy::start_trace(walk.headers.trace, walk.file_start);
         observer.trace_begins();
-        walk.part = block::trace_descriptor;
-        walk.trace = reader.trace_index + 2;
+        walk.part = file_part::trace_descriptor;
+        walk.trace = seg2::next_trace_number(reader);
         const seg2::trace_step step = seg2::read_next_trace_descriptor(reader);
         if (step == seg2::trace_step::no_more_traces) return true;
         if (step == seg2::trace_step::unknown_data_format) {
@@ -122,10 +122,10 @@ bool walk_traces(walk_state& walk, Observer& observer) {
         observer.trace_described(described_trace{walk.file_name, walk.trace, sample_count,
                                                  reader.trace.data_format_code});
         segy::set_sample_count(walk.headers.trace, sample_count);
-        walk.part = block::trace_strings;
+        walk.part = file_part::trace_strings;
         seg2::read_trace_strings(reader, on_string);
 
-        walk.part = block::trace_data;
+        walk.part = file_part::trace_data;
         const bool by_conversion = !walk.stopped;
         // Once the reel header is out, the observer may lend the place the samples go to.
         std::uint32_t* samples = walk.samples;
@@ -177,9 +177,9 @@ bool walk_file(walk_state& walk, Observer& observer) {
     bool whole = false;
     bool go_on = true;
     try {
-        walk.part = block::file_descriptor;
+        walk.part = file_part::file_descriptor;
         seg2::read_file_descriptor_block(reader);
-        walk.part = block::file_strings;
+        walk.part = file_part::file_strings;
         seg2::read_file_strings(reader,
                                 [&](std::string_view text) { walk_string(walk, observer, text); });
         segy::keep_file_start(walk.file_start, walk.headers.trace);

@@ -14,7 +14,7 @@
 namespace trimbora::survey {
 
 // The part of a SEG-2 file a read was in.
-enum class block : std::uint8_t {
+enum class file_part : std::uint8_t {
     file_descriptor,  // the file descriptor block with its trace pointers
     file_strings,
     trace_descriptor,
@@ -78,7 +78,7 @@ struct cut_short_file {
     const std::string& name;
     std::int16_t file_number;
     std::int32_t trace;
-    survey::block block;
+    survey::file_part block;
     std::uint64_t needed_offset;  // a byte a read needed past the end; 0: an impossible length
     std::uint64_t file_size;
 };
@@ -96,7 +96,7 @@ struct run_stop {
     const std::string& name;
     std::int16_t file_number;
     std::int32_t trace;  // 0: in the file descriptor block
-    survey::block block;
+    survey::file_part block;
     seg2::format_error error;  // with the trace count, or a non-SEG-2 file's first bytes
     std::uint64_t file_size;
     run_end end;

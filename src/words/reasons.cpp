@@ -13,18 +13,18 @@ std::string reason_line(std::string_view name, std::string_view reason) {
     return line;
 }
 
-std::string place_in_file(survey::block part, std::int32_t trace) {
+std::string place_in_file(survey::file_part part, std::int32_t trace) {
     const std::string in_trace = "trace " + std::to_string(trace);
     switch (part) {
-        case survey::block::file_descriptor:
+        case survey::file_part::file_descriptor:
             return "file descriptor block";
-        case survey::block::file_strings:
+        case survey::file_part::file_strings:
             return "file strings";
-        case survey::block::trace_descriptor:
+        case survey::file_part::trace_descriptor:
             return in_trace + " descriptor block";
-        case survey::block::trace_strings:
+        case survey::file_part::trace_strings:
             return in_trace + " strings";
-        case survey::block::trace_data:
+        case survey::file_part::trace_data:
             return in_trace + " data block";
     }
     return "file";

@@ -15,7 +15,7 @@ namespace trimbora::words {
 std::string reason_line(std::string_view name, std::string_view reason);
 
 // Where in a SEG-2 file a read was: "file descriptor block", "trace 2 strings", ...
-std::string place_in_file(survey::block part, std::int32_t trace);
+std::string place_in_file(survey::file_part part, std::int32_t trace);
 
 // Each reason, the text after "NAME: ".
 std::string open_failure_reason(const survey::missing_file& missing);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {
@@ -35,7 +36,7 @@ const std::string look_usage =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]";
 
 std::vector<cli_case> cases() {
-    const std::string version = TRIMBORA_VERSION;
+    const std::string version(platform::version);
     std::vector<cli_case> rows = {
         {TRIMBORA_BINARY, {}, converter_usage, "", 1},
         {TRIMBORA_BINARY, {"-h"}, converter_usage, "", 1},

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/version.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 // Traces of the largest sample count (each about a quarter of the reader's buffer), so that a
 // file is read in several preads.
 std::vector<unsigned char> long_traces(std::size_t count, std::uint16_t field_record_step = 1) {
-    auto file = start_segy(segy::byte_order::little, segy::ibm_format_code, 65535);
+    auto file = start_segy(platform::byte_order::little, segy::ibm_format_code, 65535);
     for (std::size_t i = 0; i < count; ++i) {
         std::vector<std::uint32_t> samples(65535, 0x41100000);  // IBM 1.0
         samples[i % 65535] = 0xC1200000;                        // IBM -2.0
@@ -121,7 +122,7 @@ struct show_case {
 };
 
 std::vector<show_case> show_cases() {
-    auto whole = start_segy(segy::byte_order::little, segy::ibm_format_code, 65535);
+    auto whole = start_segy(platform::byte_order::little, segy::ibm_format_code, 65535);
     add_trace(whole, std::vector<std::uint32_t>(65535, 0x41100000),
               {{segy::byte::trace::channel, 1}});
     add_trace(whole, {0x41100000, 0x41100000}, {{segy::byte::trace::channel, 2}});
@@ -192,7 +193,7 @@ TEST(ShowStatus, AFileCutBetweenItsPassesIsAReadFailure) {
 
 TEST(ShowStatus, PrintsSampleCountsAsUnsigned) {
     temp_dir dir;
-    auto file = start_segy(segy::byte_order::big, segy::ibm_format_code, 65535);
+    auto file = start_segy(platform::byte_order::big, segy::ibm_format_code, 65535);
     add_trace(file, std::vector<std::uint32_t>(65535, 0),
               {{segy::byte::trace::energy_source_point, 7}});
     write_file(dir / "in.sgy", file.bytes);
@@ -215,7 +216,7 @@ TEST(ShowTextCards, NamesEachCardByItsStandardNumberAndBytes) {
         "  card 21, bytes 1601-1680: NOTE C\n"
         "  card 40, bytes 3121-3200: LAST\n";
     for (const bool ebcdic : {false, true}) {
-        auto file = start_segy(ebcdic ? segy::byte_order::big : segy::byte_order::little,
+        auto file = start_segy(ebcdic ? platform::byte_order::big : platform::byte_order::little,
                                segy::ibm_format_code, 2);
         if (ebcdic) std::fill_n(file.bytes.begin(), 3200, segy::ascii_to_ebcdic(' '));
         for (const auto& [card, text] : cards)
@@ -276,7 +277,7 @@ TEST(CompanionCommandLine, AnswersHelpAndVersion) {
         EXPECT_EQ(help.errors, "") << name;
         const run_result version = run_program(path, dir.path, {"--version"});
         EXPECT_EQ(version.status, 0) << name;
-        EXPECT_EQ(version.output, name + " " TRIMBORA_VERSION "\n") << name;
+        EXPECT_EQ(version.output, name + " " + std::string(platform::version) + "\n") << name;
         EXPECT_EQ(version.errors, "") << name;
     }
 }

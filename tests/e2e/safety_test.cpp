@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/version.h"
 #include "support/conversion_folder.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
@@ -198,7 +199,7 @@ TEST_F(SafetyTest, HelpAndVersionAnswerWithStatus0) {
     EXPECT_GT(help.output.size(), 100u);
     const run_result version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "trimbora " TRIMBORA_VERSION "\n");
+    EXPECT_EQ(version.output, "trimbora " + std::string(platform::version) + "\n");
     // Another spelling is a wrong argument count; not alone, it is a file name.
     for (const auto& args : std::vector<std::vector<std::string>>{{"-h"}, {"--Help"}}) {
         const run_result r = run(args);

@@ -38,7 +38,7 @@ struct run_case {
 };
 
 std::vector<run_case> run_cases() {
-    auto valid = testing::start_segy(segy::byte_order::little, segy::ibm_format_code, 2);
+    auto valid = testing::start_segy(platform::byte_order::little, segy::ibm_format_code, 2);
     testing::add_trace(valid, {0x41100000, 0xC276A000});
     auto samples_cut = valid.bytes;
     testing::add_trace(valid, {1, 2});
@@ -46,9 +46,9 @@ std::vector<run_case> run_cases() {
     samples_cut[samples_cut.size() - 240 - 4 + 114] = 9;  // 9 samples, 1 present
     auto header_cut = valid.bytes;
     header_cut.resize(header_cut.size() + 17);
-    auto big = testing::start_segy(segy::byte_order::big, segy::ibm_format_code, 2);
-    auto ieee = testing::start_segy(segy::byte_order::little, segy::ieee_format_code, 2);
-    auto format_8 = testing::start_segy(segy::byte_order::little, 8, 2);
+    auto big = testing::start_segy(platform::byte_order::big, segy::ibm_format_code, 2);
+    auto ieee = testing::start_segy(platform::byte_order::little, segy::ieee_format_code, 2);
+    auto format_8 = testing::start_segy(platform::byte_order::little, 8, 2);
     const std::string p = "trimbora-standard: ";
     return {
         {"copies", valid.bytes, "in.sgy out.sgy", 0, ""},
@@ -96,7 +96,7 @@ TEST(StandardRun, SaysWhyOnStandardErrorWithItsStatus) {
         if (c.status == 0) {
             segy::segy_reader copy;
             segy::open_segy(copy, (dir / "out.sgy").string());
-            EXPECT_EQ(copy.order, segy::byte_order::big) << c.name;
+            EXPECT_EQ(copy.order, platform::byte_order::big) << c.name;
         }
     }
 }

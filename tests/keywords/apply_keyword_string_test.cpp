@@ -1,4 +1,5 @@
 #include "keywords/apply_keyword_string.h"
+#include "keywords/event_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,10 @@
 #include <vector>
 
 #include "keywords/dictionary.h"
-#include "run/messages.h"
 #include "support/test_files.h"
 
 namespace trimbora::keywords {
 namespace {
-
-using testing::captured_console;
 
 // Both records start filled with this byte, so a store of 0 differs from no store at all.
 constexpr unsigned char untouched = 0xA5;
@@ -83,17 +81,14 @@ std::string differences(const char* record, const segy::header_record<Words>& go
 
 struct outcome {
     segy::headers headers = patterned_headers();
-    std::string console;
+    std::string lines;
 };
 
 outcome apply_string(const std::string& dictionary, const std::string& text) {
-    captured_console console;
     const keyword_table table = parse_keyword_table(dictionary);
     outcome result;
-    apply_keyword_string(table, text, result.headers, [&](const keyword_event& event) {
-        run::report_keyword_event(console.stream, event);
-    });
-    result.console = console.text();
+    apply_keyword_string(table, text, result.headers,
+                         [&](const keyword_event& event) { add_event_line(result.lines, event); });
     return result;
 }
 
@@ -101,19 +96,19 @@ struct string_case {
     const char* dictionary;
     const char* text;
     std::vector<store> stores;
-    const char* console = "";
+    const char* lines = "";
 };
 
 class ApplyTest : public ::testing::TestWithParam<string_case> {};
 
-TEST_P(ApplyTest, StoresExactlyTheExpectedValuesAndPrintsTheExpectedLines) {
+TEST_P(ApplyTest, StoresExactlyTheExpectedValuesAndReportsTheExpectedEvents) {
     const string_case& c = GetParam();
     SCOPED_TRACE(std::string("dictionary:\n") + c.dictionary + "string: " + c.text);
     const outcome got = apply_string(c.dictionary, c.text);
     const segy::headers want = expected_headers(c.stores);
     EXPECT_EQ(differences("trace", got.headers.trace, want.trace), "");
     EXPECT_EQ(differences("reel", got.headers.reel, want.reel), "");
-    EXPECT_EQ(got.console, c.console);
+    EXPECT_EQ(got.lines, c.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"cdp 1 5 1\nCDP_NUMBERS 1 5 1\n",
                     "CDP_NUMBER 12",
                     {},
-                    "No match found for CDP_NUMBER 12\n"},
+                    "no row matches CDP_NUMBER 12\n"},
         // Every matching row is applied in load order; the later one wins a shared word.
         string_case{"CDP 1 5 1\nCDP_NUMBER 1 5 10\nCDP_NUMBER 1 6 2\n",
                     "CDP_NUMBER 12",
@@ -136,15 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
         string_case{"D 6 10\nD 5 0 1 20 21 22\nD 1 30 1\n",
                     "D 12/03/1997 8",
                     {tw(10, 1997), tw(11, 71), tw(20, 12), tw(21, 8), tw(30, 12)}},
-        string_case{"", "ANY 1", {}, "No match found for ANY 1\n"},
+        string_case{"", "ANY 1", {}, "no row matches ANY 1\n"},
         string_case{"SKIP 0 1\n", "SKIP 5", {}},
         string_case{"X 7 5\nX 1 5 1\nX -1 5\n",
                     "X 4",
                     {tw(5, 4)},
-                    "Function 7 not defined.\nFunction -1 not defined.\n"},
-        string_case{"Y 8 0\n", "Y 1", {}, "Function 8 not defined.\n"},
+                    "function 7 undefined\nfunction -1 undefined\n"},
+        string_case{"Y 8 0\n", "Y 1", {}, "function 8 undefined\n"},
         // A string is printed as data, never used as a format.
-        string_case{"", "%s %n %d%%", {}, "No match found for %s %n %d%%\n"}));
+        string_case{"", "%s %n %d%%", {}, "no row matches %s %n %d%%\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     ScaledValue, ApplyTest,
@@ -405,7 +400,7 @@ TEST_P(TextCardTest, CopiesEightyBytesOfTheWholeStringIntoItsSlot) {
         card.copy(reinterpret_cast<char*>(&want.reel.bytes[c.first_byte - 1]), 80);
     EXPECT_EQ(differences("reel", got.headers.reel, want.reel), "");
     EXPECT_EQ(differences("trace", got.headers.trace, want.trace), "");
-    EXPECT_EQ(got.console, "");
+    EXPECT_EQ(got.lines, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

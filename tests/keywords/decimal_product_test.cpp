@@ -1,4 +1,5 @@
 #include "keywords/decimal_product.h"
+#include "keywords/event_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,10 @@
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
-#include "run/messages.h"
 #include "support/test_files.h"
 
 namespace trimbora::keywords {
 namespace {
-
-using testing::captured_console;
 
 enum class row { code1, mode2 };
 
@@ -25,13 +23,12 @@ std::string dictionary_of(row kind, const std::string& factor) {
 
 // The string "V value" applied through that row: what it stores.
 std::int32_t stored(row kind, const std::string& factor, const std::string& value) {
-    captured_console console;
     const keyword_table table = parse_keyword_table(dictionary_of(kind, factor));
     segy::headers headers;
-    apply_keyword_string(table, "V " + value, headers, [&](const keyword_event& event) {
-        run::report_keyword_event(console.stream, event);
-    });
-    EXPECT_EQ(console.text(), "");
+    std::string lines;
+    apply_keyword_string(table, "V " + value, headers,
+                         [&](const keyword_event& event) { add_event_line(lines, event); });
+    EXPECT_EQ(lines, "");
     return kind == row::code1 ? headers.trace.word(1) : headers.trace.int32(1);
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "run/messages.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -176,17 +175,15 @@ struct too_many_case {
 
 class TooManyParametersTest : public ::testing::TestWithParam<too_many_case> {};
 
-TEST_P(TooManyParametersTest, EndsWithStatus9AndItsTwoLines) {
-    captured_console console;
+TEST_P(TooManyParametersTest, AreRefusedNamingTheKeywordAndTheTenAllowed) {
     try {
         parse_keyword_table(GetParam().text);
         FAIL() << "loaded";
     } catch (const dictionary_error& error) {
         EXPECT_EQ(error.fault, dictionary_fault::too_many_parameters);
-        EXPECT_EQ(run::report_fatal(console.stream, error), 9);
+        EXPECT_EQ(error.keyword, GetParam().name);
+        EXPECT_EQ(error.allowed, 10);
     }
-    EXPECT_EQ(console.text(), "Too many parameters in " + GetParam().name +
-                                  " keyword\nNo more than 10 allowed per function\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,18 +263,17 @@ TEST(Load, ASegykeywOrdThatCannotBeReadIsNotPassedOver) {
     }
 }
 
-TEST(Load, AMissingFileEndsWithStatus7AndSaysWhereItLookedAndWhatToDo) {
+TEST(Load, AMissingFileIsRefusedWithThePathLookedFor) {
     in_temp_dir here;
-    captured_console console;
     try {
         load_keyword_table();
         FAIL() << "loaded";
     } catch (const dictionary_error& error) {
         EXPECT_EQ(error.fault, dictionary_fault::missing);
         EXPECT_EQ(error.error_number, ENOENT);
-        EXPECT_EQ(run::report_fatal(console.stream, error, "1001", "24"), 7);
+        EXPECT_EQ(error.path,
+                  (std::filesystem::canonical(here.dir.path) / "segykeyw.ord").string());
     }
-    EXPECT_EQ(console.text(), testing::missing_dictionary_lines(here.dir.path, "1001", "24"));
 }
 
 struct run_case {

@@ -14,8 +14,8 @@
 #include "keywords/apply_keyword_string.h"
 #include "keywords/decimal_product.h"
 #include "keywords/dictionary.h"
+#include "keywords/event_lines.h"
 #include "keywords/token_scanner.h"
-#include "run/messages.h"
 #include "support/test_files.h"
 #include "text/lenient_number.h"
 
@@ -24,8 +24,6 @@ namespace trimbora::keywords {
 using text::leading_integer;
 using text::lenient_real;
 namespace {
-
-using testing::captured_console;
 
 // Rows that share first characters and prefixes, write the same words in different orders, and
 // include codes that match silently or are undefined.
@@ -95,24 +93,21 @@ const char* const strings[] = {"Sa 3",
 
 struct outcome {
     segy::headers headers;
-    std::string console;
+    std::string lines;
 };
 
 outcome apply_all(const keyword_table& table) {
     outcome result;
-    captured_console console;
     for (const char* text : strings)
         apply_keyword_string(table, text, result.headers, [&](const keyword_event& event) {
-            run::report_keyword_event(console.stream, event);
+            add_event_line(result.lines, event);
         });
-    result.console = console.text();
     return result;
 }
 
 // The plain search the index stands in for: every row, in load order.
 outcome apply_all_row_by_row(const keyword_table& table) {
     outcome result;
-    captured_console console;
     for (const std::string_view text : strings) {
         bool matched = false;
         for (std::size_t r = 0; r < table.entries.size(); ++r) {
@@ -121,11 +116,10 @@ outcome apply_all_row_by_row(const keyword_table& table) {
             matched = true;
             row_effect effect;
             carry_out(row, text, result.headers, effect);
-            run::report_keyword_event(console.stream, keyword_event{text, &row, r, &effect});
+            add_event_line(result.lines, keyword_event{text, &row, r, &effect});
         }
-        if (!matched) run::report_keyword_event(console.stream, keyword_event{text});
+        if (!matched) add_event_line(result.lines, keyword_event{text});
     }
-    result.console = console.text();
     return result;
 }
 
@@ -135,12 +129,12 @@ TEST(KeywordIndex, FindsTheSameRowsInTheSameOrderAsTheRowByRowSearch) {
     const outcome plain = apply_all_row_by_row(table);
     EXPECT_EQ(fast.headers.trace.bytes, plain.headers.trace.bytes);
     EXPECT_EQ(fast.headers.reel.bytes, plain.headers.reel.bytes);
-    EXPECT_EQ(fast.console, plain.console);
+    EXPECT_EQ(fast.lines, plain.lines);
     // The later of two rows writing one word wins: S stores 2 x 7 into word 21 after SAMPLE's 7.
     EXPECT_EQ(fast.headers.trace.word(60), 7);
     EXPECT_EQ(fast.headers.trace.word(21), 18);  // the last S string of the list is "SX 9"
-    EXPECT_NE(fast.console.find("No match found for UNKNOWN 1\n"), std::string::npos);
-    EXPECT_NE(fast.console.find("Function 17 not defined.\n"), std::string::npos);
+    EXPECT_NE(fast.lines.find("no row matches UNKNOWN 1\n"), std::string::npos);
+    EXPECT_NE(fast.lines.find("function 17 undefined\n"), std::string::npos);
 }
 
 TEST(KeywordIndex, RowsWithAnEmptyNameMeetEveryStringInTheirPlace) {
@@ -157,9 +151,9 @@ TEST(KeywordIndex, RowsWithAnEmptyNameMeetEveryStringInTheirPlace) {
     const outcome fast = apply_all(table);
     const outcome plain = apply_all_row_by_row(table);
     EXPECT_EQ(fast.headers.trace.bytes, plain.headers.trace.bytes);
-    EXPECT_EQ(fast.console, plain.console);
-    EXPECT_EQ(fast.console.find("No match found"), std::string::npos);
-    EXPECT_NE(fast.console.find("Function 99 not defined.\n"), std::string::npos);
+    EXPECT_EQ(fast.lines, plain.lines);
+    EXPECT_EQ(fast.lines.find("no row matches"), std::string::npos);
+    EXPECT_NE(fast.lines.find("function 99 undefined\n"), std::string::npos);
 }
 
 // Both forms of apply_keyword_string over the same strings, from the same headers, which are not
@@ -171,21 +165,21 @@ void expect_remembered_as_fresh(const keyword_table& table, effect_memory& memor
     remembered.headers.reel.bytes.fill(0x5A);
     fresh.headers = remembered.headers;
     std::vector<row_effect> remembered_effects, fresh_effects;
-    captured_console remembered_console, fresh_console;
+    std::string remembered_lines, fresh_lines;
     for (const std::string& text : trace) {
         apply_keyword_string(table, memory, text, remembered.headers,
                              [&](const keyword_event& event) {
-                                 run::report_keyword_event(remembered_console.stream, event);
+                                 add_event_line(remembered_lines, event);
                                  if (event.effect) remembered_effects.push_back(*event.effect);
                              });
         apply_keyword_string(table, text, fresh.headers, [&](const keyword_event& event) {
-            run::report_keyword_event(fresh_console.stream, event);
+            add_event_line(fresh_lines, event);
             if (event.effect) fresh_effects.push_back(*event.effect);
         });
     }
     EXPECT_EQ(remembered.headers.trace.bytes, fresh.headers.trace.bytes);
     EXPECT_EQ(remembered.headers.reel.bytes, fresh.headers.reel.bytes);
-    EXPECT_EQ(remembered_console.text(), fresh_console.text());
+    EXPECT_EQ(remembered_lines, fresh_lines);
     ASSERT_EQ(remembered_effects.size(), fresh_effects.size());
     for (std::size_t i = 0; i < fresh_effects.size(); ++i) {
         const row_effect& a = remembered_effects[i];

@@ -31,7 +31,7 @@ class LookRunTest : public ::testing::Test {
     temp_dir dir;
 
     std::filesystem::path file(const std::vector<look::record>& records,
-                               segy::byte_order order = segy::byte_order::little,
+                               platform::byte_order order = platform::byte_order::little,
                                std::uint16_t format = segy::ibm_format_code,
                                const std::string& name = "1001.sgy") {
         write_file(dir / name, segy_of_records(records, order, format));
@@ -86,7 +86,7 @@ png_view picture_from_memory(const look::record& r, const std::string& file_name
 }
 
 struct file_kind {
-    segy::byte_order order;
+    platform::byte_order order;
     std::uint16_t format;
 };
 
@@ -114,9 +114,9 @@ TEST_P(FileKindTest, DrawsEveryRecordAsItWasWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutputAndStandardCopy, FileKindTest,
-    ::testing::Values(file_kind{segy::byte_order::little, segy::ibm_format_code},
-                      file_kind{segy::byte_order::big, segy::ibm_format_code},
-                      file_kind{segy::byte_order::big, segy::ieee_format_code}));
+    ::testing::Values(file_kind{platform::byte_order::little, segy::ibm_format_code},
+                      file_kind{platform::byte_order::big, segy::ibm_format_code},
+                      file_kind{platform::byte_order::big, segy::ieee_format_code}));
 
 TEST_F(LookRunTest, WritesExactlyTheRecordsAskedForIntoTheDirectoryAskedFor) {
     const auto path = file(three_shots());
@@ -196,7 +196,7 @@ TEST_P(BadFileTest, SaysWhatIsWrongAndDrawsNothing) {
 }
 
 const std::vector<unsigned char> one_shot =
-    segy_of_records({noise_record(2, 10)}, segy::byte_order::little, segy::ibm_format_code);
+    segy_of_records({noise_record(2, 10)}, platform::byte_order::little, segy::ibm_format_code);
 
 std::vector<unsigned char> with_format(std::uint16_t code) {
     auto bytes = one_shot;

@@ -14,7 +14,7 @@ namespace trimbora::testing {
 // The SEG-Y file holding `records` as trimbora (IBM, little-endian) or trimbora-standard (either
 // format, big-endian) would write it, every field the display reads stored at its byte number.
 inline std::vector<unsigned char> segy_of_records(const std::vector<look::record>& records,
-                                                  segy::byte_order order,
+                                                  platform::byte_order order,
                                                   std::uint16_t format_code) {
     namespace byte = segy::byte;
     segy_builder b = start_segy(order, format_code, 0);

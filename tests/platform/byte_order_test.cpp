@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace trimbora::platform {
 namespace {
@@ -57,6 +58,28 @@ TEST(ByteOrder, ReversedSwapsEveryByteOfTheValue) {
     EXPECT_EQ(reversed(std::uint16_t{0x8102}), 0x0281u);
     EXPECT_EQ(reversed(std::uint32_t{0x810243F4}), 0xF4430281u);
     EXPECT_EQ(reversed(std::uint64_t{0x810243F4059607C8}), 0xC8079605F4430281u);
+}
+
+TEST(ByteOrder, TheHostOrderIsTheOneItsOwnIntegersAreStoredIn) {
+    const std::uint32_t value = 0x810243F4;
+    std::array<unsigned char, 4> bytes{};
+    std::memcpy(bytes.data(), &value, bytes.size());
+    const std::array<unsigned char, 4> little{0xF4, 0x43, 0x02, 0x81};
+    EXPECT_EQ(host_order, bytes == little ? byte_order::little : byte_order::big);
+}
+
+TEST(ByteOrder, LoadsAndStoresGivenAnOrderMatchTheNamedOnes) {
+    const std::array<unsigned char, 4> bytes{0x81, 0x02, 0x43, 0xF4};
+    EXPECT_EQ(load<std::uint16_t>(bytes.data(), byte_order::little), load_le16(bytes.data()));
+    EXPECT_EQ(load<std::uint16_t>(bytes.data(), byte_order::big), load_be16(bytes.data()));
+    EXPECT_EQ(load<std::uint32_t>(bytes.data(), byte_order::little), 0xF4430281u);
+    EXPECT_EQ(load<std::uint32_t>(bytes.data(), byte_order::big), 0x810243F4u);
+    const std::array<unsigned char, 4> little{0xF4, 0x43, 0x02, 0x81};
+    for (byte_order order : {byte_order::little, byte_order::big}) {
+        std::array<unsigned char, 4> stored{};
+        store(stored.data(), std::uint32_t{0x810243F4}, order);
+        EXPECT_EQ(stored, order == byte_order::big ? bytes : little);
+    }
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST(ConversionRun, TheWorkBuffersAreZeroFilledToTheirLastByteEvenFromUsedMemory
     work_buffers buffers;
     ASSERT_TRUE(allocate_work_buffers(buffers));
     const auto zero = [](auto value) { return value == 0; };
-    const std::uint32_t* pointers = buffers.trace_pointer_table.get();
-    const std::uint32_t* samples = buffers.sample_buffer.get();
-    const unsigned char* raw = buffers.raw_buffer.get();
+    const std::uint32_t* pointers = buffers.walk.trace_pointers.get();
+    const std::uint32_t* samples = buffers.walk.samples.get();
+    const unsigned char* raw = buffers.walk.raw.get();
     EXPECT_TRUE(std::all_of(pointers, pointers + seg2::max_traces, zero));
     EXPECT_TRUE(std::all_of(samples, samples + seg2::max_samples, zero));
     EXPECT_TRUE(std::all_of(raw, raw + seg2::raw_buffer_size, zero));
@@ -103,9 +103,9 @@ std::vector<int> counting(std::size_t count, int first) {
 // raw buffer. Each short trace holds its own samples and nothing of the long ones before it.
 TEST(ConversionRun, NoSampleOfAnEarlierLongerTraceReachesTheOutput) {
     for (const std::uint8_t format : {1, 2, 3, 4, 5}) {
-        for (const auto order : {testing::byte_order::little, testing::byte_order::big}) {
+        for (const auto order : {platform::byte_order::little, platform::byte_order::big}) {
             SCOPED_TRACE("format " + std::to_string(format) +
-                         (order == testing::byte_order::big ? ", big-endian" : ", little-endian"));
+                         (order == platform::byte_order::big ? ", big-endian" : ", little-endian"));
             testing::temp_dir dir;
             testing::write_text(dir / "segykeyw.ord", "* none\n");
             std::vector<std::vector<int>> expected;

@@ -18,8 +18,7 @@
 namespace trimbora::seg2 {
 namespace {
 
-using testing::byte_order;
-using testing::captured_console;
+using platform::byte_order;
 using testing::packed_group;
 using testing::seg2_file;
 using testing::seg2_trace;
@@ -53,14 +52,13 @@ TEST_P(DecodeTest, BothByteOrderTwinsDecodeToTheSameSamples) {
         file.order = order;
         file.traces = {c.trace, c.trace};  // the second decodes over what the first left
         testing::seg2_layout layout;
-        captured_console console;
-        const read_file r = read_whole(testing::build_seg2(file, layout), console.stream);
+        const read_file r = read_whole(testing::build_seg2(file, layout));
         ASSERT_EQ(r.traces.size(), 2u);
         for (std::size_t t = 0; t < 2; ++t) {
             EXPECT_EQ(r.traces[t].samples, c.expected) << (order == byte_order::big ? "big" : "");
             EXPECT_EQ(r.traces[t].position_after_samples, layout.traces[t].data + c.block_bytes);
         }
-        EXPECT_EQ(console.text(), "");
+        EXPECT_FALSE(r.unusable_data_format);
     }
 }
 
@@ -182,8 +180,7 @@ TEST(DecodeSamples, LongTracesDecodeSampleBySampleInBothByteOrders) {
                 seg2_file file;
                 file.order = order;
                 file.traces = {t.trace};
-                captured_console console;
-                const read_file r = read_whole(file, console.stream);
+                const read_file r = read_whole(file);
                 ASSERT_EQ(r.traces.size(), 1u);
                 EXPECT_EQ(r.traces[0].samples, t.expected)
                     << "format " << int{t.trace.format} << ", " << n << " samples, "
@@ -211,7 +208,8 @@ TEST(DecodeSamples, ABlockIsReadNoFurtherThanItsLastByte) {
             for (std::size_t i = 0; i < bytes; ++i)
                 block[i] = static_cast<unsigned char>(0x40 + i % 23);
             const std::vector<unsigned char> copy(block, block + bytes);
-            for (std::endian order : {std::endian::little, std::endian::big}) {
+            for (platform::byte_order order :
+                 {platform::byte_order::little, platform::byte_order::big}) {
                 std::vector<std::uint32_t> at_the_end(n), elsewhere(n);
                 convert_samples(code, block, n, at_the_end.data(), order);
                 convert_samples(code, copy.data(), n, elsewhere.data(), order);
@@ -233,8 +231,7 @@ TEST(DecodeSamples, Int16BytesStoredAs00_80DependOnTheFilesByteOrder) {
         seg2_file file;
         file.order = order;
         file.traces = {trace};
-        captured_console console;
-        const read_file r = read_whole(file, console.stream);
+        const read_file r = read_whole(file);
         ASSERT_EQ(r.traces.size(), 1u);
         EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{bits(value)}));
     }
@@ -292,8 +289,7 @@ TEST(DecodeSamples, ADataBlockOneByteShortIsCutShort) {
             file.traces = {trace};
             auto bytes = testing::build_seg2(file);
             bytes.pop_back();
-            captured_console console;
-            EXPECT_THROW(read_whole(bytes, console.stream), cut_short)
+            EXPECT_THROW(read_whole(bytes), cut_short)
                 << int{trace.format} << " " << trace.sample_count;
         }
     }

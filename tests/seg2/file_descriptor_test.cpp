@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "run/messages.h"
 #include "seg2/format_error.h"
 #include "seg2/seg2_reading.h"
 #include "seg2/string_list.h"
@@ -13,9 +12,8 @@
 namespace trimbora::seg2 {
 namespace {
 
+using platform::byte_order;
 using testing::build_seg2;
-using testing::byte_order;
-using testing::captured_console;
 using testing::seg2_file;
 
 const byte_order both_orders[] = {byte_order::little, byte_order::big};
@@ -30,15 +28,14 @@ seg2_file three_traces(byte_order order) {
 }
 
 TEST(FileDescriptor, TwinFilesInEitherByteOrderReadTheSame) {
-    captured_console console;
     const auto little = build_seg2(three_traces(byte_order::little));
     const auto big = build_seg2(three_traces(byte_order::big));
     ASSERT_EQ((std::vector<unsigned char>(little.begin(), little.begin() + 2)),
               (std::vector<unsigned char>{0x55, 0x3A}));
     ASSERT_EQ((std::vector<unsigned char>(big.begin(), big.begin() + 2)),
               (std::vector<unsigned char>{0x3A, 0x55}));
-    const read_file a = read_whole(little, console.stream);
-    const read_file b = read_whole(big, console.stream);
+    const read_file a = read_whole(little);
+    const read_file b = read_whole(big);
     EXPECT_FALSE(a.file.byte_order_reversed);
     EXPECT_TRUE(b.file.byte_order_reversed);
     for (const read_file* r : {&a, &b}) {
@@ -50,16 +47,17 @@ TEST(FileDescriptor, TwinFilesInEitherByteOrderReadTheSame) {
     }
     EXPECT_EQ(a.pointers, b.pointers);
     EXPECT_EQ(a.pointers[0], 76u);  // 44 + 14 + 15 + 2, rounded up to 4
-    EXPECT_EQ(console.text(), "");
+    EXPECT_FALSE(a.unusable_data_format);
+    EXPECT_FALSE(b.unusable_data_format);
 }
 
-TEST(FileDescriptor, AFileThatDoesNotBeginWithTheSeg2IdEndsTheRunWithStatus1) {
+TEST(FileDescriptor, AFileThatDoesNotBeginWithTheSeg2IdIsNotSeg2) {
     const std::vector<std::vector<unsigned char>> starts = {
         {}, {0x55}, {0x3A}, {0x55, 0x55}, {0x22, 0x44}, {0x00, 0x00}, {0x3A, 0x56, 1, 0}};
     for (const auto& bytes : starts) {
-        const fatal_outcome r = read_expecting_fatal(bytes);
-        EXPECT_EQ(r.status, 1) << bytes.size();
-        EXPECT_EQ(r.console, "Not SEG-2 data can not continue\n");
+        const std::optional<format_error> r = read_expecting_fatal(bytes);
+        ASSERT_TRUE(r) << bytes.size();
+        EXPECT_EQ(r->fault, format_fault::not_seg2) << bytes.size();
     }
 }
 
@@ -68,8 +66,7 @@ TEST(FileDescriptor, AFileCutInsideTheDescriptorAfterItsIdIsCutShort) {
         auto bytes = build_seg2(three_traces(order));
         for (std::size_t size : {2u, 3u, 8u, 31u}) {
             bytes.resize(size);
-            captured_console console;
-            EXPECT_THROW(read_whole(bytes, console.stream), cut_short) << size;
+            EXPECT_THROW(read_whole(bytes), cut_short) << size;
         }
     }
 }
@@ -83,7 +80,7 @@ struct consistency_case {
 
 class PointerBlockTest : public ::testing::TestWithParam<consistency_case> {};
 
-TEST_P(PointerBlockTest, MoreTracesThanPointersEndTheRunWithItsThreeLines) {
+TEST_P(PointerBlockTest, MoreTracesThanPointersAreRefusedWithThePointersThereAre) {
     const consistency_case& c = GetParam();
     for (byte_order order : both_orders) {
         seg2_file file;
@@ -92,17 +89,14 @@ TEST_P(PointerBlockTest, MoreTracesThanPointersEndTheRunWithItsThreeLines) {
         file.trace_count = c.n;
         for (int t = 0; t < c.n && t < 4; ++t)
             file.traces.push_back(testing::float32_trace({1.0f}));
-        const fatal_outcome r = read_expecting_fatal(build_seg2(file));
+        const std::optional<format_error> r = read_expecting_fatal(build_seg2(file));
         if (c.accepted) {
-            EXPECT_EQ(r.status, -1000);
-            EXPECT_EQ(r.console, "");
+            EXPECT_FALSE(r);
         } else {
-            EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.console,
-                      "Number of traces greater than number of trace pointers.\n"
-                      "Number of pointers = " +
-                          std::to_string(c.pointers_shown) +
-                          "\nDue to this inconsistency processing must stop\n");
+            // The pointer count the converter shows is the error's detail.
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->fault, format_fault::too_many_traces);
+            EXPECT_EQ(r->detail, c.pointers_shown);
         }
     }
 }
@@ -119,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       consistency_case{65533, 1, false, 0},  // M / 4 = 0
                       consistency_case{65535, 1, false, 0}, consistency_case{65535, 0, true, 0}));
 
-TEST(FileDescriptor, ANegativeTraceCountIsRefusedWithStatus1AndFillsNoPointer) {
+TEST(FileDescriptor, ANegativeTraceCountIsRefusedWithItAndFillsNoPointer) {
     for (std::int16_t n : {std::int16_t{-1}, std::int16_t{-8192}, std::int16_t{-32768}}) {
         seg2_file file;
         file.pointer_block_size = 32764;
@@ -128,16 +122,13 @@ TEST(FileDescriptor, ANegativeTraceCountIsRefusedWithStatus1AndFillsNoPointer) {
         opened_fixture fixture(bytes);
         std::vector<std::uint32_t> pointers(max_traces, 0xA5A5A5A5u);
         file_state state;
-        captured_console console;
         try {
             read_file_descriptor(fixture.in, state, pointers.data());
             ADD_FAILURE() << "accepted " << n;
         } catch (const format_error& error) {
             EXPECT_EQ(error.fault, format_fault::negative_trace_count);
-            EXPECT_EQ(run::report_fatal(console.stream, error), 1);
+            EXPECT_EQ(error.detail, n);
         }
-        EXPECT_EQ(console.text(),
-                  "Number of traces " + std::to_string(n) + " is negative. Processing must stop\n");
         EXPECT_EQ(pointers, std::vector<std::uint32_t>(max_traces, 0xA5A5A5A5u));
     }
 }
@@ -171,8 +162,7 @@ TEST(FileDescriptor, TheFileStringsAreReadBehindTheDeclaredPointerSubBlock) {
             file.strings = {"ACQUISITION_DATE 07/JAN/2013", "NOTE late"};
             file.traces.push_back(testing::float32_trace({5.0f}));
             file.traces[0].strings = {"SAMPLE_INTERVAL 0.001"};
-            captured_console console;
-            const read_file r = read_whole(file, console.stream);
+            const read_file r = read_whole(file);
             EXPECT_EQ(r.strings,
                       (std::vector<std::string>{"ACQUISITION_DATE 07/JAN/2013", "NOTE late"}))
                 << m;
@@ -187,8 +177,7 @@ TEST(FileDescriptor, ZerosBehindTheDeclaredSubBlockMakeAnEmptyFileStringList) {
     seg2_file file;
     file.pointer_block_size = 1024;
     file.traces.push_back(testing::float32_trace({1.0f}));
-    captured_console console;
-    const read_file r = read_whole(file, console.stream);
+    const read_file r = read_whole(file);
     EXPECT_TRUE(r.strings.empty());
     EXPECT_EQ(r.file_strings_end, 32u + 1024 + 2);
 }
@@ -196,8 +185,7 @@ TEST(FileDescriptor, ZerosBehindTheDeclaredSubBlockMakeAnEmptyFileStringList) {
 TEST(FileDescriptor, WithoutTracesTheFileStringsStartAt32) {
     seg2_file file;
     file.strings = {"NOTE only"};
-    captured_console console;
-    const read_file r = read_whole(file, console.stream);
+    const read_file r = read_whole(file);
     EXPECT_EQ(r.strings, (std::vector<std::string>{"NOTE only"}));
     EXPECT_EQ(r.file_strings_end, 32u + 2 + 10 + 2);
     EXPECT_TRUE(r.traces.empty());
@@ -209,8 +197,7 @@ TEST(FileDescriptor, APointerTableOrSubBlockCutShortIsCutShort) {
     auto bytes = build_seg2(file);
     for (std::size_t size : {32u, 40u, 43u, 60u, 96u}) {
         bytes.resize(size);
-        captured_console console;
-        EXPECT_THROW(read_whole(bytes, console.stream), cut_short) << size;
+        EXPECT_THROW(read_whole(bytes), cut_short) << size;
     }
 }
 

@@ -32,8 +32,7 @@ std::vector<double> read_reference(const std::filesystem::path& gz) {
 TEST(RealRecordings, PackedSamplesEqualTheMakersExportCountForCount) {
     if (!std::filesystem::is_directory(realdata)) GTEST_SKIP() << "no " << realdata;
     const auto bytes = testing::read_bytes(realdata / "20180307_031245000.0.seg2");
-    testing::captured_console console;
-    const read_file r = read_whole(bytes, console.stream);
+    const read_file r = read_whole(bytes);
     ASSERT_EQ(r.traces.size(), 1u);
     ASSERT_EQ(r.traces[0].trace.data_format_code, 3);
     ASSERT_EQ(r.traces[0].samples.size(), 2048u);
@@ -53,8 +52,7 @@ TEST(RealRecordings, PackedSamplesEqualTheMakersExportCountForCount) {
 TEST(RealRecordings, AFileStringListBehindALargePointerSubBlockIsRead) {
     if (!std::filesystem::is_directory(realdata)) GTEST_SKIP() << "no " << realdata;
     const auto bytes = testing::read_bytes(realdata / "20130107_103041000.CET.3c.cont.0.seg2");
-    testing::captured_console console;
-    const read_file r = read_whole(bytes, console.stream);
+    const read_file r = read_whole(bytes);
     EXPECT_EQ(r.file.pointer_block_size, 1024);
     ASSERT_EQ(r.traces.size(), 3u);
     ASSERT_GE(r.strings.size(), 4u);

@@ -1,6 +1,5 @@
 #include "seg2/seg2_reading.h"
 
-#include "run/messages.h"
 #include "seg2/format_error.h"
 #include "seg2/seg2_reader.h"
 
@@ -18,13 +17,11 @@ std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed) 
     return texts;
 }
 
-read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console) {
+read_file read_whole(const std::vector<unsigned char>& bytes) {
     testing::temp_dir dir;
     testing::write_bytes(dir / "1001.dat", bytes);
-    run::work_buffers buffers;
-    if (!run::allocate_work_buffers(buffers)) throw std::bad_alloc();
-    seg2_reader reader(buffers.input_buffer.get(), input_buffer_size,
-                       buffers.trace_pointer_table.get(), buffers.raw_buffer.get());
+    testing::seg2_reader_buffers buffers;
+    seg2_reader reader = testing::make_reader(buffers);
     if (!open_seg2_file(reader, (dir / "1001.dat").string()))
         throw std::runtime_error("cannot open");
 
@@ -39,38 +36,33 @@ read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console
         const trace_step step = read_next_trace_descriptor(reader);
         if (step == trace_step::no_more_traces) break;
         if (step == trace_step::unknown_data_format) {
-            run::report_invalid_data_format(console, reader.trace.data_format_code);
-            result.ended_by_data_format = true;
+            result.unusable_data_format = reader.trace.data_format_code;
             break;
         }
         read_trace trace;
         trace.trace = reader.trace;
         read_trace_strings(reader,
                            [&](std::string_view text) { trace.strings.emplace_back(text); });
-        read_trace_samples(reader, buffers.sample_buffer.get());
-        trace.samples.assign(buffers.sample_buffer.get(),
-                             buffers.sample_buffer.get() + trace.trace.sample_count);
+        read_trace_samples(reader, buffers.samples.data());
+        trace.samples.assign(buffers.samples.data(),
+                             buffers.samples.data() + trace.trace.sample_count);
         trace.position_after_samples = position(reader.in);
         result.traces.push_back(std::move(trace));
     }
     return result;
 }
 
-read_file read_whole(const testing::seg2_file& file, std::FILE* console) {
-    return read_whole(testing::build_seg2(file), console);
+read_file read_whole(const testing::seg2_file& file) {
+    return read_whole(testing::build_seg2(file));
 }
 
-fatal_outcome read_expecting_fatal(const std::vector<unsigned char>& bytes) {
-    testing::captured_console console;
-    fatal_outcome outcome;
+std::optional<format_error> read_expecting_fatal(const std::vector<unsigned char>& bytes) {
     try {
-        read_whole(bytes, console.stream);
+        read_whole(bytes);
     } catch (const format_error& error) {
-        // Through the converter's own table, so the lines and status are what a run shows.
-        outcome.status = run::report_fatal(console.stream, error);
+        return error;
     }
-    outcome.console = console.text();
-    return outcome;
+    return std::nullopt;
 }
 
 }  // namespace trimbora::seg2

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "run/work_buffers.h"
+#include "seg2/format_error.h"
 #include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
 #include "segy/header_record.h"
+#include "support/seg2_reader_buffers.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -36,23 +37,19 @@ struct read_file {
     std::vector<std::string> strings;
     std::uint64_t file_strings_end = 0;
     std::vector<read_trace> traces;
-    bool ended_by_data_format = false;
+    std::optional<unsigned> unusable_data_format;  // the code that ended the file, if one did
 };
 
 // Reads the whole file through the SEG-2 reader: descriptor, file strings, then every trace's
 // descriptor, strings and samples. Lets cut_short and format_error through; an unusable data
-// format code is reported to `console` as the converter reports it.
-read_file read_whole(const std::vector<unsigned char>& bytes, std::FILE* console);
-read_file read_whole(const testing::seg2_file& file, std::FILE* console);
+// format code ends the reading.
+read_file read_whole(const std::vector<unsigned char>& bytes);
+read_file read_whole(const testing::seg2_file& file);
 
 // The string list at the input's position, as handed on.
 std::vector<std::string> read_strings(input_file& in, bool byte_order_reversed);
 
-// The status and console text of a read that ends the run, or -1000 when it did not.
-struct fatal_outcome {
-    int status = -1000;
-    std::string console;
-};
-fatal_outcome read_expecting_fatal(const std::vector<unsigned char>& bytes);
+// The format error a whole read throws, if it throws one.
+std::optional<format_error> read_expecting_fatal(const std::vector<unsigned char>& bytes);
 
 }  // namespace trimbora::seg2

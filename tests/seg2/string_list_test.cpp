@@ -10,7 +10,7 @@
 namespace trimbora::seg2 {
 namespace {
 
-using testing::byte_order;
+using platform::byte_order;
 using testing::seg2_file;
 using testing::string_entry;
 

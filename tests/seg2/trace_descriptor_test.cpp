@@ -9,13 +9,13 @@
 
 #include "seg2/file_descriptor.h"
 #include "seg2/seg2_reading.h"
+#include "support/seg2_reader_buffers.h"
 
 namespace trimbora::seg2 {
 namespace {
 
+using platform::byte_order;
 using testing::build_seg2;
-using testing::byte_order;
-using testing::captured_console;
 using testing::seg2_file;
 
 const byte_order both_orders[] = {byte_order::little, byte_order::big};
@@ -32,8 +32,7 @@ TEST(TraceDescriptor, TheBlockIdIsAcceptedInEitherByteOrderWhateverTheFilesOrder
         for (std::uint16_t id : {std::uint16_t{0x4422}, std::uint16_t{0x2244}}) {
             testing::seg2_trace trace = testing::int16_trace({7});
             trace.block_id_bytes = id;
-            captured_console console;
-            const read_file r = read_whole(one_trace(order, trace), console.stream);
+            const read_file r = read_whole(one_trace(order, trace));
             ASSERT_EQ(r.traces.size(), 1u);
             EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{0x40E00000}));
         }
@@ -41,17 +40,19 @@ TEST(TraceDescriptor, TheBlockIdIsAcceptedInEitherByteOrderWhateverTheFilesOrder
 }
 
 // The id is shown as its two bytes read least significant first, never sign-extended.
-TEST(TraceDescriptor, AWrongBlockIdEndsTheRunWithStatus4ShowingItsTwoBytes) {
-    const std::pair<std::uint16_t, const char*> cases[] = {{0x0080, "8000"}, {0x3412, "1234"},
-                                                           {0x0000, "0"},    {0x4423, "2344"},
-                                                           {0xFFFF, "ffff"}, {0x84C2, "c284"}};
+TEST(TraceDescriptor, AWrongBlockIdIsRefusedWithItsTwoBytesLeastSignificantFirst) {
+    const std::pair<std::uint16_t, std::int64_t> cases[] = {{0x0080, 0x8000}, {0x3412, 0x1234},
+                                                            {0x0000, 0},      {0x4423, 0x2344},
+                                                            {0xFFFF, 0xFFFF}, {0x84C2, 0xC284}};
     for (byte_order order : both_orders) {
         for (const auto& [bytes, shown] : cases) {
             testing::seg2_trace trace = testing::int16_trace({7});
             trace.block_id_bytes = bytes;
-            const fatal_outcome r = read_expecting_fatal(build_seg2(one_trace(order, trace)));
-            EXPECT_EQ(r.status, 4);
-            EXPECT_EQ(r.console, std::string("Not SEG-2 data. Can not process ") + shown + "\n");
+            const std::optional<format_error> r =
+                read_expecting_fatal(build_seg2(one_trace(order, trace)));
+            ASSERT_TRUE(r);
+            EXPECT_EQ(r->fault, format_fault::bad_trace_block_id);
+            EXPECT_EQ(r->detail, shown);
         }
     }
 }
@@ -62,9 +63,7 @@ TEST(TraceDescriptor, UpTo65535SamplesAreAccepted) {
             std::vector<std::int16_t> samples(n);
             for (std::uint32_t i = 0; i < n; ++i)
                 samples[i] = static_cast<std::int16_t>(i % 2 ? -static_cast<int>(i % 32768) : i);
-            captured_console console;
-            const read_file r =
-                read_whole(one_trace(order, testing::int16_trace(samples)), console.stream);
+            const read_file r = read_whole(one_trace(order, testing::int16_trace(samples)));
             ASSERT_EQ(r.traces.size(), 1u);
             EXPECT_EQ(r.traces[0].trace.sample_count, n);
             if (n >= 16384) {
@@ -76,19 +75,21 @@ TEST(TraceDescriptor, UpTo65535SamplesAreAccepted) {
     }
 }
 
-TEST(TraceDescriptor, MoreThan65535SamplesEndTheRunWithStatus5) {
+TEST(TraceDescriptor, MoreThan65535SamplesAreRefusedWithTheirCount) {
     for (byte_order order : both_orders) {
         for (std::uint32_t n : {65536u, 0x80000000u, 0xFFFFFFFFu}) {
             testing::seg2_trace trace = testing::int16_trace({1});
             trace.sample_count = n;
-            const fatal_outcome r = read_expecting_fatal(build_seg2(one_trace(order, trace)));
-            EXPECT_EQ(r.status, 5) << n;
-            EXPECT_EQ(r.console, "I'm sorry. Your data contains more samples than I can handle\n");
+            const std::optional<format_error> r =
+                read_expecting_fatal(build_seg2(one_trace(order, trace)));
+            ASSERT_TRUE(r) << n;
+            EXPECT_EQ(r->fault, format_fault::too_many_samples) << n;
+            EXPECT_EQ(r->detail, std::int64_t{n}) << n;
         }
     }
 }
 
-TEST(TraceDescriptor, AnUnusableDataFormatCodeIsReportedAndEndsTheFile) {
+TEST(TraceDescriptor, AnUnusableDataFormatCodeEndsTheFileWithTheCode) {
     for (byte_order order : both_orders) {
         for (std::uint8_t code : {0, 6, 7, 255}) {
             seg2_file file;
@@ -96,12 +97,9 @@ TEST(TraceDescriptor, AnUnusableDataFormatCodeIsReportedAndEndsTheFile) {
             file.traces = {testing::int16_trace({1}), testing::int16_trace({2}),
                            testing::int16_trace({3})};
             file.traces[1].format = code;
-            captured_console console;
-            const read_file r = read_whole(file, console.stream);
-            EXPECT_TRUE(r.ended_by_data_format);
+            const read_file r = read_whole(file);
+            EXPECT_EQ(r.unusable_data_format, std::optional<unsigned>(code));
             EXPECT_EQ(r.traces.size(), 1u);
-            EXPECT_EQ(console.text(),
-                      "Data type " + std::to_string(code) + " not available/valid\n");
         }
     }
 }
@@ -131,8 +129,7 @@ TEST(TraceDescriptor, TheDataBlockStartsAtPointerPlusXTakenUnsigned) {
         for (std::uint16_t x : {std::uint16_t{36}, std::uint16_t{32768}, std::uint16_t{65535}}) {
             testing::seg2_trace trace = testing::int32_trace({-5, 70000});
             trace.descriptor_block_size = x;
-            captured_console console;
-            const read_file r = read_whole(one_trace(order, trace), console.stream);
+            const read_file r = read_whole(one_trace(order, trace));
             ASSERT_EQ(r.traces.size(), 1u);
             EXPECT_EQ(r.traces[0].trace.descriptor_block_size, x);
             EXPECT_EQ(r.traces[0].samples, (std::vector<std::uint32_t>{0xC0A00000, 0x4788B800}));
@@ -147,13 +144,29 @@ TEST(TraceDescriptor, ADescriptorOrPointerBeyondTheEndIsCutShort) {
     for (std::size_t cut = layout.traces[0].descriptor; cut < layout.traces[0].strings; cut += 5) {
         auto bytes = whole;
         bytes.resize(cut);
-        captured_console console;
-        EXPECT_THROW(read_whole(bytes, console.stream), cut_short) << cut;
+        EXPECT_THROW(read_whole(bytes), cut_short) << cut;
     }
     testing::seg2_trace far = testing::int16_trace({1});
     far.pointer = 0x7FFFFFF0;
-    captured_console console;
-    EXPECT_THROW(read_whole(one_trace(byte_order::big, far), console.stream), cut_short);
+    EXPECT_THROW(read_whole(one_trace(byte_order::big, far)), cut_short);
+}
+
+TEST(TraceDescriptor, TheNextTraceNumberCountsFrom1AndFollowsEachDescriptorRead) {
+    seg2_file file;
+    file.traces = {testing::int16_trace({1}), testing::int16_trace({2})};
+    testing::temp_dir dir;
+    testing::write_bytes(dir / "1001.dat", build_seg2(file));
+    testing::seg2_reader_buffers buffers;
+    seg2_reader reader = testing::make_reader(buffers);
+    ASSERT_TRUE(open_seg2_file(reader, (dir / "1001.dat").string()));
+    read_file_block(reader, [](std::string_view) {});
+    EXPECT_EQ(next_trace_number(reader), 1);
+    ASSERT_EQ(read_next_trace_descriptor(reader), trace_step::ready);
+    EXPECT_EQ(next_trace_number(reader), 2);
+    read_trace_strings(reader, [](std::string_view) {});
+    read_trace_samples(reader, buffers.samples.data());
+    ASSERT_EQ(read_next_trace_descriptor(reader), trace_step::ready);
+    EXPECT_EQ(next_trace_number(reader), 3);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace trimbora::segy {
 namespace {
 
+using platform::byte_order;
 using testing::add_trace;
 using testing::put16;
 using testing::put32;

@@ -20,7 +20,7 @@
 namespace trimbora::standard {
 namespace {
 
-using segy::byte_order;
+using platform::byte_order;
 using testing::add_trace;
 using testing::names_in;
 using testing::put16;

@@ -13,7 +13,7 @@ namespace trimbora::testing {
 struct segy_file_trace {
     std::array<unsigned char, segy::trace_header_bytes> header{};
     std::vector<std::uint32_t> samples;  // the sample words, in the host's order
-    segy::byte_order order = segy::byte_order::little;
+    platform::byte_order order = platform::byte_order::little;
 
     std::int16_t int16(std::size_t byte) const {
         return segy::int16_at(header.data(), byte, order);
@@ -27,7 +27,7 @@ struct segy_file_trace {
 };
 
 struct segy_file {
-    segy::byte_order order = segy::byte_order::little;
+    platform::byte_order order = platform::byte_order::little;
     std::array<unsigned char, segy::reel_header_bytes> reel{};
     std::vector<segy_file_trace> traces;
 

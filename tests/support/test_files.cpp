@@ -1,4 +1,5 @@
 #include "support/test_files.h"
+#include "platform/version.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ std::string missing_dictionary_lines(const std::filesystem::path& dir, const std
                                      const std::string& count, const std::string& name,
                                      const std::string& reason) {
     std::string installed;
-    const std::string places = TRIMBORA_INSTALLED_DICTIONARIES;
+    const std::string places(platform::installed_dictionaries);
     for (std::size_t start = 0; start <= places.size() && installed.empty();) {
         const std::size_t end = std::min(places.find(':', start), places.size());
         const std::string path = places.substr(start, end - start);

@@ -47,7 +47,7 @@ struct heard_trace {
 struct heard_cut {
     int file_number;
     int trace;
-    block part;
+    file_part part;
     std::uint64_t needed;
     std::uint64_t size;
 };
@@ -65,7 +65,7 @@ struct recorder {
     std::vector<seg2::format_error> stop_errors;
     std::vector<std::uint64_t> stop_sizes;
     std::vector<int> stop_traces;
-    std::vector<block> stop_blocks;
+    std::vector<file_part> stop_blocks;
     std::vector<bool> stops_by_conversion;
     int reels = 0;
     int files_ended = 0;
@@ -162,18 +162,18 @@ TEST(SurveyWalk, AnInputThatIsNotARegularFileIsMissingAndNeverRead) {
 }
 #endif
 
-block block_of(testing::damaged_part part) {
+file_part block_of(testing::damaged_part part) {
     switch (part) {
         case testing::damaged_part::file_strings:
-            return block::file_strings;
+            return file_part::file_strings;
         case testing::damaged_part::trace_descriptor:
-            return block::trace_descriptor;
+            return file_part::trace_descriptor;
         case testing::damaged_part::trace_strings:
-            return block::trace_strings;
+            return file_part::trace_strings;
         case testing::damaged_part::trace_data:
-            return block::trace_data;
+            return file_part::trace_data;
         default:
-            return block::file_descriptor;
+            return file_part::file_descriptor;
     }
 }
 
@@ -253,7 +253,7 @@ TEST(SurveyWalk, EveryFormatErrorStopsTheWalkInItsBlockWithItsEnd) {
         EXPECT_EQ(result.end, end_of(damage.fault));
         ASSERT_TRUE(result.stop.has_value());
         EXPECT_EQ(result.stop->fault, damage.fault);
-        EXPECT_EQ(heard.stop_blocks, std::vector<block>{block_of(damage.part)});
+        EXPECT_EQ(heard.stop_blocks, std::vector<file_part>{block_of(damage.part)});
         EXPECT_EQ(heard.stop_traces, std::vector<int>{damage.in_trace() ? 2 : 0});
         EXPECT_EQ(result.traces_written, damage.in_trace() ? 4u : 3u);
     }
@@ -275,7 +275,7 @@ TEST(SurveyWalk, StopEndsTheWalkUnlessTheObserverReadsOn) {
     EXPECT_EQ(stopped.traces_written, 4u);
     EXPECT_EQ(stops.traces.size(), 4u);
     EXPECT_EQ(stops.stop_traces, std::vector<int>{2});
-    EXPECT_EQ(stops.stop_blocks, std::vector<block>{block::trace_descriptor});
+    EXPECT_EQ(stops.stop_blocks, std::vector<file_part>{file_part::trace_descriptor});
     EXPECT_EQ(stops.files_ended, 2);
 
     recorder reads_on;
@@ -301,7 +301,7 @@ TEST(SurveyWalk, LaterStopsWhileReadingOnAreNotTheConversions) {
     EXPECT_EQ(result.end, run_end::not_seg2);
     EXPECT_EQ(heard.stops_by_conversion, (std::vector<bool>{true, false}));
     EXPECT_EQ(heard.stop_blocks,
-              (std::vector<block>{block::file_descriptor, block::file_descriptor}));
+              (std::vector<file_part>{file_part::file_descriptor, file_part::file_descriptor}));
     EXPECT_EQ(exit_status(result.end), 1);
 }
 

@@ -7,8 +7,8 @@
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/dictionary.h"
-#include "run/work_buffers.h"
 #include "seg2/seg2_reader.h"
+#include "support/seg2_reader_buffers.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -46,7 +46,7 @@ TEST(ReaderEffects, ReportWhichRowsEachStringMetAndWhatTheyStoredWhere) {
         "ACQUISITION_TIME 5 0 1 81 82 83\n"
         "STRANGE 8 0\n");
     testing::seg2_file file;
-    file.order = testing::byte_order::big;
+    file.order = platform::byte_order::big;
     file.strings = {"CLIENT ACME", "ACQUISITION_TIME 10:30:41", "ACQUISITION_TIME_UTC 09:30:41"};
     file.traces = {testing::int16_trace({1, 2})};
     file.traces[0].strings = {"SAMPLE_INTERVAL 0.00025", "RECEIVER_LOCATION -1.5", "STRANGE 1",
@@ -54,10 +54,8 @@ TEST(ReaderEffects, ReportWhichRowsEachStringMetAndWhatTheyStoredWhere) {
     testing::temp_dir dir;
     testing::write_bytes(dir / "1001.dat", testing::build_seg2(file));
 
-    run::work_buffers buffers;
-    ASSERT_TRUE(run::allocate_work_buffers(buffers));
-    seg2::seg2_reader reader(buffers.input_buffer.get(), seg2::input_buffer_size,
-                             buffers.trace_pointer_table.get(), buffers.raw_buffer.get());
+    testing::seg2_reader_buffers buffers;
+    seg2::seg2_reader reader = testing::make_reader(buffers);
     ASSERT_TRUE(seg2::open_seg2_file(reader, (dir / "1001.dat").string()));
 
     segy::headers headers;

@@ -1,10 +1,10 @@
-#include "seg2/byte_order.h"
+#include "platform/byte_order.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace trimbora::seg2 {
+namespace trimbora::platform {
 namespace {
 
 TEST(ReverseBytes, ReversesOneFieldOf2_4Or8BytesInPlaceAndNothingBeyondIt) {
@@ -31,4 +31,4 @@ TEST(ReverseBytes, ReversingTwiceRestoresTheField) {
 }
 
 }  // namespace
-}  // namespace trimbora::seg2
+}  // namespace trimbora::platform
