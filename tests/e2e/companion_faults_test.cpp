@@ -244,7 +244,7 @@ TEST(ShowTextCards, NamesEachCardByItsStandardNumberAndBytes) {
 // that a card is one line and cannot drive the terminal; bytes from 0x80 (UTF-8) stay.
 TEST(ShowTextCards, ShowsControlBytesAsSpacesAndKeepsUtf8) {
     const std::string card = "NOTE one\r\ntwo\x1b[2J\x1b]0;title\x07\x7f caf\xc3\xa9";
-    auto file = start_segy(segy::byte_order::little, segy::ibm_format_code, 2);
+    auto file = start_segy(platform::byte_order::little, segy::ibm_format_code, 2);
     std::copy(card.begin(), card.end(), file.bytes.begin());
     add_trace(file, {0x41100000, 0x41100000}, {{segy::byte::trace::channel, 1}});
     temp_dir dir;

@@ -30,17 +30,16 @@ class DamagedFile : public ::testing::TestWithParam<damaged_seg2> {};
 
 TEST_P(DamagedFile, IsReadAsItsDamageSays) {
     const damaged_seg2& damage = GetParam();
-    for (const auto order : {testing::byte_order::little, testing::byte_order::big}) {
+    for (const auto order : {platform::byte_order::little, platform::byte_order::big}) {
         for (const int trace : damage.in_trace() ? std::vector<int>{1, 3} : std::vector<int>{1}) {
-            SCOPED_TRACE((order == testing::byte_order::big ? "big-endian, trace " : "trace ") +
+            SCOPED_TRACE((order == platform::byte_order::big ? "big-endian, trace " : "trace ") +
                          std::to_string(trace));
             const auto bytes = testing::build_damaged(damage, good_file(order), trace);
-            testing::captured_console console;
             switch (damage.effect) {
                 case damage_effect::cut_short:
                 case damage_effect::impossible_length:
                     try {
-                        read_whole(bytes, console.stream);
+                        read_whole(bytes);
                         ADD_FAILURE() << "read whole";
                     } catch (const cut_short& cut) {
                         if (damage.effect == damage_effect::impossible_length)
@@ -51,15 +50,15 @@ TEST_P(DamagedFile, IsReadAsItsDamageSays) {
                     break;
                 case damage_effect::format_error:
                     try {
-                        read_whole(bytes, console.stream);
+                        read_whole(bytes);
                         ADD_FAILURE() << "read whole";
                     } catch (const format_error& error) {
                         EXPECT_EQ(error.fault, damage.fault);
                     }
                     break;
                 case damage_effect::unknown_data_format: {
-                    const read_file r = read_whole(bytes, console.stream);
-                    EXPECT_TRUE(r.ended_by_data_format);
+                    const read_file r = read_whole(bytes);
+                    EXPECT_TRUE(r.unusable_data_format.has_value());
                     EXPECT_EQ(r.traces.size(), static_cast<std::size_t>(trace - 1));
                     break;
                 }

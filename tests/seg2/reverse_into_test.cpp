@@ -18,7 +18,7 @@ constexpr std::size_t counts[] = {0, 1, 2, 7, 8, 9, 16, 17, 33, 70};
 
 TEST(ByteOrderTwins, ASeg2FilesTracePointersReadAsTheyWereWritten) {
     for (const std::size_t count : counts) {
-        for (const auto order : {testing::byte_order::little, testing::byte_order::big}) {
+        for (const auto order : {byte_order::little, byte_order::big}) {
             testing::seg2_file file;
             file.order = order;
             for (std::size_t i = 0; i < count; ++i)
@@ -28,9 +28,8 @@ TEST(ByteOrderTwins, ASeg2FilesTracePointersReadAsTheyWereWritten) {
             std::vector<std::uint32_t> written;
             for (const auto& trace : layout.traces)
                 written.push_back(static_cast<std::uint32_t>(trace.descriptor));
-            testing::captured_console console;
-            EXPECT_EQ(seg2::read_whole(bytes, console.stream).pointers, written)
-                << count << " traces, " << (order == testing::byte_order::big ? "big" : "little");
+            EXPECT_EQ(seg2::read_whole(bytes).pointers, written)
+                << count << " traces, " << (order == byte_order::big ? "big" : "little");
         }
     }
 }
@@ -41,7 +40,7 @@ TEST(ByteOrderTwins, ASegyFilesSamplesReadAsTheyWereWritten) {
         std::vector<std::uint32_t> words;
         for (std::size_t i = 0; i < count; ++i)
             words.push_back(0x3F800000u + static_cast<std::uint32_t>(i * 0x10203u));
-        for (const auto order : {segy::byte_order::little, segy::byte_order::big}) {
+        for (const auto order : {byte_order::little, byte_order::big}) {
             auto built = testing::start_segy(order, segy::ieee_format_code,
                                              static_cast<std::uint16_t>(count));
             testing::add_trace(built, words);
@@ -52,7 +51,7 @@ TEST(ByteOrderTwins, ASegyFilesSamplesReadAsTheyWereWritten) {
             ASSERT_EQ(read.traces.size(), 2u);
             for (const auto& trace : read.traces)
                 EXPECT_EQ(trace.samples, words)
-                    << count << " samples, " << (order == segy::byte_order::big ? "big" : "little");
+                    << count << " samples, " << (order == byte_order::big ? "big" : "little");
         }
     }
 }
