@@ -7,8 +7,8 @@
 #include "look/look_run.h"
 #include "look/messages.h"
 #include "platform/front_end.h"
-#include "platform/version.h"
 #include "platform/interrupts.h"
+#include "platform/version.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/front_end.h"
-#include "platform/version.h"
 #include "platform/interrupts.h"
+#include "platform/version.h"
 #include "standard/messages.h"
 #include "standard/standard_copy.h"
 

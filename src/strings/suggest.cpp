@@ -295,8 +295,8 @@ void suggest_rows_for(suggestion& s, const keyword_record& k) {
 void section(suggestion& s, descriptor_block where, const char* title) {
     std::fprintf(s.out, "*\n* ---- %s ----\n", title);
     for (const keyword_record& k : s.report.keywords) {
-        const bool in =
-            where == descriptor_block::file ? k.in_file_block : k.in_trace_blocks && !k.in_file_block;
+        const bool in = where == descriptor_block::file ? k.in_file_block
+                                                        : k.in_trace_blocks && !k.in_file_block;
         if (in) suggest_rows_for(s, k);
     }
 }

@@ -5,8 +5,8 @@
 // trimbora-strings' whole state: the survey's facts, which it gathers along the walk.
 namespace trimbora::strings {
 
-using findings::descriptor_block;
 using findings::card_writes;
+using findings::descriptor_block;
 using findings::distinct_value_cap;
 using findings::file_facts;
 using findings::file_fault;
