@@ -107,8 +107,21 @@ running_program start_program(const std::string& program_path, const std::filesy
                           : !options.faults.empty() ? TRIMBORA_IO_FAULTS
                                                     : "";
     std::filesystem::path copies;
+    std::string guest_program;  // the emulated program behind an emulator's wrapper
     if (options.user) {
         copies = folder_every_user_enters();
+#if defined(TRIMBORA_PROGRAMS_EMULATED)
+        std::filesystem::create_directory(copies / "guest");
+        std::filesystem::permissions(copies / "guest", std::filesystem::perms::owner_all |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::group_exec |
+                                                           std::filesystem::perms::others_read |
+                                                           std::filesystem::perms::others_exec);
+        guest_program =
+            copy_into(copies / "guest", (std::filesystem::path(TRIMBORA_GUEST_PROGRAMS_DIR) /
+                                         std::filesystem::path(program).filename())
+                                            .string());
+#endif
         program = copy_into(copies, program);
         if (!preload.empty()) preload = copy_into(copies, preload);
     }
@@ -125,6 +138,7 @@ running_program start_program(const std::string& program_path, const std::filesy
             std::signal(signal_number, SIG_DFL);
         for (const auto& [name, value] : options.environment)
             setenv(name.c_str(), value.c_str(), 1);
+        if (!guest_program.empty()) setenv("TRIMBORA_GUEST_PROGRAM", guest_program.c_str(), 1);
         if (!options.faults.empty()) {
             for (const auto& [name, value] : options.faults)
                 setenv(("TRIMBORA_FAULT_" + name).c_str(), value.c_str(), 1);
