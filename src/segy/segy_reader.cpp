@@ -35,14 +35,15 @@ std::size_t read_at(const segy_reader& r, unsigned char* to, std::size_t count,
 
 // The `count` bytes from the next trace's offset. The buffer keeps a stretch of the file; when
 // the bytes leave it, it is filled anew from the next trace's offset with as much of the file as
-// fits. Trace offsets are 3600 plus whole 4-byte words, and so is the buffer's start: samples
-// always begin on a word of the buffer.
+// fits. The buffer starts at a trace and every record is whole 4-byte words long: samples always
+// begin on a word of the buffer.
 unsigned char* ensure(segy_reader& r, std::size_t count) {
     if (r.next_offset >= r.buffer_offset &&
         r.next_offset + count <= r.buffer_offset + r.buffer_length)
         return bytes_of(r) + (r.next_offset - r.buffer_offset);
-    if (!r.buffer) {
-        const std::size_t words = (std::max(r.buffer_bytes, largest_trace_record) + 3) / 4;
+    if (r.capacity < largest_trace_record + r.extra_header_bytes) {
+        const std::size_t words =
+            (std::max(r.buffer_bytes, largest_trace_record + r.extra_header_bytes) + 3) / 4;
         r.buffer = std::make_unique_for_overwrite<std::uint32_t[]>(words);
         r.capacity = words * 4;
     }
@@ -53,6 +54,30 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
     if (r.buffer_length < count)
         throw read_error{read_error_kind::file_shrank, r.traces + 1, r.next_offset, r.size, 0, 0};
     return bytes_of(r);
+}
+
+// Where the traces begin and how long their headers are, as the revision states it. A rev 1 file
+// may count extended text headers in 3505-3506; a rev 2 file also states the first trace's offset
+// (3521-3528, 0 where it leaves it to the count) and additional trace headers (3507-3510). Only a
+// file whose byte 3501 says so is read this way: trimbora's own files leave 3501-3510 to the
+// dictionary.
+void find_first_trace(segy_reader& r) {
+    using namespace byte::reel;
+    r.major_revision = r.reel[revision - 1];
+    r.minor_revision = r.major_revision >= 2 ? r.reel[minor_revision - 1] : 0;
+    r.first_trace = reel_header_bytes;
+    r.extra_header_bytes = 0;
+    if (r.major_revision < 1 || r.major_revision > 2) return;
+    const std::int16_t text_headers = int16_at(r.reel.data(), extended_text_headers, r.order);
+    if (text_headers > 0)
+        r.first_trace += static_cast<std::uint64_t>(text_headers) * text_header_bytes;
+    if (r.major_revision < 2) return;
+    const std::uint64_t stated =
+        platform::load<std::uint64_t>(r.reel.data() + first_trace_offset - 1, r.order);
+    if (stated >= reel_header_bytes) r.first_trace = stated;
+    const std::uint32_t extra = uint32_at(r.reel.data(), additional_trace_headers, r.order);
+    // More than a trace record could ever hold is no count but other bytes.
+    if (extra <= 65535) r.extra_header_bytes = extra * trace_header_bytes;
 }
 
 }  // namespace
@@ -107,18 +132,20 @@ void open_segy(segy_reader& r, const std::string& path) {
     } else {
         throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big, 0};
     }
-    r.next_offset = reel_header_bytes;
+    find_first_trace(r);
+    r.next_offset = r.first_trace;
 }
 
 bool next_trace(segy_reader& r, segy_trace& t) {
     if (r.next_offset == r.size) return false;
     const std::uint64_t number = r.traces + 1;
-    const std::uint64_t left = r.size - r.next_offset;
-    if (left < trace_header_bytes)
+    const std::uint64_t left = r.next_offset < r.size ? r.size - r.next_offset : 0;
+    const std::size_t headers = trace_header_bytes + r.extra_header_bytes;
+    if (left < headers)
         throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0, 0};
-    const unsigned char* header = ensure(r, trace_header_bytes);
+    const unsigned char* header = ensure(r, headers);
     const std::uint16_t count = uint16_at(header, byte::trace::sample_count, r.order);
-    const std::size_t record = trace_header_bytes + sample_bytes * count;
+    const std::size_t record = headers + sample_bytes * count;
     if (left < record)
         throw read_error{
             read_error_kind::samples_cut_short, number, r.next_offset, r.size, count, 0};
@@ -128,8 +155,9 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.offset = r.next_offset;
     t.order = r.order;
     t.header = start;
+    t.extra_headers = start + trace_header_bytes;
     t.count = count;
-    auto* samples = r.buffer.get() + (start + trace_header_bytes - bytes_of(r)) / 4;
+    auto* samples = r.buffer.get() + (start + headers - bytes_of(r)) / 4;
     if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);
     t.samples = samples;
     r.next_offset += record;
@@ -138,7 +166,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
 }
 
 void rewind_segy(segy_reader& r) {
-    r.next_offset = reel_header_bytes;
+    r.next_offset = r.first_trace;
     r.traces = 0;
     r.buffer_length = 0;
 }
