@@ -51,7 +51,7 @@ void rev2_binary(const unsigned char* binary, unsigned char* out, bool ieee,
     out[minor_revision - first] = 1;
     put16(out, time_basis, values.time_basis);
     put64(out, trace_count, values.traces);
-    put64(out, first_trace_offset, standard_format::first_trace_offset);
+    put64(out, segy::byte::reel::first_trace_offset, traces_begin_at);
 }
 
 void store_rev2_trace_count(unsigned char* out, std::uint64_t traces) {

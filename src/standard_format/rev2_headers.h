@@ -13,7 +13,7 @@ struct rev2_values {
 };
 
 // The byte offset of the first trace that a copy without extended text headers states.
-inline constexpr std::uint64_t first_trace_offset = 3600;
+inline constexpr std::uint64_t traces_begin_at = 3600;
 
 // Binary part of the reel header (the 400 bytes from 3201) as rev 2.1 wants it: the rev 1 fields
 // as standard_binary copies them, every rev 2.1 field at its own width from `values` (replacing
