@@ -4,13 +4,18 @@ against the rev 1 copy of the same file, and its rev 2.1 fields read here from t
 
     standard_rev2_interop.py example TRIMBORA TRIMBORA_STANDARD CONVERT_EXAMPLE
     standard_rev2_interop.py text TRIMBORA_STANDARD
+    standard_rev2_interop.py realdata TRIMBORA TRIMBORA_STANDARD DICTIONARY REALDATA_DIR
 
 `example` converts the example survey and compares, for each option set, everything segyio reads
 of the rev 2.1 copy with what it reads of the rev 1 copy: the same but for the revision (segyio
 reads 3501-3502 as one 16-bit number, 513), the time basis and trace bytes 233-240. `text` sends
 UTF-8, Latin-1, an 80-byte card and slot 20 through the rev 2.1 card layout. A missing reader is a
-failure.
+failure. `realdata` does as `example` on the shared field lines (those at 62.5 us hold 63 in
+3217-3218 and 117-118, and 0 as the exact interval: the converter's output keeps whole
+microseconds); it skips (status 77) only where the recordings are absent.
 """
+import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -199,12 +204,49 @@ def text(standard):
     return f.finish("segyio-cath and code page 500 read the rev 2.1 cards as laid out")
 
 
+# The field lines: folder, first file, number of files, the interval 3217-3218 holds.
+LINES = [("geode-2019", "101.dat", "9", 63), ("strataview-1996", "1000.DAT", "9", 63),
+         ("geode-2013", "2001.dat", "5", None), ("summit-2021", "Shot_01001.sg2", "3", None)]
+
+
+def realdata(trimbora, standard, dictionary, realdata_dir):
+    present = [line for line in LINES if (Path(realdata_dir) / line[0]).is_dir()]
+    if not present:
+        if os.environ.get("CI") == "true" or os.environ.get("TRIMBORA_REQUIRE_REALDATA"):
+            raise AssertionError(f"missing real recordings in {realdata_dir}")
+        print(f"no field lines in {realdata_dir}: skipped")
+        return 77
+    f = Failures()
+    for folder, first, count, interval in present:
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            for name in (Path(realdata_dir) / folder).iterdir():
+                os.symlink(name, work / name.name)
+            shutil.copy(dictionary, work / "segykeyw.ord")
+            run([trimbora, first, count], cwd=work)
+            output = work / (first.split(".")[0] + ".sgy")
+            rev1, rev2 = work / "rev1.sgy", work / "rev2.sgy"
+            run([standard, str(output), str(rev1)])
+            run([standard, "--rev2", str(output), str(rev2)])
+            with segyio.open(str(rev1), ignore_geometry=True) as s:
+                traces = s.tracecount
+            compare_copies(f, rev1, rev2, traces, folder + " --rev2")
+            raw = rev2.read_bytes()
+            if interval is not None:
+                f.check(f"{folder}: 3217-3218", rev2_field(raw, 3217, ">H"), interval)
+                f.check(f"{folder}: trace 117-118", rev2_field(raw, 3600 + 117, ">H"), interval)
+    return f.finish(f"segyio reads the rev 2.1 copies of {len(present)} field lines as their rev 1 "
+                    f"copies")
+
+
 def main():
     what = sys.argv[1]
     if what == "example":
         return example(*[str(Path(a).resolve()) for a in sys.argv[2:5]])
     if what == "text":
         return text(str(Path(sys.argv[2]).resolve()))
+    if what == "realdata":
+        return realdata(*[str(Path(a).resolve()) for a in sys.argv[2:6]])
     raise SystemExit(f"unknown test {what}")
 
 
