@@ -59,14 +59,19 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
 // Where the traces begin and how long their headers are, as the revision states it. A rev 1 file
 // may count extended text headers in 3505-3506; a rev 2 file also states the first trace's offset
 // (3521-3528, 0 where it leaves it to the count) and additional trace headers (3507-3510). Only a
-// file whose byte 3501 says so is read this way: trimbora's own files leave 3501-3510 to the
+// file whose byte 3501 says so is read this way, and a little-endian one only as rev 2 with the
+// byte-order constant that rev 2 asks of it: trimbora's own files leave these bytes to the
 // dictionary.
 void find_first_trace(segy_reader& r) {
     using namespace byte::reel;
     r.major_revision = r.reel[revision - 1];
-    r.minor_revision = r.major_revision >= 2 ? r.reel[minor_revision - 1] : 0;
     r.first_trace = reel_header_bytes;
     r.extra_header_bytes = 0;
+    if (r.order == platform::byte_order::little &&
+        (r.major_revision != 2 ||
+         uint32_at(r.reel.data(), byte_order_constant, r.order) != 0x01020304))
+        r.major_revision = 0;
+    r.minor_revision = r.major_revision >= 2 ? r.reel[minor_revision - 1] : 0;
     if (r.major_revision < 1 || r.major_revision > 2) return;
     const std::int16_t text_headers = int16_at(r.reel.data(), extended_text_headers, r.order);
     if (text_headers > 0)

@@ -70,7 +70,7 @@ struct segy_reader {
     // (3507-3510) after each 240-byte header, before its samples.
     std::uint64_t first_trace = reel_header_bytes;
     std::size_t extra_header_bytes = 0;
-    std::uint8_t major_revision = 0;  // byte 3501: 1 for rev 1, 2 for rev 2
+    std::uint8_t major_revision = 0;  // byte 3501: 1 for rev 1, 2 for rev 2; 0 for any other
     std::uint8_t minor_revision = 0;  // byte 3502 of a rev 2 file
     std::uint64_t traces = 0;         // traces delivered so far
 

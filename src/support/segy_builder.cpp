@@ -51,6 +51,7 @@ void lay_out_rev2(segy_builder& b, std::uint16_t text_headers, std::uint32_t ext
                   std::uint64_t stated_first_trace) {
     b.bytes[3501 - 1] = 2;
     b.bytes[3502 - 1] = 1;
+    put32(b, 0, 3297, 0x01020304);
     put16(b, 0, 3505, text_headers);
     put32(b, 0, 3507, extra_headers);
     const bool little = b.order == platform::byte_order::little;

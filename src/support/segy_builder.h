@@ -29,7 +29,8 @@ void put32(segy_builder& b, std::size_t record, std::size_t byte, std::uint32_t 
 std::size_t add_trace(segy_builder& b, const std::vector<std::uint32_t>& samples,
                       const std::vector<std::pair<std::size_t, std::uint32_t>>& fields = {});
 
-// A revision 2 file as another program may write it: byte 3501 = 2 and 3502 = 1, `text_headers`
+// A revision 2 file as another program may write it: byte 3501 = 2 and 3502 = 1, the byte-order
+// constant 0x01020304 at 3297-3300, `text_headers`
 // extended text headers of EBCDIC spaces counted in 3505-3506, `extra_headers` additional trace
 // headers per trace in 3507-3510, and the first trace's offset in 3521-3528 (0 leaves it to the
 // count; a larger one leaves a gap of 0xEE bytes before it).

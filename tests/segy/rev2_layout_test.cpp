@@ -67,23 +67,36 @@ INSTANTIATE_TEST_SUITE_P(
         layout_case{"plain", byte_order::big, 0, 0, 3600, 3600}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// trimbora's own files leave 3501-3510 and 3521-3528 to the dictionary: without 3501 saying
-// revision 1 or 2 they are no layout, and the traces begin at 3600.
-TEST(Rev2Layout, IgnoresTheLayoutFieldsOfAFileOfNoRevision) {
-    auto file = testing::start_segy(byte_order::little, ibm_format_code, 1);
-    testing::put16(file, 0, byte::reel::extended_text_headers, 3);
-    testing::put32(file, 0, byte::reel::additional_trace_headers, 2);
-    testing::put32(file, 0, byte::reel::first_trace_offset, 240);
-    testing::add_trace(file, {0x41100000});
-    const testing::temp_dir dir;
-    testing::write_file(dir / "own.sgy", file.bytes);
-    segy_reader reader;
-    open_segy(reader, (dir / "own.sgy").string());
-    segy_trace trace;
-    ASSERT_TRUE(next_trace(reader, trace));
-    EXPECT_EQ(trace.offset, 3600u);
-    EXPECT_EQ(trace.samples[0], 0x41100000u);
-    EXPECT_FALSE(next_trace(reader, trace));
+// trimbora's own files leave 3297-3300, 3501-3510 and 3521-3528 to the dictionary: a
+// little-endian file is laid out as rev 2 only with byte 3501 = 2 and the byte-order constant, so
+// that a dictionary's words there are no layout, and the traces begin at 3600.
+TEST(Rev2Layout, IgnoresTheLayoutFieldsOfALittleEndianFileThatIsNoRev2) {
+    struct own_file {
+        const char* name;
+        unsigned char major;
+        std::uint32_t constant;
+    };
+    for (const own_file& c : {own_file{"no revision", 0, 0x01020304}, own_file{"rev 1", 1, 0},
+                              own_file{"rev 2 without the constant", 2, 0},
+                              own_file{"rev 2, the constant reversed", 2, 0x04030201}}) {
+        auto file = testing::start_segy(byte_order::little, ibm_format_code, 1);
+        file.bytes[byte::reel::revision - 1] = c.major;
+        testing::put32(file, 0, byte::reel::byte_order_constant, c.constant);
+        testing::put16(file, 0, byte::reel::extended_text_headers, 3);
+        testing::put32(file, 0, byte::reel::additional_trace_headers, 2);
+        testing::put32(file, 0, byte::reel::first_trace_offset, 240);
+        testing::add_trace(file, {0x41100000});
+        const testing::temp_dir dir;
+        testing::write_file(dir / "own.sgy", file.bytes);
+        segy_reader reader;
+        open_segy(reader, (dir / "own.sgy").string());
+        EXPECT_EQ(reader.major_revision, 0) << c.name;
+        segy_trace trace;
+        ASSERT_TRUE(next_trace(reader, trace)) << c.name;
+        EXPECT_EQ(trace.offset, 3600u) << c.name;
+        EXPECT_EQ(trace.samples[0], 0x41100000u) << c.name;
+        EXPECT_FALSE(next_trace(reader, trace)) << c.name;
+    }
 }
 
 // A rev 1 file counts extended text headers too.
