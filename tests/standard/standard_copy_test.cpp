@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <bit>
 #include <cerrno>
 #include <iterator>
-#include <thread>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/version.h"
@@ -424,6 +426,7 @@ TEST(Rev2CopyText, NumbersEveryCardAndEndsWithTheStandardsLines) {
     EXPECT_EQ(card(40), padded("C40 END TEXTUAL HEADER"));
 }
 
+#ifndef _WIN32
 // An output that cannot be gone back to keeps 0 as the number of traces.
 TEST(Rev2CopyCount, IsZeroWhereTheOutputCannotBeGoneBackTo) {
     auto file = start_segy(byte_order::little, segy::ibm_format_code, 1);
@@ -440,6 +443,7 @@ TEST(Rev2CopyCount, IsZeroWhereTheOutputCannotBeGoneBackTo) {
     EXPECT_EQ(big_endian(got, 3513, 3520), 0u);
     EXPECT_EQ(big_endian(got, 3521, 3528), 3600u);
 }
+#endif
 
 }  // namespace
 }  // namespace trimbora::standard
