@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/version.h"
+#include "rev2_standard_fields.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/ibm_to_ieee.h"
@@ -30,13 +31,16 @@ namespace {
 
 using platform::byte_order;
 using testing::add_trace;
+using testing::big_endian;
 using testing::names_in;
 using testing::put16;
 using testing::put32;
+using testing::rev2_binary_fields;
 using testing::segy_builder;
 using testing::start_segy;
 using testing::temp_dir;
 using testing::text_of;
+using testing::value_of;
 using testing::write_file;
 
 // Deterministic bytes that differ from field to field, so that a field swapped with the wrong
@@ -288,47 +292,6 @@ TEST(StandardCopyRefusals, ReportAFolderThatCannotHoldTheCopy) {
         EXPECT_EQ(r.kind, refusal_kind::cannot_open_output);
         EXPECT_EQ(r.error_number, ENOENT);
     }
-}
-
-// The fields SEG-Y revision 2.1 defines in the binary file header beyond rev 1's, as its table
-// lists them (byte numbers from 1, first and last byte), read most significant byte first.
-enum class kind { integer, ieee_double };
-struct standard_field {
-    std::size_t first, last;
-    kind k;
-    const char* name;
-};
-constexpr standard_field rev2_binary_fields[] = {
-    {3261, 3264, kind::integer, "extended number of data traces per ensemble"},
-    {3265, 3268, kind::integer, "extended number of auxiliary traces per ensemble"},
-    {3269, 3272, kind::integer, "extended number of samples per data trace"},
-    {3273, 3280, kind::ieee_double, "extended sample interval"},
-    {3281, 3288, kind::ieee_double, "extended sample interval of original field recording"},
-    {3289, 3292, kind::integer, "extended number of samples per trace in original recording"},
-    {3293, 3296, kind::integer, "extended ensemble fold"},
-    {3297, 3300, kind::integer, "integer constant 16909060"},
-    {3501, 3501, kind::integer, "major SEG-Y format revision number"},
-    {3502, 3502, kind::integer, "minor SEG-Y format revision number"},
-    {3503, 3504, kind::integer, "fixed length trace flag"},
-    {3505, 3506, kind::integer, "number of 3200-byte extended textual file headers"},
-    {3507, 3510, kind::integer, "maximum number of additional 240-byte trace headers"},
-    {3511, 3512, kind::integer, "time basis code"},
-    {3513, 3520, kind::integer, "number of traces in this file or stream"},
-    {3521, 3528, kind::integer, "byte offset of first trace"},
-    {3529, 3532, kind::integer, "number of 3200-byte data trailer stanza records"},
-};
-
-std::uint64_t big_endian(const std::vector<unsigned char>& file, std::size_t first,
-                         std::size_t last) {
-    std::uint64_t v = 0;
-    for (std::size_t b = first; b <= last; ++b)
-        v = v << 8 | file[b - 1];
-    return v;
-}
-
-double value_of(const std::vector<unsigned char>& file, const standard_field& f) {
-    const std::uint64_t bits = big_endian(file, f.first, f.last);
-    return f.k == kind::ieee_double ? std::bit_cast<double>(bits) : static_cast<double>(bits);
 }
 
 class Rev2CopyTest : public ::testing::TestWithParam<options_case> {};
