@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/input_open.h"
 #include "segy/byte_numbers.h"
+#include "segy/ebcdic.h"
 #include "segy/ibm_to_ieee.h"
 
 namespace trimbora::segy {
@@ -56,6 +58,34 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
     return bytes_of(r);
 }
 
+// Whether a 3200-byte extended text header is the last: it begins with the "((SEG: EndText))"
+// stanza, in ASCII or EBCDIC.
+bool is_end_text(const unsigned char* header) {
+    constexpr std::string_view end_text = "((SEG: EndText))";
+    bool ascii = true;
+    bool ebcdic = true;
+    for (std::size_t i = 0; i < end_text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(end_text[i]);
+        ascii = ascii && header[i] == c;
+        ebcdic = ebcdic && header[i] == ascii_to_ebcdic(c);
+    }
+    return ascii || ebcdic;
+}
+
+// A rev 2 file that counts its extended text headers as -1 ends them with an EndText stanza and
+// may leave 3521-3528 0: the traces begin after it; after the reel header when none of as many
+// headers as a count could give is one.
+std::uint64_t past_end_text(const segy_reader& r) {
+    std::array<unsigned char, text_header_bytes> header{};
+    const std::uint64_t last = reel_header_bytes + std::uint64_t{32767} * text_header_bytes;
+    for (std::uint64_t at = reel_header_bytes; at + text_header_bytes <= r.size && at < last;
+         at += text_header_bytes) {
+        if (read_at(r, header.data(), header.size(), at, 0) < header.size()) break;
+        if (is_end_text(header.data())) return at + text_header_bytes;
+    }
+    return reel_header_bytes;
+}
+
 // Where the traces begin and how long their headers are, as the revision states it. A rev 1 file
 // may count extended text headers in 3505-3506; a rev 2 file also states the first trace's offset
 // (3521-3528, 0 where it leaves it to the count) and additional trace headers (3507-3510). Only a
@@ -79,7 +109,10 @@ void find_first_trace(segy_reader& r) {
     if (r.major_revision < 2) return;
     const std::uint64_t stated =
         platform::load<std::uint64_t>(r.reel.data() + first_trace_offset - 1, r.order);
-    if (stated >= reel_header_bytes) r.first_trace = stated;
+    if (stated >= reel_header_bytes)
+        r.first_trace = stated;
+    else if (text_headers == -1)
+        r.first_trace = past_end_text(r);
     const std::uint32_t extra = uint32_at(r.reel.data(), additional_trace_headers, r.order);
     // More than a trace record could ever hold is no count but other bytes.
     if (extra <= 65535) r.extra_header_bytes = extra * trace_header_bytes;
@@ -160,7 +193,6 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.offset = r.next_offset;
     t.order = r.order;
     t.header = start;
-    t.extra_headers = start + trace_header_bytes;
     t.count = count;
     auto* samples = r.buffer.get() + (start + headers - bytes_of(r)) / 4;
     if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);

@@ -86,8 +86,7 @@ struct segy_trace {
     std::uint64_t number = 0;  // 1-based
     std::uint64_t offset = 0;  // file offset of the trace header
     platform::byte_order order = platform::byte_order::little;
-    const unsigned char* header = nullptr;         // trace_header_bytes bytes
-    const unsigned char* extra_headers = nullptr;  // the reader's extra_header_bytes after it
+    const unsigned char* header = nullptr;  // trace_header_bytes bytes
     const std::uint32_t* samples = nullptr;
     std::uint16_t count = 0;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "segy/byte_numbers.h"
+#include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
 #include "support/segy_builder.h"
 #include "support/test_files.h"
@@ -96,6 +97,30 @@ TEST(Rev2Layout, IgnoresTheLayoutFieldsOfALittleEndianFileThatIsNoRev2) {
         EXPECT_EQ(trace.offset, 3600u) << c.name;
         EXPECT_EQ(trace.samples[0], 0x41100000u) << c.name;
         EXPECT_FALSE(next_trace(reader, trace)) << c.name;
+    }
+}
+
+// A count of -1 with no offset stated: the extended text headers end with an EndText stanza, in
+// EBCDIC or ASCII.
+TEST(Rev2Layout, FindsTheTracesAfterTheEndTextStanzaOfAVariableCount) {
+    for (const bool ebcdic : {true, false}) {
+        auto file = testing::start_rev2_segy(byte_order::big, ieee_format_code, 1, 2, 0, 0);
+        testing::put16(file, 0, byte::reel::extended_text_headers, 0xFFFF);
+        const std::string end_text = "((SEG: EndText))";
+        for (std::size_t i = 0; i < end_text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(end_text[i]);
+            file.bytes[3600 + 3200 + i] = ebcdic ? ascii_to_ebcdic(c) : c;
+        }
+        testing::add_trace(file, {0x3F800000});
+        const testing::temp_dir dir;
+        testing::write_file(dir / "variable.sgy", file.bytes);
+        segy_reader reader;
+        open_segy(reader, (dir / "variable.sgy").string());
+        EXPECT_EQ(reader.first_trace, 3600u + 6400u) << (ebcdic ? "EBCDIC" : "ASCII");
+        segy_trace trace;
+        ASSERT_TRUE(next_trace(reader, trace));
+        EXPECT_EQ(trace.samples[0], 0x3F800000u);
+        EXPECT_FALSE(next_trace(reader, trace));
     }
 }
 
