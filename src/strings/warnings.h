@@ -11,20 +11,22 @@
 namespace trimbora::strings {
 
 enum class warning_kind : std::uint8_t {
-    no_match,                 // a keyword's strings meet no row
-    prefix_trap,              // a storing row meets a longer keyword
-    overlap,                  // strings of several keywords write the same bytes
-    dictionary,               // a line that cannot mean what it seems
-    unmet_row,                // a row no string meets
-    no_sample_interval,       // traces whose trace 117-118 ends as 0
-    inexact_interval,         // a sample interval that is no whole number of microseconds
-    mixed_recording,          // files that differ in sample interval or sample count
-    unlisted_word,            // a code-2 or code-4 value that is no word of the list
-    swallowed_keyword,        // a keyword met only by code-0 rows of shorter keywords
-    no_month,                 // a date whose month token is no month
-    time_backwards,           // acquisition times that go backwards along the sequence
-    card_written_over,        // a text card filled by more than one string
-    card_in_rev2_fields,      // text slot 21 or 23, which rev 2.1 fields write over
+    no_match,            // a keyword's strings meet no row
+    prefix_trap,         // a storing row meets a longer keyword
+    overlap,             // strings of several keywords write the same bytes
+    dictionary,          // a line that cannot mean what it seems
+    unmet_row,           // a row no string meets
+    no_sample_interval,  // traces whose trace 117-118 ends as 0
+    inexact_interval,    // a sample interval that is no whole number of microseconds
+    mixed_recording,     // files that differ in sample interval or sample count
+    unlisted_word,       // a code-2 or code-4 value that is no word of the list
+    swallowed_keyword,   // a keyword met only by code-0 rows of shorter keywords
+    no_month,            // a date whose month token is no month
+    time_backwards,      // acquisition times that go backwards along the sequence
+    card_written_over,   // a text card filled by more than one string
+
+    // What a SEG-Y rev 2.1 copy cannot keep of the text slots.
+    card_in_rev2_fields,      // slot 21 or 23, which rev 2.1 fields write over
     card_cut_by_rev2_layout,  // a card past 76 bytes, or slot 20: cut by the rev 2.1 layout
 };
 
