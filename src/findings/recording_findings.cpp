@@ -163,6 +163,28 @@ void cards_written_over(const survey_report& report, std::vector<recording_findi
     }
 }
 
+// What each card the output holds (a slot's last text) loses in a rev 2.1 copy.
+void cards_against_rev2(const survey_report& report, std::vector<recording_finding>& out) {
+    constexpr std::size_t kept = 76;  // of a card's 80 bytes, after "C nn "
+    for (const card_writes& card : report.cards) {
+        if (card.card == 21 || card.card == 23)
+            out.push_back({keyword_in(card.last_text), 0, 1, card_in_rev2_fields{card.card, card}});
+    }
+    for (const card_writes& card : report.cards) {
+        if (card.card > 20) continue;
+        card_cut_by_rev2_layout found{card.card, card, {}, card.card == 20};
+        if (found.slot_20)
+            found.lost = card.last_text;
+        else if (card.last_text.size() > kept)
+            found.lost = card.last_text.substr(kept);
+        // Spaces lost at a card's end change nothing a reader shows.
+        while (!found.lost.empty() && found.lost.back() == ' ')
+            found.lost.pop_back();
+        if (found.lost.empty() && !found.slot_20) continue;
+        out.push_back({keyword_in(card.last_text), 0, 1, std::move(found)});
+    }
+}
+
 }  // namespace
 
 std::vector<recording_finding> find_recording_traps(const survey_report& report) {
@@ -174,6 +196,7 @@ std::vector<recording_finding> find_recording_traps(const survey_report& report)
     dates_without_month(report, out);
     times_backwards(report, out);
     cards_written_over(report, out);
+    cards_against_rev2(report, out);
     return out;
 }
 

@@ -87,9 +87,25 @@ struct card_written_over {
     card_writes writes;
 };
 
+// A text slot in the bytes a SEG-Y rev 2.1 copy gives its own fields: slot 21 (3201-3280) holds
+// 3261-3280, slot 23 (3521-3600) holds 3521-3532.
+struct card_in_rev2_fields {
+    std::uint16_t card = 0;  // the slot, 21 or 23
+    card_writes writes;
+};
+
+// A text slot the rev 2.1 card layout shortens: its text past the 76 bytes after the "C nn "
+// card number, or slot 20, whose card 39 holds "C39 SEG-Y_REV2.1".
+struct card_cut_by_rev2_layout {
+    std::uint16_t card = 0;  // the slot, 1-20
+    card_writes writes;
+    std::string lost;  // the text past byte 76, or the whole text of slot 20
+    bool slot_20 = false;
+};
+
 using recording_details =
     std::variant<inexact_interval, mixed_recording, unlisted_word, swallowed_keyword, no_month,
-                 time_backwards, card_written_over>;
+                 time_backwards, card_written_over, card_in_rev2_fields, card_cut_by_rev2_layout>;
 
 struct recording_finding {
     std::string keyword;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/input_open.h"
 #include "segy/byte_numbers.h"
+#include "segy/ebcdic.h"
 #include "segy/ibm_to_ieee.h"
 
 namespace trimbora::segy {
@@ -35,14 +37,15 @@ std::size_t read_at(const segy_reader& r, unsigned char* to, std::size_t count,
 
 // The `count` bytes from the next trace's offset. The buffer keeps a stretch of the file; when
 // the bytes leave it, it is filled anew from the next trace's offset with as much of the file as
-// fits. Trace offsets are 3600 plus whole 4-byte words, and so is the buffer's start: samples
-// always begin on a word of the buffer.
+// fits. The buffer starts at a trace and every record is whole 4-byte words long: samples always
+// begin on a word of the buffer.
 unsigned char* ensure(segy_reader& r, std::size_t count) {
     if (r.next_offset >= r.buffer_offset &&
         r.next_offset + count <= r.buffer_offset + r.buffer_length)
         return bytes_of(r) + (r.next_offset - r.buffer_offset);
-    if (!r.buffer) {
-        const std::size_t words = (std::max(r.buffer_bytes, largest_trace_record) + 3) / 4;
+    if (r.capacity < largest_trace_record + r.extra_header_bytes) {
+        const std::size_t words =
+            (std::max(r.buffer_bytes, largest_trace_record + r.extra_header_bytes) + 3) / 4;
         r.buffer = std::make_unique_for_overwrite<std::uint32_t[]>(words);
         r.capacity = words * 4;
     }
@@ -53,6 +56,66 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
     if (r.buffer_length < count)
         throw read_error{read_error_kind::file_shrank, r.traces + 1, r.next_offset, r.size, 0, 0};
     return bytes_of(r);
+}
+
+// Whether a 3200-byte extended text header is the last: it begins with the "((SEG: EndText))"
+// stanza, in ASCII or EBCDIC.
+bool is_end_text(const unsigned char* header) {
+    constexpr std::string_view end_text = "((SEG: EndText))";
+    bool ascii = true;
+    bool ebcdic = true;
+    for (std::size_t i = 0; i < end_text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(end_text[i]);
+        ascii = ascii && header[i] == c;
+        ebcdic = ebcdic && header[i] == ascii_to_ebcdic(c);
+    }
+    return ascii || ebcdic;
+}
+
+// A rev 2 file that counts its extended text headers as -1 ends them with an EndText stanza and
+// may leave 3521-3528 0: the traces begin after it; after the reel header when none of as many
+// headers as a count could give is one.
+std::uint64_t past_end_text(const segy_reader& r) {
+    std::array<unsigned char, text_header_bytes> header{};
+    const std::uint64_t last = reel_header_bytes + std::uint64_t{32767} * text_header_bytes;
+    for (std::uint64_t at = reel_header_bytes; at + text_header_bytes <= r.size && at < last;
+         at += text_header_bytes) {
+        if (read_at(r, header.data(), header.size(), at, 0) < header.size()) break;
+        if (is_end_text(header.data())) return at + text_header_bytes;
+    }
+    return reel_header_bytes;
+}
+
+// Where the traces begin and how long their headers are, as the revision states it. A rev 1 file
+// may count extended text headers in 3505-3506; a rev 2 file also states the first trace's offset
+// (3521-3528, 0 where it leaves it to the count) and additional trace headers (3507-3510). Only a
+// file whose byte 3501 says so is read this way, and a little-endian one only as rev 2 with the
+// byte-order constant that rev 2 asks of it: trimbora's own files leave these bytes to the
+// dictionary.
+void find_first_trace(segy_reader& r) {
+    using namespace byte::reel;
+    r.major_revision = r.reel[revision - 1];
+    r.first_trace = reel_header_bytes;
+    r.extra_header_bytes = 0;
+    if (r.order == platform::byte_order::little &&
+        (r.major_revision != 2 ||
+         uint32_at(r.reel.data(), byte_order_constant, r.order) != 0x01020304))
+        r.major_revision = 0;
+    r.minor_revision = r.major_revision >= 2 ? r.reel[minor_revision - 1] : 0;
+    if (r.major_revision < 1 || r.major_revision > 2) return;
+    const std::int16_t text_headers = int16_at(r.reel.data(), extended_text_headers, r.order);
+    if (text_headers > 0)
+        r.first_trace += static_cast<std::uint64_t>(text_headers) * text_header_bytes;
+    if (r.major_revision < 2) return;
+    const std::uint64_t stated =
+        platform::load<std::uint64_t>(r.reel.data() + first_trace_offset - 1, r.order);
+    if (stated >= reel_header_bytes)
+        r.first_trace = stated;
+    else if (text_headers == -1)
+        r.first_trace = past_end_text(r);
+    const std::uint32_t extra = uint32_at(r.reel.data(), additional_trace_headers, r.order);
+    // More than a trace record could ever hold is no count but other bytes.
+    if (extra <= 65535) r.extra_header_bytes = extra * trace_header_bytes;
 }
 
 }  // namespace
@@ -107,18 +170,20 @@ void open_segy(segy_reader& r, const std::string& path) {
     } else {
         throw read_error{read_error_kind::unknown_format, 0, 0, r.size, big, 0};
     }
-    r.next_offset = reel_header_bytes;
+    find_first_trace(r);
+    r.next_offset = r.first_trace;
 }
 
 bool next_trace(segy_reader& r, segy_trace& t) {
     if (r.next_offset == r.size) return false;
     const std::uint64_t number = r.traces + 1;
-    const std::uint64_t left = r.size - r.next_offset;
-    if (left < trace_header_bytes)
+    const std::uint64_t left = r.next_offset < r.size ? r.size - r.next_offset : 0;
+    const std::size_t headers = trace_header_bytes + r.extra_header_bytes;
+    if (left < headers)
         throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0, 0};
-    const unsigned char* header = ensure(r, trace_header_bytes);
+    const unsigned char* header = ensure(r, headers);
     const std::uint16_t count = uint16_at(header, byte::trace::sample_count, r.order);
-    const std::size_t record = trace_header_bytes + sample_bytes * count;
+    const std::size_t record = headers + sample_bytes * count;
     if (left < record)
         throw read_error{
             read_error_kind::samples_cut_short, number, r.next_offset, r.size, count, 0};
@@ -129,7 +194,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
     t.order = r.order;
     t.header = start;
     t.count = count;
-    auto* samples = r.buffer.get() + (start + trace_header_bytes - bytes_of(r)) / 4;
+    auto* samples = r.buffer.get() + (start + headers - bytes_of(r)) / 4;
     if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);
     t.samples = samples;
     r.next_offset += record;
@@ -138,7 +203,7 @@ bool next_trace(segy_reader& r, segy_trace& t) {
 }
 
 void rewind_segy(segy_reader& r) {
-    r.next_offset = reel_header_bytes;
+    r.next_offset = r.first_trace;
     r.traces = 0;
     r.buffer_length = 0;
 }

@@ -65,6 +65,13 @@ struct segy_reader {
     std::uint64_t buffer_offset = 0;  // file offset of the buffer's first byte
     std::size_t buffer_length = 0;    // bytes of the file the buffer holds
     std::uint64_t next_offset = 0;    // file offset of the next trace
+    // Where a rev 2 file says its first trace is (3521-3528), else after the reel header and the
+    // extended text headers that 3505-3506 count; and the bytes of the additional trace headers
+    // (3507-3510) after each 240-byte header, before its samples.
+    std::uint64_t first_trace = reel_header_bytes;
+    std::size_t extra_header_bytes = 0;
+    std::uint8_t major_revision = 0;  // byte 3501: 1 for rev 1, 2 for rev 2; 0 for any other
+    std::uint8_t minor_revision = 0;  // byte 3502 of a rev 2 file
     std::uint64_t traces = 0;         // traces delivered so far
 
     segy_reader() = default;
@@ -120,6 +127,13 @@ inline std::uint16_t reel_uint16(const segy_reader& r, std::size_t byte) {
 }
 inline std::int32_t reel_int32(const segy_reader& r, std::size_t byte) {
     return int32_at(r.reel.data(), byte, r.order);
+}
+inline std::uint64_t reel_uint64(const segy_reader& r, std::size_t byte) {
+    return platform::load<std::uint64_t>(r.reel.data() + byte - 1, r.order);
+}
+// Reel bytes 3273-3280 of a rev 2 file: the exact sample interval, an IEEE double.
+inline double reel_double(const segy_reader& r, std::size_t byte) {
+    return std::bit_cast<double>(reel_uint64(r, byte));
 }
 inline std::int16_t trace_int16(const segy_trace& t, std::size_t byte) {
     return int16_at(t.header, byte, t.order);

@@ -16,6 +16,45 @@ namespace {
 
 using platform::byte_order;
 
+const char* time_basis_name(int code) {
+    switch (code) {
+        case 1:
+            return "local";
+        case 2:
+            return "GMT";
+        case 3:
+            return "other";
+        case 4:
+            return "UTC";
+        case 5:
+            return "GPS";
+        default:
+            return "not given";
+    }
+}
+
+// What a rev 2 file holds beyond rev 1: the exact interval (0 leaves it to 3217-3218), the time
+// basis, where the traces are and how long their headers.
+void show_rev2_fields(std::FILE* out, const segy::segy_reader& r) {
+    using namespace segy::byte::reel;
+    const int basis = segy::reel_int16(r, time_basis);
+    std::fprintf(out, "  bytes 3501-3502 SEG-Y revision         %u.%u\n",
+                 unsigned{r.major_revision}, unsigned{r.minor_revision});
+    std::fprintf(out, "  bytes 3273-3280 exact interval (us)    %.17g\n",
+                 segy::reel_double(r, exact_sample_interval));
+    std::fprintf(out, "  bytes 3511-3512 time basis code        %d (%s)\n", basis,
+                 time_basis_name(basis));
+    std::fprintf(out, "  bytes 3513-3520 traces in the file     %llu\n",
+                 static_cast<unsigned long long>(segy::reel_uint64(r, trace_count)));
+    std::fprintf(out, "  bytes 3505-3506 extended text headers  %d\n",
+                 segy::reel_int16(r, extended_text_headers));
+    std::fprintf(
+        out, "  bytes 3507-3510 extra trace headers    %u\n",
+        static_cast<unsigned>(segy::uint32_at(r.reel.data(), additional_trace_headers, r.order)));
+    std::fprintf(out, "  first trace at byte offset             %llu\n",
+                 static_cast<unsigned long long>(r.first_trace));
+}
+
 void show_reel(std::FILE* out, const segy::segy_reader& r) {
     const bool ebcdic = segy::looks_like_ebcdic(r.reel.data(), segy::text_header_bytes);
     std::fprintf(out, "Byte order: %s; text header %s\n",
@@ -51,6 +90,7 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
                  segy::reel_int16(r, segy::byte::reel::trace_sorting_code));
     std::fprintf(out, "  bytes 3255-3256 measurement system     %d\n",
                  segy::reel_int16(r, segy::byte::reel::measurement_system));
+    if (r.major_revision >= 2) show_rev2_fields(out, r);
 }
 
 struct row {

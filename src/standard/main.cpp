@@ -1,5 +1,5 @@
-// trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy: the standard big-endian SEG-Y rev 1 copy
-// of a file trimbora wrote.
+// trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy: the standard big-endian SEG-Y copy
+// (rev 1, or rev 2.1 with --rev2) of a file trimbora wrote.
 #include <cstdio>
 
 #include "platform/front_end.h"
@@ -15,13 +15,14 @@ using namespace trimbora;
 constexpr platform::option_row options[] = {
     {.name = "--ascii"},
     {.name = "--ieee"},
+    {.name = "--rev2"},
 };
 
 constexpr platform::program_interface standard_program{
     .name = "trimbora-standard",
     .version = platform::version,
     .table = {.options = options, .least_names = 2, .most_names = 2, .names = "IN.sgy and OUT.sgy"},
-    .usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n",
+    .usage = "usage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy\n",
     .help = "",
     .usage_status = standard::status_usage,
     .memory_line = "out of memory",
@@ -34,6 +35,7 @@ int copy(const platform::parsed_command_line& parsed) {
     copy_options copying;
     copying.ascii_text = platform::given(parsed, "--ascii");
     copying.ieee_samples = platform::given(parsed, "--ieee");
+    copying.rev2 = platform::given(parsed, "--rev2");
     const std::string& in = parsed.names[0];
     const std::string& out = parsed.names[1];
     platform::install_interrupt_handlers();

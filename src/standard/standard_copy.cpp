@@ -10,10 +10,14 @@
 #include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/output_pipeline.h"
+#include "platform/path_names.h"
 #include "platform/staged_output.h"
+#include "platform/version.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
-#include "standard/standard_headers.h"
+#include "standard_format/rev2_headers.h"
+#include "standard_format/rev2_text.h"
+#include "standard_format/standard_headers.h"
 
 namespace trimbora::standard {
 
@@ -105,6 +109,38 @@ bool every_trace_holds(const std::string& in, std::uint16_t reel_samples) {
     return true;
 }
 
+// The time basis code of the first trace (bytes 167-168), which a rev 2.1 copy gives every trace
+// and its reel header: the reader is left before the first trace again.
+std::uint16_t first_time_basis(segy::segy_reader& reader) {
+    segy::segy_trace trace;
+    const std::uint16_t code = segy::next_trace(reader, trace)
+                                   ? segy::trace_uint16(trace, segy::byte::trace::time_basis)
+                                   : 0;
+    segy::rewind_segy(reader);
+    return code;
+}
+
+// The reel header of the copy, rev 1 or rev 2.1.
+void write_reel(const segy::segy_reader& reader, unsigned char* reel, const std::string& in,
+                const copy_options& options, std::uint16_t time_basis) {
+    const unsigned char* binary = reader.reel.data() + segy::text_header_bytes;
+    if (!options.rev2) {
+        standard_format::standard_text(reader.reel.data(), reel, options.ascii_text);
+        standard_format::standard_binary(binary, reel + segy::text_header_bytes,
+                                         options.ieee_samples);
+        return;
+    }
+    // The converter's file holds whole microseconds only: the exact interval stays 0, so that a
+    // rev 2 reader takes 3217-3218.
+    const standard_format::provenance made{.program = "trimbora-standard",
+                                           .version = platform::version,
+                                           .first_file = platform::own_name(in)};
+    standard_format::rev2_text(reader.reel.data(), reel, options.ascii_text,
+                               standard_format::provenance_card(made));
+    standard_format::rev2_binary(binary, reel + segy::text_header_bytes, options.ieee_samples,
+                                 {.time_basis = time_basis});
+}
+
 bool same_file(const std::string& in, const std::string& out) {
     if (in == out) return true;
     return platform::same_file(in, out);
@@ -129,10 +165,9 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     // room for every page written. Where it cannot, the writes find it as they go.
     platform::reserve_file_space(fd, reader.size);
     platform::start_output(o.pipeline, fd, true);
+    const std::uint16_t time_basis = options.rev2 ? first_time_basis(reader) : 0;
     unsigned char* reel = claim_bytes(o, segy::reel_header_bytes);
-    standard_text(reader.reel.data(), reel, options.ascii_text);
-    standard_binary(reader.reel.data() + segy::text_header_bytes, reel + segy::text_header_bytes,
-                    options.ieee_samples);
+    write_reel(reader, reel, in, options, time_basis);
     const std::uint16_t reel_samples =
         segy::reel_uint16(reader, segy::byte::reel::samples_per_trace);
     const bool flag_given = segy::reel_uint16(reader, segy::byte::reel::fixed_length_flag) != 0;
@@ -147,9 +182,12 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
         stop_if_interrupted();
         unsigned char* record =
             claim_bytes(o, segy::trace_header_bytes + segy::sample_bytes * trace.count);
-        standard_trace_header(trace.header, record, trace.number);
-        standard_samples(trace.samples, record + segy::trace_header_bytes, trace.count,
-                         options.ieee_samples);
+        if (options.rev2)
+            standard_format::rev2_trace_header(trace.header, record, trace.number, time_basis);
+        else
+            standard_format::standard_trace_header(trace.header, record, trace.number);
+        standard_format::standard_samples(trace.samples, record + segy::trace_header_bytes,
+                                          trace.count, options.ieee_samples);
         summary.fixed_length = summary.fixed_length && trace.count == reel_samples;
         summary.traces = trace.number;
     }
@@ -157,6 +195,14 @@ copy_summary write_standard_copy(const std::string& in, const std::string& out,
     if (!flag_given && !flag_first) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(summary.fixed_length)};
         if (!platform::write_at(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1))
+            fail(refusal_kind::write_failed, errno);
+    }
+    // The trace count, known now, where the output can be gone back to; 0 stands otherwise.
+    if (options.rev2 && seekable) {
+        unsigned char binary[segy::reel_header_bytes - segy::text_header_bytes] = {};
+        standard_format::store_rev2_trace_count(binary, summary.traces);
+        const std::size_t at = segy::byte::reel::trace_count - segy::byte::reel::binary_header;
+        if (!platform::write_at(fd, binary + at, 8, segy::byte::reel::trace_count - 1))
             fail(refusal_kind::write_failed, errno);
     }
     // A file written in place (it has other hard links) may have been longer than the copy.

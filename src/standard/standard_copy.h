@@ -8,6 +8,7 @@ namespace trimbora::standard {
 struct copy_options {
     bool ascii_text = false;
     bool ieee_samples = false;
+    bool rev2 = false;  // SEG-Y revision 2.1 rather than rev 1
 };
 
 // Why a copy was not made, besides the input's own read_error (segy/segy_reader.h).

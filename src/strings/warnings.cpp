@@ -14,9 +14,15 @@ namespace {
 
 // The report's kind of each trap the recorders' values hold, in the order of the details' types.
 constexpr warning_kind recording_kinds[] = {
-    warning_kind::inexact_interval,  warning_kind::mixed_recording, warning_kind::unlisted_word,
-    warning_kind::swallowed_keyword, warning_kind::no_month,        warning_kind::time_backwards,
+    warning_kind::inexact_interval,
+    warning_kind::mixed_recording,
+    warning_kind::unlisted_word,
+    warning_kind::swallowed_keyword,
+    warning_kind::no_month,
+    warning_kind::time_backwards,
     warning_kind::card_written_over,
+    warning_kind::card_in_rev2_fields,
+    warning_kind::card_cut_by_rev2_layout,
 };
 static_assert(std::size(recording_kinds) == std::variant_size_v<findings::recording_details>);
 
@@ -69,6 +75,10 @@ const char* kind_name(warning_kind kind) {
             return "time_backwards";
         case warning_kind::card_written_over:
             return "card_written_over";
+        case warning_kind::card_in_rev2_fields:
+            return "card_in_rev2_fields";
+        case warning_kind::card_cut_by_rev2_layout:
+            return "card_cut_by_rev2_layout";
     }
     return "warning";
 }

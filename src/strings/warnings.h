@@ -24,6 +24,10 @@ enum class warning_kind : std::uint8_t {
     no_month,            // a date whose month token is no month
     time_backwards,      // acquisition times that go backwards along the sequence
     card_written_over,   // a text card filled by more than one string
+
+    // What a SEG-Y rev 2.1 copy cannot keep of the text slots.
+    card_in_rev2_fields,      // slot 21 or 23, which rev 2.1 fields write over
+    card_cut_by_rev2_layout,  // a card past 76 bytes, or slot 20: cut by the rev 2.1 layout
 };
 
 // What will go wrong, naming the keyword and the dictionary line (0 when none).

@@ -158,6 +158,31 @@ std::string text_of(const findings::card_written_over& f) {
            "survey's notes, or give the other keyword a card of its own";
 }
 
+std::string text_of(const findings::card_in_rev2_fields& f) {
+    const char* fields = f.card == 21 ? "3261-3280" : "3521-3532";
+    return field_name(keywords::header_part::reel, (f.card - 1u) * 160u + 1u, 80) + " holds \"" +
+           f.writes.last_text + "\" (" + f.writes.last_place +
+           "), in the binary header: a SEG-Y rev 2.1 copy (trimbora-standard --rev2) writes its "
+           "own fields over bytes " +
+           fields + " of it, and no reader shows it as text. Give the keyword a card of 1-19";
+}
+
+std::string text_of(const findings::card_cut_by_rev2_layout& f) {
+    const std::string where =
+        field_name(keywords::header_part::reel, (f.card - 1u) * 160u + 1u, 80);
+    if (f.slot_20)
+        return where +
+               " is card 39 of the standard's forty, which a SEG-Y rev 2.1 copy "
+               "(trimbora-standard --rev2) fills with \"C39 SEG-Y_REV2.1\": lost there: \"" +
+               f.lost + "\" (" + f.writes.last_place + "). Give the keyword a card of 1-19";
+    const unsigned card = 2u * f.card - 1u;
+    return where + " holds " + std::to_string(f.writes.last_text.size()) +
+           " characters: a SEG-Y rev 2.1 copy (trimbora-standard --rev2) keeps the first 76 "
+           "after its card number \"C" +
+           (card < 10 ? " " : "") + std::to_string(card) + " \"; lost there: \"" + f.lost + "\" (" +
+           f.writes.last_place + ")";
+}
+
 std::string row_label(const findings::row_name& row) {
     return "line " + std::to_string(row.line) + " (" + row.name + ", code " +
            std::to_string(row.code) + ")";

@@ -30,7 +30,8 @@ const std::string converter_usage = "Usage: trimbora first_seg2file number_of_fi
 const std::string strings_usage =
     "Usage: trimbora-strings [--csv | --suggest] [--dictionary FILE] first_seg2file "
     "number_of_files";
-const std::string standard_usage = "usage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy";
+const std::string standard_usage =
+    "usage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy";
 const std::string show_usage = "usage: trimbora-show FILE.sgy";
 const std::string look_usage =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]";

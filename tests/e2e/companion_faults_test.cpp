@@ -203,6 +203,34 @@ TEST(ShowStatus, PrintsSampleCountsAsUnsigned) {
     EXPECT_NE(r.output.find(" 65535 "), std::string::npos) << r.output;
 }
 
+// A rev 2 file of another program: its revision, exact interval and time basis shown, the
+// extended text header and the trace header extensions passed over, every trace read whole.
+TEST(ShowRev2, ShowsTheRev2FieldsAndReadsTracesPastTheExtensions) {
+    auto rev1 = start_segy(platform::byte_order::big, segy::ieee_format_code, 3);
+    put16(rev1, 0, 3511, 4);
+    const unsigned char exact[8] = {0x40, 0x4F, 0x40, 0, 0, 0, 0, 0};  // 62.5 as an IEEE double
+    std::copy_n(exact, 8, rev1.bytes.begin() + 3273 - 1);
+    add_trace(rev1, {0x3F800000, 0xC0400000, 0x40000000},
+              {{segy::byte::trace::energy_source_point, 7}});
+    add_trace(rev1, {0x3F800000, 0x3F000000, 0x40A00000},
+              {{segy::byte::trace::energy_source_point, 7}});
+    add_trace(rev1, {0x41200000, 0, 0}, {{segy::byte::trace::energy_source_point, 8}});
+    temp_dir dir;
+    write_file(dir / "in.sgy", with_rev2_layout(rev1, 1, 2).bytes);
+    const run_result r = run_program(TRIMBORA_SHOW_BINARY, dir.path, {"in.sgy"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    for (const char* line : {"  bytes 3501-3502 SEG-Y revision         2.1\n",
+                             "  bytes 3273-3280 exact interval (us)    62.5\n",
+                             "  bytes 3511-3512 time basis code        4 (UTC)\n",
+                             "  bytes 3505-3506 extended text headers  1\n",
+                             "  bytes 3507-3510 extra trace headers    2\n",
+                             "  first trace at byte offset             6800\n", "Traces: 3, "})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << r.output;
+    // The peaks of the three traces, each trace shown as the first or last of its shot.
+    for (const char* peak : {"     3.0000\n", "     5.0000\n", "    10.0000\n"})
+        EXPECT_NE(r.output.find(peak), std::string::npos) << peak << r.output;
+}
+
 // The text cards by their number among the standard's forty and their bytes, in an ASCII and an
 // EBCDIC header: trimbora's odd cards, and an even card and the last as other writers fill them.
 TEST(ShowTextCards, NamesEachCardByItsStandardNumberAndBytes) {

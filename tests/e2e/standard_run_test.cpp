@@ -77,10 +77,12 @@ std::vector<run_case> run_cases() {
          1,
          p + "cannot open none.sgy: No such file or directory\n"},
         {"one name", valid.bytes, "in.sgy", 2,
-         p + "missing IN.sgy and OUT.sgy\nusage: trimbora-standard [--ascii] [--ieee] IN.sgy "
+         p + "missing IN.sgy and OUT.sgy\nusage: trimbora-standard [--ascii] [--ieee] [--rev2] "
+             "IN.sgy "
              "OUT.sgy\n"},
         {"unknown option", valid.bytes, "--swap in.sgy out.sgy", 2,
-         p + "unknown option --swap\nusage: trimbora-standard [--ascii] [--ieee] IN.sgy OUT.sgy\n"},
+         p + "unknown option --swap\nusage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy "
+             "OUT.sgy\n"},
     };
 }
 

@@ -112,6 +112,25 @@ TEST_P(FileKindTest, DrawsEveryRecordAsItWasWritten) {
     }
 }
 
+// A rev 2 file of another program, with an extended text header and a trace header extension
+// after every trace header: drawn as the same records, the extensions not taken for samples.
+TEST_F(LookRunTest, DrawsARev2FileWithExtendedHeadersAsItsRecords) {
+    const auto records = three_shots();
+    segy_builder rev1{platform::byte_order::big,
+                      segy_of_records(records, platform::byte_order::big, segy::ieee_format_code)};
+    write_file(dir / "1001.sgy", with_rev2_layout(rev1, 1, 1).bytes);
+    const run_outcome o = run(dir / "1001.sgy");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    for (const look::record& r : records) {
+        const png_view drawn(dir / look::picture_name(dir / "1001.sgy", r.number));
+        const png_view expected = picture_from_memory(r, "1001.sgy");
+        ASSERT_EQ(drawn.width, expected.width);
+        ASSERT_EQ(drawn.height, expected.height);
+        EXPECT_TRUE(drawn.pixels == expected.pixels) << "record " << r.number;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OutputAndStandardCopy, FileKindTest,
     ::testing::Values(file_kind{platform::byte_order::little, segy::ibm_format_code},

@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <bit>
 #include <cerrno>
+#include <iterator>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/version.h"
+#include "rev2_standard_fields.h"
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/ibm_to_ieee.h"
@@ -22,13 +31,16 @@ namespace {
 
 using platform::byte_order;
 using testing::add_trace;
+using testing::big_endian;
 using testing::names_in;
 using testing::put16;
 using testing::put32;
+using testing::rev2_binary_fields;
 using testing::segy_builder;
 using testing::start_segy;
 using testing::temp_dir;
 using testing::text_of;
+using testing::value_of;
 using testing::write_file;
 
 // Deterministic bytes that differ from field to field, so that a field swapped with the wrong
@@ -281,6 +293,120 @@ TEST(StandardCopyRefusals, ReportAFolderThatCannotHoldTheCopy) {
         EXPECT_EQ(r.error_number, ENOENT);
     }
 }
+
+class Rev2CopyTest : public ::testing::TestWithParam<options_case> {};
+
+// The rev 2.1 copy of a file whose every binary header byte a dictionary could have filled: each
+// rev 2.1 field holds its own value, every rev 1 field, sample and trace header byte what the rev
+// 1 copy holds, but for the time basis (the first trace's, in every trace) and 233-240 (zero).
+TEST_P(Rev2CopyTest, HoldsTheRev2FieldsAndEveryRev1ValueOfTheRev1Copy) {
+    const auto [ascii, ieee] = GetParam();
+    auto original = noisy_file({5, 5, 5, 5}, 5);
+    put16(original, segy::reel_header_bytes, 167, 4);  // the first trace's time basis: UTC
+    put16(original, segy::reel_header_bytes + 240 + 20, 167, 2);
+    temp_dir dir;
+    write_file(dir / "in.sgy", original.bytes);
+    write_standard_copy((dir / "in.sgy").string(), (dir / "rev1.sgy").string(), {ascii, ieee});
+    write_standard_copy((dir / "in.sgy").string(), (dir / "rev2.sgy").string(),
+                        {ascii, ieee, true});
+    const auto rev1 = testing::read_bytes(dir / "rev1.sgy");
+    const auto rev2 = testing::read_bytes(dir / "rev2.sgy");
+    ASSERT_EQ(rev2.size(), rev1.size());
+
+    const auto rev1_value = [&](std::size_t first, std::size_t last) {
+        return static_cast<double>(big_endian(rev1, first, last));
+    };
+    const double expected[] = {rev1_value(3213, 3214),
+                               0,
+                               rev1_value(3221, 3222),
+                               0,
+                               0,
+                               0,
+                               0,
+                               16909060,
+                               2,
+                               1,
+                               rev1_value(3503, 3504),
+                               0,
+                               0,
+                               4,
+                               4,
+                               3600,
+                               0};
+    static_assert(std::size(expected) == std::size(rev2_binary_fields));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(value_of(rev2, rev2_binary_fields[i]), expected[i])
+            << rev2_binary_fields[i].first << " " << rev2_binary_fields[i].name;
+    EXPECT_EQ(rev1_value(3503, 3504), 1);  // fixed length, written after the last trace
+
+    // Rev 1's fields (3201-3260), and the bytes that neither revision assigns, as the rev 1 copy.
+    for (const auto& [first, last] : {std::pair{3201, 3260}, {3301, 3500}, {3533, 3600}})
+        for (int b = first; b <= last; ++b)
+            ASSERT_EQ(rev2[b - 1], rev1[b - 1]) << "reel byte " << b;
+    for (std::size_t at = segy::reel_header_bytes; at < rev1.size(); at += 240 + 4 * 5) {
+        for (std::size_t b = 1; b <= 240 + 4 * 5; ++b) {
+            const bool time_basis = b == 167 || b == 168;
+            const bool unassigned = b >= 233 && b <= 240;
+            const unsigned char want = time_basis   ? (b == 168 ? 4 : 0)
+                                       : unassigned ? 0
+                                                    : rev1[at + b - 1];
+            ASSERT_EQ(rev2[at + b - 1], want) << "trace at " << at << ", byte " << b;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Rev2CopyTest,
+                         ::testing::Values(options_case{false, false}, options_case{true, false},
+                                           options_case{false, true}, options_case{true, true}));
+
+// The standard's card layout, seen in an ASCII copy: "C", the card's number in two columns, a
+// space, the first 76 bytes of the card; C38 who made it from what, C39 and C40 the standard's.
+TEST(Rev2CopyText, NumbersEveryCardAndEndsWithTheStandardsLines) {
+    auto file = start_segy(byte_order::little, segy::ibm_format_code, 1);
+    const std::string long_card(80, 'L');
+    std::copy(long_card.begin(), long_card.end(), file.bytes.begin());  // slot 1: card 1
+    const std::string note = "NOTE TWO";
+    std::copy(note.begin(), note.end(), file.bytes.begin() + 160);  // slot 2: card 3
+    const std::string last = "SLOT TWENTY";
+    std::copy(last.begin(), last.end(), file.bytes.begin() + 19 * 160);  // slot 20: card 39
+    add_trace(file, {0x41100000});
+    temp_dir dir;
+    write_file(dir / "line 7.sgy", file.bytes);
+    write_standard_copy((dir / "line 7.sgy").string(), (dir / "out.sgy").string(),
+                        {.ascii_text = true, .rev2 = true});
+    const auto copy = testing::read_bytes(dir / "out.sgy");
+    const auto card = [&](int n) {
+        return std::string(copy.begin() + (n - 1) * 80, copy.begin() + n * 80);
+    };
+    const auto padded = [](std::string text) { return text.append(80 - text.size(), ' '); };
+    EXPECT_EQ(card(1), "C 1 " + std::string(76, 'L'));
+    EXPECT_EQ(card(2), padded("C 2"));
+    EXPECT_EQ(card(3), padded("C 3 NOTE TWO"));
+    EXPECT_EQ(card(37), padded("C37"));
+    EXPECT_EQ(card(38), padded("C38 trimbora-standard " + std::string(platform::version) +
+                               " from line 7.sgy, 1 file"));
+    EXPECT_EQ(card(39), padded("C39 SEG-Y_REV2.1"));
+    EXPECT_EQ(card(40), padded("C40 END TEXTUAL HEADER"));
+}
+
+#ifndef _WIN32
+// An output that cannot be gone back to keeps 0 as the number of traces.
+TEST(Rev2CopyCount, IsZeroWhereTheOutputCannotBeGoneBackTo) {
+    auto file = start_segy(byte_order::little, segy::ibm_format_code, 1);
+    add_trace(file, {0x41100000});
+    add_trace(file, {0x41100000});
+    temp_dir dir;
+    write_file(dir / "in.sgy", file.bytes);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::vector<unsigned char> got;
+    std::thread reader([&] { got = testing::read_bytes(dir / "pipe"); });
+    write_standard_copy((dir / "in.sgy").string(), (dir / "pipe").string(), {.rev2 = true});
+    reader.join();
+    ASSERT_EQ(got.size(), 3600u + 2 * 244);
+    EXPECT_EQ(big_endian(got, 3513, 3520), 0u);
+    EXPECT_EQ(big_endian(got, 3521, 3528), 3600u);
+}
+#endif
 
 }  // namespace
 }  // namespace trimbora::standard

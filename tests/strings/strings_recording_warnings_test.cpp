@@ -183,7 +183,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {survey_file({"NOTE BASE_INTERVAL 4.00"}, {{"SAMPLE_INTERVAL 0.001"}})},
                     "card_written_over",
-                    {}}),
+                    {}},
+        // Slots 21 and 23 lie in bytes a rev 2.1 copy gives its own fields; slot 22 does not.
+        report_case{
+            "TextSlotsInTheRev2Fields",
+            "SAMPLE_INTERVAL 1 59 1000000\nCLIENT 3 21\nCOMPANY 3 22\nJOB_ID 3 23\n",
+            {survey_file({"CLIENT A", "COMPANY B", "JOB_ID C"}, {{"SAMPLE_INTERVAL 0.001"}})},
+            "card_in_rev2_fields",
+            {"reel 3201-3280 holds \"CLIENT A\" (1001.dat), in the binary header: a SEG-Y "
+             "rev 2.1 copy (trimbora-standard --rev2) writes its own fields over bytes "
+             "3261-3280 of it, and no reader shows it as text. Give the keyword a card of "
+             "1-19",
+             "reel 3521-3600 holds \"JOB_ID C\" (1001.dat), in the binary header: a SEG-Y "
+             "rev 2.1 copy (trimbora-standard --rev2) writes its own fields over bytes "
+             "3521-3532 of it, and no reader shows it as text. Give the keyword a card of "
+             "1-19"}},
+        // Past 76 bytes a card loses its end to "C nn "; trailing spaces lose nothing; slot 20
+        // gives way to "C39 SEG-Y_REV2.1".
+        report_case{
+            "TextCardsTheRev2LayoutCuts",
+            "SAMPLE_INTERVAL 1 59 1000000\nCLIENT 3 1\nCOMPANY 3 2\nJOB_ID 3 3\n"
+            "OBSERVER 3 20\n",
+            {survey_file({"CLIENT " + std::string(69, 'x') + "LOST",
+                          "COMPANY " + std::string(68, 'y') + "    ", "JOB_ID 76", "OBSERVER Z"},
+                         {{"SAMPLE_INTERVAL 0.001"}})},
+            "card_cut_by_rev2_layout",
+            {"reel bytes 1-80 (card 1) holds 80 characters: a SEG-Y rev 2.1 copy "
+             "(trimbora-standard --rev2) keeps the first 76 after its card number "
+             "\"C 1 \"; lost there: \"LOST\" (1001.dat)",
+             "reel bytes 3041-3120 (card 39) is card 39 of the standard's forty, which a "
+             "SEG-Y rev 2.1 copy (trimbora-standard --rev2) fills with \"C39 "
+             "SEG-Y_REV2.1\": lost there: \"OBSERVER Z\" (1001.dat). Give the keyword a "
+             "card of 1-19"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "standard/standard_headers.h"
+#include "standard_format/standard_headers.h"
 
 #include <bit>
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include "segy/rev1_fields.h"
 #include "segy/segy_reader.h"
 
-namespace trimbora::standard {
+namespace trimbora::standard_format {
 
 namespace {
 
@@ -92,4 +92,4 @@ void standard_samples(const std::uint32_t* samples, unsigned char* out, std::uin
         detail::big_endian_words(samples, out, count);
 }
 
-}  // namespace trimbora::standard
+}  // namespace trimbora::standard_format

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace trimbora::standard {
+namespace trimbora::standard_format {
 
 // Text header: each of the 3200 bytes as EBCDIC (code page 500 with '|' at 0x6A, as segyio and
 // Seismic Unix read it; see segy/ebcdic.h), or kept ASCII when `ascii`; zero bytes, which
@@ -23,4 +23,4 @@ void standard_trace_header(const unsigned char* header, unsigned char* out, std:
 void standard_samples(const std::uint32_t* samples, unsigned char* out, std::uint32_t count,
                       bool ieee);
 
-}  // namespace trimbora::standard
+}  // namespace trimbora::standard_format
