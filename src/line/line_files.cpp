@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/files.h"
 #include "platform/input_open.h"
@@ -98,16 +96,10 @@ bool natural_less(const std::string& a, const std::string& b) {
 found_files find_folder_files(const std::string& folder) {
     found_files found;
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder, error);
-    if (error) {
+    if (const int error = platform::folder_entries(folder, names); error != 0) {
         found.folder_unreadable = true;
-        found.error_number = error.value();
+        found.error_number = error;
         return found;
-    }
-    for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error)) {
-        if (error) break;
-        names.push_back(entry->path().filename().string());
     }
     std::sort(names.begin(), names.end(), natural_less);
     for (const std::string& name : names) {

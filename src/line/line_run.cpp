@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "findings/conversion_findings.h"
 #include "keywords/dictionary.h"
@@ -16,6 +14,7 @@
 #include "line/recordings.h"
 #include "line/standard_writer.h"
 #include "platform/error_text.h"
+#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/path_names.h"
 #include "survey/survey_walk.h"
@@ -273,9 +272,7 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
 
 int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
     line_account account{out, status::converted, {}, {}};
-    std::error_code not_a_folder;
-    const bool folder =
-        options.names.size() == 1 && std::filesystem::is_directory(options.names[0], not_a_folder);
+    const bool folder = options.names.size() == 1 && platform::is_folder(options.names[0]);
     found_files found =
         folder ? find_folder_files(options.names[0]) : find_named_files(options.names);
     if (found.folder_unreadable) {
@@ -341,11 +338,9 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         return status::refused;
     }
     if (!options.output_folder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(options.output_folder, error);
-        if (error) {
+        if (const int error = platform::make_folders(options.output_folder); error != 0) {
             std::fprintf(out, "%s: %s\n", shown(options.output_folder).c_str(),
-                         error.message().c_str());
+                         platform::error_text(error).c_str());
             return status::refused;
         }
     }

@@ -20,6 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing::seg2_file;
 
+#ifdef _WIN32
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
 std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t byte) {
     return std::uint32_t{b[byte - 1]} << 24 | std::uint32_t{b[byte]} << 16 |
            std::uint32_t{b[byte + 1]} << 8 | b[byte + 2];
@@ -233,8 +239,12 @@ TEST_P(LineFolders, WriteTheirRecordingsAndSayWhatCameOfThem) {
             EXPECT_EQ(field_records(dir / "out" / name), records) << name;
         }
     }
-    for (const std::string& line : c.said)
+    for (std::string line : c.said) {
+        // The output folder joined to a name by the system's separator.
+        if (const std::size_t at = line.find("out/"); at != std::string::npos)
+            line.replace(at, 4, std::string("out") + separator);
         EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
+    }
     for (const std::string& text : c.not_said)
         EXPECT_EQ(run.output.find(text), std::string::npos) << text << "\n" << run.output;
 }
@@ -254,10 +264,13 @@ TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {
         TRIMBORA_LINE_BINARY, dir.path, {"--plan", "--little-endian", "-o", "out", "line"});
     EXPECT_EQ(plan.status, 0) << plan.output;
     EXPECT_FALSE(fs::exists(dir / "out"));
-    for (const char* line :
-         {"would write: out/1001.sgy", "would write: out/1001.le.sgy",
-          "converter: trimbora line/1001.dat 1 1", "converter: trimbora line/1003.dat 1 2"})
-        EXPECT_NE(plan.output.find(std::string(line) + "\n"), std::string::npos) << plan.output;
+    const std::string out = std::string("out") + separator;
+    const std::string line = std::string("line") + separator;
+    for (const std::string& said :
+         {"would write: " + out + "1001.sgy", "would write: " + out + "1001.le.sgy",
+          "converter: trimbora " + line + "1001.dat 1 1",
+          "converter: trimbora " + line + "1003.dat 1 2"})
+        EXPECT_NE(plan.output.find(said + "\n"), std::string::npos) << plan.output;
 
     const testing::run_result run = testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
                                                          {"--little-endian", "-o", "out", "line"});

@@ -379,9 +379,12 @@ TEST(SurveyWalk, AListIsWalkedInItsOrderUnderItsNumbers) {
     temp_dir dir;
     testing::write_bytes(dir / "b_1000.DAT", build_seg2(three_traces()));
     testing::write_bytes(dir / "20130107.seg2", build_seg2(three_traces()));
-    testing::write_bytes(dir / "gone.sg2", build_seg2(three_traces()));
+#ifndef _WIN32
+    // The listed name in another letter case, where names differ by it.
+    testing::write_bytes(dir / "ABSENT.SG2", build_seg2(three_traces()));
+#endif
     const std::vector<listed_file> files{{(dir / "20130107.seg2").string(), 1008},
-                                         {(dir / "GONE.SG2").string(), 1002},
+                                         {(dir / "absent.sg2").string(), 1002},
                                          {(dir / "b_1000.DAT").string(), 1000}};
     survey_plan plan;
     plan.files = &files;
@@ -401,7 +404,7 @@ TEST(SurveyWalk, AListIsWalkedInItsOrderUnderItsNumbers) {
                                                               {1000, 1000, 8},
                                                               {1000, 1000, 8}}));
     ASSERT_EQ(heard.missing.size(), 1u);
-    EXPECT_EQ(heard.missing[0], (dir / "GONE.SG2").string());
+    EXPECT_EQ(heard.missing[0], (dir / "absent.sg2").string());
     EXPECT_EQ(heard.other_cases[0], "");
     EXPECT_EQ(heard.reels, 1);
 }
