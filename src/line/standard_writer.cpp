@@ -15,10 +15,11 @@ namespace trimbora::line {
 
 namespace {
 
-// As the standard copy's: reading the SEG-2 files and the system's copy of the output into the
-// page cache run on two cores.
-constexpr std::size_t buffer_bytes = 2 << 20;
+// As the converter's: reading the SEG-2 files and the system's copy of the output into the page
+// cache run on two cores, in 3 MiB of buffers (the line's memory stays within 8 MiB).
+constexpr std::size_t buffer_bytes = 1 << 20;
 constexpr std::size_t buffer_count = 3;
+static_assert(buffer_bytes >= segy::largest_trace_record, "a trace record fits an empty buffer");
 
 [[noreturn]] void fail(const standard_writer& w, int error_number) {
     throw output_failed{w.name, error_number};
