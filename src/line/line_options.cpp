@@ -23,6 +23,17 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     options.ieee = platform::given(parsed, "--ieee");
     options.little_endian = platform::given(parsed, "--little-endian");
     options.plan = platform::given(parsed, "--plan");
+    options.notes = platform::given(parsed, "--notes");
+    for (const platform::given_option& given : parsed.options) {
+        if (given.name == "--notes") continue;
+        options.arguments.emplace_back(given.name);
+        if (const std::string* value = platform::last_value(parsed, given.name);
+            value && !given.value.empty())
+            options.arguments.push_back(given.value);
+    }
+    if (!parsed.names.empty() && !parsed.names[0].empty() && parsed.names[0][0] == '-')
+        options.arguments.emplace_back("--");
+    options.arguments.insert(options.arguments.end(), parsed.names.begin(), parsed.names.end());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
+#include "words/fixed_texts.h"
 #include "words/reasons.h"
 #include "words/warning_text.h"
 
@@ -45,6 +47,8 @@ struct line_account {
     int status = status::converted;
     std::vector<std::string> problems;  // reason lines of files skipped or cut short
     std::vector<std::string> warnings;  // values in the outputs not what the strings say
+    // Notes about the dictionary itself: each keyword that meets no row, with its strings.
+    std::map<std::string, std::uint64_t> unmet_keywords;
 
     void worst(int s) { status = std::max(status, s); }
 };
@@ -73,6 +77,10 @@ struct recording_observer {
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
         findings::watch_keyword(watch, event);
+        if (!event.row) {
+            const std::string_view text = event.text;
+            ++account.unmet_keywords[std::string(text.substr(0, text.find_first_of(" \t")))];
+        }
     }
     void file_start_kept() { findings::watch_file_start_kept(watch); }
     void trace_begins() { findings::watch_trace_begins(watch); }
@@ -174,22 +182,28 @@ void say_left_out(std::FILE* out, const found_files& found) {
     }
 }
 
-// The number in a name against the file's own SHOT_SEQUENCE_NUMBER or RAW_RECORD.
+// The number in a name against the file's own SHOT_SEQUENCE_NUMBER or RAW_RECORD: one warning a
+// keyword, naming its first files.
 void check_name_numbers(const std::vector<line_file>& files,
                         const std::vector<file_settings>& settings, line_account& account) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string prefix;
-        const std::int32_t number = name_number(files[i].name, prefix);
-        if (number < 0) continue;
-        for (const auto& [keyword, value] :
-             {std::pair<const char*, std::int64_t>{"SHOT_SEQUENCE_NUMBER",
-                                                   settings[i].shot_sequence},
-              std::pair<const char*, std::int64_t>{"RAW_RECORD", settings[i].raw_record}}) {
-            if (value >= 0 && value != number)
-                account.warnings.push_back("Warning: " + shown(files[i].name) + ": " + keyword +
-                                           " " + std::to_string(value) +
-                                           " is not the name's number " + std::to_string(number));
+    constexpr std::size_t named = 3;
+    for (const char* keyword : {"SHOT_SEQUENCE_NUMBER", "RAW_RECORD"}) {
+        const bool shot = std::string_view(keyword) == "SHOT_SEQUENCE_NUMBER";
+        std::size_t count = 0;
+        std::string examples;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::string prefix;
+            const std::int32_t number = name_number(files[i].name, prefix);
+            const std::int64_t value = shot ? settings[i].shot_sequence : settings[i].raw_record;
+            if (number < 0 || value < 0 || value == number) continue;
+            if (++count <= named)
+                examples += (count > 1 ? ", " : "") + shown(files[i].name) + " says " +
+                            std::to_string(value);
         }
+        if (count == 0) continue;
+        account.warnings.push_back("Warning: " + std::string(keyword) +
+                                   " is not the number in the name of " + std::to_string(count) +
+                                   " file(s): " + examples + (count > named ? ", ..." : ""));
     }
 }
 
@@ -238,6 +252,35 @@ void say_plan(std::FILE* out, const std::vector<line_file>& files, const numbere
     }
 }
 
+// The command that lists the notes: this run's arguments after --notes, quoted for a shell
+// where they need it.
+std::string notes_command(const line_options& options) {
+    std::string command = "trimbora-line --notes";
+    for (const std::string& argument : options.arguments) {
+        command += ' ';
+        if (argument.find_first_of(" \t'\"$\\*?;&|<>()`") == std::string::npos &&
+            !argument.empty()) {
+            command += shown(argument);
+            continue;
+        }
+        command += '\'';
+        for (char c : shown(argument))
+            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += '\'';
+    }
+    return command;
+}
+
+// Each keyword that meets no row of the dictionary, with how many strings it began: its values
+// are in no output.
+void say_notes(std::FILE* out, const line_account& account) {
+    for (const auto& [keyword, strings] : account.unmet_keywords)
+        std::fprintf(out, "%s (%llu strings)\n", words::no_match_line(keyword).c_str(),
+                     static_cast<unsigned long long>(strings));
+    std::fprintf(out, "%zu keywords meet no row of the dictionary\n",
+                 account.unmet_keywords.size());
+}
+
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
 // walk goes on after it.
 void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
@@ -271,7 +314,7 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
 }  // namespace
 
 int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
-    line_account account{out, status::converted, {}, {}};
+    line_account account{out, status::converted, {}, {}, {}};
     const bool folder = options.names.size() == 1 && platform::is_folder(options.names[0]);
     found_files found =
         folder ? find_folder_files(options.names[0]) : find_named_files(options.names);
@@ -337,7 +380,7 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         say_dictionary_missing(out, error);
         return status::refused;
     }
-    if (!options.output_folder.empty()) {
+    if (!options.notes && !options.output_folder.empty()) {
         if (const int error = platform::make_folders(options.output_folder); error != 0) {
             std::fprintf(out, "%s: %s\n", shown(options.output_folder).c_str(),
                          platform::error_text(error).c_str());
@@ -350,11 +393,16 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
     try {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
             const recording& r = recordings[i];
-            standard_writer standard({output_bytes::standard, options.revision, options.ieee});
+            std::optional<standard_writer> standard;
             std::optional<standard_writer> little;
-            std::vector<standard_writer*> writers{&standard};
-            open_writer(standard, r.output);
-            if (options.little_endian) {
+            std::vector<standard_writer*> writers;
+            if (!options.notes) {
+                standard.emplace(
+                    writer_options{output_bytes::standard, options.revision, options.ieee});
+                open_writer(*standard, r.output);
+                writers.push_back(&*standard);
+            }
+            if (!options.notes && options.little_endian) {
                 little.emplace(
                     writer_options{output_bytes::little_endian, options.revision, false});
                 open_writer(*little, r.output.substr(0, r.output.size() - 4) + ".le.sgy");
@@ -373,11 +421,18 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         ended_by_signal = stop.signal_number;
         return 128 + stop.signal_number;
     }
+    if (options.notes) {
+        say_notes(out, account);
+        return account.status;
+    }
     say_table(out, files, numbering, recordings, traces);
     for (const std::string& line : account.problems)
         std::fprintf(out, "%s\n", line.c_str());
     for (const std::string& line : account.warnings)
         std::fprintf(out, "%s\n", line.c_str());
+    if (!account.unmet_keywords.empty())
+        std::fprintf(out, "%zu notes about the dictionary: %s lists them\n",
+                     account.unmet_keywords.size(), notes_command(options).c_str());
     return account.status;
 }
 

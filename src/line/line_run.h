@@ -26,8 +26,10 @@ struct line_options {
     std::string dictionary;          // empty: the current folder's
     segy_revision revision = segy_revision::rev1;
     bool ieee = false;
-    bool little_endian = false;  // also the converter's own file, NAME.le.sgy
-    bool plan = false;           // say what would be written, write nothing
+    bool little_endian = false;          // also the converter's own file, NAME.le.sgy
+    bool plan = false;                   // say what would be written, write nothing
+    bool notes = false;                  // list the notes about the dictionary, write nothing
+    std::vector<std::string> arguments;  // as given, for the command that lists the notes
 };
 
 // The report on `out`; the status. Ends by signal through the caller: `ended_by_signal` set.

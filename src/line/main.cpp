@@ -21,6 +21,7 @@ constexpr platform::option_row options[] = {
     {.name = "--ieee"},
     {.name = "--little-endian"},
     {.name = "--plan"},
+    {.name = "--notes"},
 };
 
 constexpr platform::program_interface line_program{
@@ -32,7 +33,7 @@ constexpr platform::program_interface line_program{
               .names = "FOLDER or FILE..."},
     .usage =
         "usage: trimbora-line [-o DIR] [--dictionary FILE] [--rev1] [--ieee] "
-        "[--little-endian] [--plan] FOLDER\n"
+        "[--little-endian] [--plan] [--notes] FOLDER\n"
         "       trimbora-line [OPTIONS] FILE...\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",
     .usage_status = line::status::usage,

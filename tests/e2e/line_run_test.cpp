@@ -211,8 +211,9 @@ const folder_case folder_cases[] = {
      },
      0,
      {{"1001.sgy", {17, 17, 1002, 1002}}},
-     {"Warning: 1001.dat: SHOT_SEQUENCE_NUMBER 17 is not the name's number 1001"},
-     {"RAW_RECORD 1002 is not"}},
+     {"Warning: SHOT_SEQUENCE_NUMBER is not the number in the name of 1 file(s): 1001.dat says "
+      "17"},
+     {"Warning: RAW_RECORD"}},
 };
 
 class LineFolders : public ::testing::TestWithParam<folder_case> {};
@@ -300,6 +301,31 @@ TEST(LineRun, NoDictionaryIsRefusedWithTheConvertersLines) {
                              {"--dictionary", TRIMBORA_DEFAULT_DICTIONARY, "-o", "out", "line"});
     EXPECT_EQ(given.status, 0) << given.output;
     EXPECT_TRUE(fs::exists(dir / "out" / "1001.sgy"));
+}
+
+// Keywords that meet no row are counted in one line that gives the command listing them; that
+// command lists each once and writes nothing.
+TEST(LineRun, NotesAboutTheDictionaryAreOneLineAndTheirOwnCommand) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "my line");
+    put(dir / "my line" / "1001.dat", shot(4, "0.00025", {"CLIENT x", "CLIENT y"}));
+    testing::write_text(dir / "small.ord", "SAMPLE_INTERVAL 1 59 1000000\n");
+    const testing::run_result run = testing::run_program(
+        TRIMBORA_LINE_BINARY, dir.path, {"--dictionary", "small.ord", "-o", "out", "my line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string command = "trimbora-line --notes --dictionary small.ord -o out 'my line'";
+    EXPECT_NE(run.output.find("1 notes about the dictionary: " + command + " lists them\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("No match found"), std::string::npos) << run.output;
+    fs::remove_all(dir / "out");
+    const testing::run_result notes =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                             {"--notes", "--dictionary", "small.ord", "-o", "out", "my line"});
+    EXPECT_EQ(notes.status, 0) << notes.output;
+    EXPECT_EQ(notes.output,
+              "No match found for CLIENT (2 strings)\n1 keywords meet no row of the dictionary\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
 }  // namespace
