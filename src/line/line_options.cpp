@@ -24,11 +24,11 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     options.little_endian = platform::given(parsed, "--little-endian");
     options.plan = platform::given(parsed, "--plan");
     options.notes = platform::given(parsed, "--notes");
+    options.json = platform::given(parsed, "--json");
     for (const platform::given_option& given : parsed.options) {
-        if (given.name == "--notes") continue;
+        if (given.name == "--notes" || given.name == "--json") continue;
         options.arguments.emplace_back(given.name);
-        if (const std::string* value = platform::last_value(parsed, given.name);
-            value && !given.value.empty())
+        if (given.name == "-o" || given.name == "--dictionary")
             options.arguments.push_back(given.value);
     }
     if (!parsed.names.empty() && !parsed.names[0].empty() && parsed.names[0][0] == '-')

@@ -11,6 +11,7 @@
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
 #include "line/file_numbers.h"
+#include "line/json_lines.h"
 #include "line/line_files.h"
 #include "line/recordings.h"
 #include "line/standard_writer.h"
@@ -44,6 +45,7 @@ std::string shown(std::string_view name) {
 // What the line found, said as the report goes.
 struct line_account {
     std::FILE* out;
+    bool json = false;  // JSON Lines instead of the text report
     int status = status::converted;
     std::vector<std::string> problems;  // reason lines of files skipped or cut short
     std::vector<std::string> warnings;  // values in the outputs not what the strings say
@@ -163,7 +165,20 @@ std::string numbering_line(const numbered_line& numbering) {
     return "";
 }
 
-void say_left_out(std::FILE* out, const found_files& found) {
+// A line of the report that is not in the table: as it is, or as a warning object of `kind`.
+void say_message(const line_account& account, const char* kind, const std::string& text) {
+    if (!account.json) {
+        std::fprintf(account.out, "%s\n", text.c_str());
+        return;
+    }
+    json_object object;
+    add(object, "type", "warning");
+    add(object, "kind", kind);
+    add(object, "text", text);
+    std::fputs(line_of(object).c_str(), account.out);
+}
+
+void say_left_out(const line_account& account, const found_files& found) {
     for (const left_out_file& left : found.left_out) {
         std::string why;
         switch (left.reason) {
@@ -178,7 +193,15 @@ void say_left_out(std::FILE* out, const found_files& found) {
                                         : "too short to be SEG-2";
                 break;
         }
-        std::fprintf(out, "Left out: %s: %s\n", shown(left.name).c_str(), why.c_str());
+        if (!account.json) {
+            std::fprintf(account.out, "Left out: %s: %s\n", shown(left.name).c_str(), why.c_str());
+            continue;
+        }
+        json_object object;
+        add(object, "type", "file");
+        add(object, "name", left.name);
+        add(object, "left_out", why);
+        std::fputs(line_of(object).c_str(), account.out);
     }
 }
 
@@ -207,49 +230,83 @@ void check_name_numbers(const std::vector<line_file>& files,
     }
 }
 
-bool say_dictionary_missing(std::FILE* out, const keywords::dictionary_error& error) {
+void say_dictionary_missing(const line_account& account, const keywords::dictionary_error& error) {
     if (error.fault == keywords::dictionary_fault::missing) {
-        std::fprintf(out, "%s: %s\n", shown(error.path).c_str(),
-                     error.not_regular ? "not a regular file"
-                                       : platform::error_text(error.error_number).c_str());
-        std::fputs("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n", out);
+        say_message(account, "refused",
+                    shown(error.path) + ": " +
+                        (error.not_regular ? std::string("not a regular file")
+                                           : platform::error_text(error.error_number)));
+        say_message(account, "refused",
+                    "segy keyword file  SEGYKEYW.ORD  not found. Can not continue");
     } else {
-        std::fprintf(out, "The dictionary's %s line has more parameters than its function takes\n",
-                     shown(error.keyword).c_str());
+        say_message(account, "refused",
+                    "The dictionary's " + shown(error.keyword) +
+                        " line has more parameters than its function takes");
     }
-    return false;
 }
 
-void say_table(std::FILE* out, const std::vector<line_file>& files, const numbered_line& numbering,
-               const std::vector<recording>& recordings, const std::vector<std::uint64_t>& traces) {
-    std::fputs("recording  files  count  missing  traces  samples  interval  output\n", out);
+// The table of recordings; in JSON each file and each recording an object.
+void say_table(const line_account& account, const std::vector<line_file>& files,
+               const numbered_line& numbering, const std::vector<recording>& recordings,
+               const std::vector<std::uint64_t>& traces,
+               const std::vector<std::string>& converter_commands = {}) {
+    std::FILE* out = account.out;
+    if (!account.json)
+        std::fputs("recording  files  count  missing  traces  samples  interval  output\n", out);
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         const recording& r = recordings[i];
-        std::fprintf(out, "%zu%s  %s  %zu  %s  %s  %u  %s  %s\n", i + 1,
-                     r.comes_back ? " (again)" : "", first_last(files, r).c_str(), r.count,
-                     missing_text(numbering, r).c_str(),
-                     i < traces.size() ? std::to_string(traces[i]).c_str() : "-", r.sample_count,
-                     r.sample_interval.empty() ? "-" : shown(r.sample_interval).c_str(),
-                     shown(r.output).c_str());
+        if (!account.json) {
+            std::fprintf(
+                out, "%zu%s  %s  %zu  %s  %s  %u  %s  %s\n", i + 1, r.comes_back ? " (again)" : "",
+                first_last(files, r).c_str(), r.count, missing_text(numbering, r).c_str(),
+                i < traces.size() ? std::to_string(traces[i]).c_str() : "-", r.sample_count,
+                r.sample_interval.empty() ? "-" : shown(r.sample_interval).c_str(),
+                shown(r.output).c_str());
+            continue;
+        }
+        for (std::size_t f = r.first; f < r.first + r.count; ++f) {
+            json_object file;
+            add(file, "type", "file");
+            add(file, "name", files[f].name);
+            add(file, "number", std::int64_t{numbering.numbers[f]});
+            add(file, "recording", static_cast<std::int64_t>(i + 1));
+            std::fputs(line_of(file).c_str(), out);
+        }
+        json_object object;
+        add(object, "type", "recording");
+        add(object, "recording", static_cast<std::int64_t>(i + 1));
+        add(object, "first", files[r.first].name);
+        add(object, "last", files[r.first + r.count - 1].name);
+        add(object, "files", static_cast<std::int64_t>(r.count));
+        add(object, "missing", missing_text(numbering, r));
+        if (i < traces.size()) add(object, "traces", static_cast<std::int64_t>(traces[i]));
+        add(object, "samples", std::int64_t{r.sample_count});
+        add(object, "interval", r.sample_interval);
+        add(object, "output", r.output);
+        add(object, "again", r.comes_back);
+        if (i < converter_commands.size()) add(object, "converter", converter_commands[i]);
+        std::fputs(line_of(object).c_str(), out);
     }
 }
 
 // The converter's command for each recording, where its names make one.
-void say_plan(std::FILE* out, const std::vector<line_file>& files, const numbered_line& numbering,
-              const std::vector<recording>& recordings,
-              const std::vector<std::int32_t>& first_shots) {
+std::vector<std::string> converter_commands(const std::vector<line_file>& files,
+                                            const numbered_line& numbering,
+                                            const std::vector<recording>& recordings,
+                                            const std::vector<std::int32_t>& first_shots) {
+    std::vector<std::string> commands;
     for (std::size_t i = 0; i < recordings.size(); ++i) {
         const recording& r = recordings[i];
         if (numbering.kind != numbering_kind::recorder_numbers) {
-            std::fprintf(out, "converter: none: %s does not fit\n",
-                         shown(numbering.example).c_str());
+            commands.push_back("none: " + shown(numbering.example) + " does not fit");
             continue;
         }
         const std::int32_t count =
             numbering.numbers[r.first + r.count - 1] - numbering.numbers[r.first] + 1;
-        std::fprintf(out, "converter: trimbora %s %d %d\n", shown(files[r.first].path).c_str(),
-                     count, first_shots[i]);
+        commands.push_back("trimbora " + shown(files[r.first].path) + " " + std::to_string(count) +
+                           " " + std::to_string(first_shots[i]));
     }
+    return commands;
 }
 
 // The command that lists the notes: this run's arguments after --notes, quoted for a shell
@@ -273,12 +330,13 @@ std::string notes_command(const line_options& options) {
 
 // Each keyword that meets no row of the dictionary, with how many strings it began: its values
 // are in no output.
-void say_notes(std::FILE* out, const line_account& account) {
+void say_notes(const line_account& account) {
     for (const auto& [keyword, strings] : account.unmet_keywords)
-        std::fprintf(out, "%s (%llu strings)\n", words::no_match_line(keyword).c_str(),
-                     static_cast<unsigned long long>(strings));
-    std::fprintf(out, "%zu keywords meet no row of the dictionary\n",
-                 account.unmet_keywords.size());
+        say_message(account, "note",
+                    words::no_match_line(keyword) + " (" + std::to_string(strings) + " strings)");
+    say_message(
+        account, "notes",
+        std::to_string(account.unmet_keywords.size()) + " keywords meet no row of the dictionary");
 }
 
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
@@ -313,23 +371,35 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
 
 }  // namespace
 
-int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
-    line_account account{out, status::converted, {}, {}, {}};
+namespace {
+
+// What the summary object says of the run.
+struct line_summary {
+    std::size_t seg2_files = 0;
+    std::size_t recordings = 0;
+    std::uint64_t traces = 0;
+    bool recorder_numbers = true;
+};
+
+int write_line(const line_options& options, line_account& account, line_summary& summary,
+               int& ended_by_signal) {
     const bool folder = options.names.size() == 1 && platform::is_folder(options.names[0]);
     found_files found =
         folder ? find_folder_files(options.names[0]) : find_named_files(options.names);
     if (found.folder_unreadable) {
-        std::fprintf(out, "%s: %s\n", shown(options.names[0]).c_str(),
-                     platform::error_text(found.error_number).c_str());
+        say_message(account, "refused",
+                    shown(options.names[0]) + ": " + platform::error_text(found.error_number));
         return status::refused;
     }
-    say_left_out(out, found);
+    say_left_out(account, found);
     if (found.seg2.empty()) {
-        std::fputs("No SEG-2 file: nothing to convert\n", out);
+        say_message(account, "refused", "No SEG-2 file: nothing to convert");
         return status::refused;
     }
     numbered_line numbering = number_files(found.seg2);
     const std::vector<line_file>& files = found.seg2;
+    summary.seg2_files = files.size();
+    summary.recorder_numbers = numbering.kind == numbering_kind::recorder_numbers;
 
     survey::walk_storage storage;
     if (!survey::allocate_walk_storage(storage)) throw std::bad_alloc();
@@ -343,12 +413,12 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
     }
     const std::vector<recording> recordings =
         group_recordings(files, settings, options.output_folder);
+    summary.recordings = recordings.size();
     check_name_numbers(files, settings, account);
     if (const std::string line = numbering_line(numbering); !line.empty())
-        std::fprintf(out, "%s\n", line.c_str());
+        say_message(account, "numbering", line);
 
     if (options.plan) {
-        say_table(out, files, numbering, recordings, {});
         std::vector<std::int32_t> first_shots;
         std::int32_t shot = 1;
         for (const recording& r : recordings) {
@@ -356,20 +426,26 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
             for (std::size_t i = r.first; i < r.first + r.count; ++i)
                 if (settings[i].read) ++shot;
         }
+        const std::vector<std::string> commands =
+            converter_commands(files, numbering, recordings, first_shots);
+        say_table(account, files, numbering, recordings, {}, commands);
+        if (account.json) return status::converted;
         for (const recording& r : recordings) {
-            std::fprintf(out, "would write: %s\n", shown(r.output).c_str());
-            if (options.little_endian) {
-                const std::string le = r.output.substr(0, r.output.size() - 4) + ".le.sgy";
-                std::fprintf(out, "would write: %s\n", shown(le).c_str());
-            }
+            say_message(account, "plan", "would write: " + shown(r.output));
+            if (options.little_endian)
+                say_message(
+                    account, "plan",
+                    "would write: " + shown(r.output.substr(0, r.output.size() - 4) + ".le.sgy"));
         }
-        say_plan(out, files, numbering, recordings, first_shots);
+        for (const std::string& command : commands)
+            say_message(account, "plan", "converter: " + command);
         return status::converted;
     }
 
     if (const std::string clash = clashing_output(recordings); !clash.empty()) {
-        std::fprintf(out, "Two recordings would both be written to %s: nothing written\n",
-                     shown(clash).c_str());
+        say_message(
+            account, "refused",
+            "Two recordings would both be written to " + shown(clash) + ": nothing written");
         return status::refused;
     }
     std::optional<keywords::keyword_table> dictionary;
@@ -377,13 +453,13 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         dictionary = options.dictionary.empty() ? keywords::load_keyword_table()
                                                 : keywords::load_keyword_table(options.dictionary);
     } catch (const keywords::dictionary_error& error) {
-        say_dictionary_missing(out, error);
+        say_dictionary_missing(account, error);
         return status::refused;
     }
     if (!options.notes && !options.output_folder.empty()) {
         if (const int error = platform::make_folders(options.output_folder); error != 0) {
-            std::fprintf(out, "%s: %s\n", shown(options.output_folder).c_str(),
-                         platform::error_text(error).c_str());
+            say_message(account, "refused",
+                        shown(options.output_folder) + ": " + platform::error_text(error));
             return status::refused;
         }
     }
@@ -412,28 +488,50 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
                               traces[i]);
             for (standard_writer* w : writers)
                 commit_writer(*w);
+            summary.traces += traces[i];
         }
     } catch (const output_failed& failed) {
-        std::fprintf(out, "%s: %s\n", shown(failed.name).c_str(),
-                     platform::error_text(failed.error_number).c_str());
+        account.problems.push_back(shown(failed.name) + ": " +
+                                   platform::error_text(failed.error_number));
         account.worst(status::write_failed);
     } catch (const interrupted& stop) {
         ended_by_signal = stop.signal_number;
         return 128 + stop.signal_number;
     }
     if (options.notes) {
-        say_notes(out, account);
+        say_notes(account);
         return account.status;
     }
-    say_table(out, files, numbering, recordings, traces);
+    say_table(account, files, numbering, recordings, traces);
     for (const std::string& line : account.problems)
-        std::fprintf(out, "%s\n", line.c_str());
+        say_message(account, "file", line);
     for (const std::string& line : account.warnings)
-        std::fprintf(out, "%s\n", line.c_str());
+        say_message(account, "value", line);
     if (!account.unmet_keywords.empty())
-        std::fprintf(out, "%zu notes about the dictionary: %s lists them\n",
-                     account.unmet_keywords.size(), notes_command(options).c_str());
+        say_message(account, "notes",
+                    std::to_string(account.unmet_keywords.size()) +
+                        " notes about the dictionary: " + notes_command(options) + " lists them");
     return account.status;
+}
+
+}  // namespace
+
+int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
+    line_account account{out, options.json, status::converted, {}, {}, {}};
+    line_summary summary;
+    const int status = write_line(options, account, summary, ended_by_signal);
+    if (account.json) {
+        json_object object;
+        add(object, "type", "summary");
+        add(object, "status", std::int64_t{status});
+        add(object, "seg2_files", static_cast<std::int64_t>(summary.seg2_files));
+        add(object, "recordings", static_cast<std::int64_t>(summary.recordings));
+        add(object, "traces", static_cast<std::int64_t>(summary.traces));
+        add(object, "recorder_numbers", summary.recorder_numbers);
+        add(object, "dictionary_notes", static_cast<std::int64_t>(account.unmet_keywords.size()));
+        std::fputs(line_of(object).c_str(), out);
+    }
+    return status;
 }
 
 }  // namespace trimbora::line

@@ -29,6 +29,7 @@ struct line_options {
     bool little_endian = false;          // also the converter's own file, NAME.le.sgy
     bool plan = false;                   // say what would be written, write nothing
     bool notes = false;                  // list the notes about the dictionary, write nothing
+    bool json = false;                   // the report as JSON Lines
     std::vector<std::string> arguments;  // as given, for the command that lists the notes
 };
 

@@ -22,6 +22,7 @@ constexpr platform::option_row options[] = {
     {.name = "--little-endian"},
     {.name = "--plan"},
     {.name = "--notes"},
+    {.name = "--json"},
 };
 
 constexpr platform::program_interface line_program{
@@ -33,7 +34,7 @@ constexpr platform::program_interface line_program{
               .names = "FOLDER or FILE..."},
     .usage =
         "usage: trimbora-line [-o DIR] [--dictionary FILE] [--rev1] [--ieee] "
-        "[--little-endian] [--plan] [--notes] FOLDER\n"
+        "[--little-endian] [--plan] [--notes] [--json] FOLDER\n"
         "       trimbora-line [OPTIONS] FILE...\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",
     .usage_status = line::status::usage,

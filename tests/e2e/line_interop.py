@@ -10,7 +10,10 @@ under the converter's numbered names, then opens it in segyio without a byte-ord
 reads the recorder's field record numbers back. In CI (CI=true or TRIMBORA_REQUIRE_REALDATA set)
 missing recordings fail the test; elsewhere they are a skip (status 77).
 `mixed` writes a line of two recording settings and opens both outputs in segyio.
+`json` reads the --json report of such a line, a file that is not SEG-2 among them, with Python's
+json module: one object a line, each with its type, the summary last.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -133,8 +136,51 @@ def mixed(line, make_survey, dictionary):
     return 0
 
 
+def json_report(line, make_survey, dictionary):
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        shutil.copy(dictionary, work / "segykeyw.ord")
+        run([make_survey, "--dir", str(work / "line"), "--first", "1001", "--files", "2",
+             "--samples", "500", "--traces", "3"])
+        run([make_survey, "--dir", str(work / "line"), "--first", "1003", "--files", "1",
+             "--samples", "300", "--traces", "2"])
+        (work / "line" / "notes \"1\".txt").write_text("field notes\n")
+        objects = [json.loads(text) for text in
+                   run([line, "--json", "-o", "out", "line"], cwd=work).splitlines()]
+        failures = []
+        types = [o["type"] for o in objects]
+        if any(t not in ("file", "recording", "warning", "summary") for t in types):
+            failures.append(f"types {types}")
+        if types[-1:] != ["summary"] or types.count("summary") != 1:
+            failures.append(f"the summary not last and once: {types}")
+        summary = objects[-1]
+        for key, want in (("status", 0), ("seg2_files", 3), ("recordings", 2), ("traces", 8)):
+            if summary.get(key) != want:
+                failures.append(f"summary {key}: {summary.get(key)!r}, expected {want!r}")
+        left = [o for o in objects if o["type"] == "file" and "left_out" in o]
+        if [o["name"] for o in left] != ['notes "1".txt']:
+            failures.append(f"left out: {left}")
+        files = [(o["name"], o["number"], o["recording"]) for o in objects
+                 if o["type"] == "file" and "number" in o]
+        if files != [("1001.dat", 1001, 1), ("1002.dat", 1002, 1), ("1003.dat", 1003, 2)]:
+            failures.append(f"files: {files}")
+        recordings = [(o["first"], o["last"], o["files"], o["traces"], o["samples"],
+                       o["output"].replace("\\", "/"))
+                      for o in objects if o["type"] == "recording"]
+        if recordings != [("1001.dat", "1002.dat", 2, 6, 500, "out/1001.sgy"),
+                          ("1003.dat", "1003.dat", 1, 2, 300, "out/1003.sgy")]:
+            failures.append(f"recordings: {recordings}")
+        if failures:
+            print("\n".join(failures))
+            return 1
+    print(f"{len(objects)} JSON objects read, one a line")
+    return 0
+
+
 if __name__ == "__main__":
     mode = sys.argv[1]
     if mode == "realdata":
         sys.exit(realdata(*sys.argv[2:7]))
+    if mode == "json":
+        sys.exit(json_report(*sys.argv[2:5]))
     sys.exit(mixed(*sys.argv[2:5]))
