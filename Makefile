@@ -97,6 +97,7 @@ bench:
 	build/release/hot_loops_bench --benchmark_min_time=0.2
 	bench/run-bench --build build/release
 	bench/standard-bench --build build/release
+	bench/line-bench --build build/release
 
 # The package is made from the user build: the install rules decide what it holds, and
 # packaging/check-package checks it (lintian's errors fail the target; its warnings and notes are

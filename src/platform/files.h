@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Files as the layers above use them, the same on every system: names are UTF-8, every file is
 // opened in binary (no newline translation), descriptors are not inherited by child programs,
@@ -62,5 +63,13 @@ bool same_file(const std::string& a, const std::string& b);
 // std::fopen for a UTF-8 name; mode as fopen's, always with "b". 64-bit positions in the stream:
 // platform/file_position.h.
 std::FILE* open_stream(const std::string& name, const char* mode);
+
+// A folder by its UTF-8 name, as std::filesystem names it on every system (wide on Windows).
+bool is_folder(const std::string& name);
+// The own names, in UTF-8, of the entries of a folder, in no order; 0, or errno when it cannot
+// be read.
+int folder_entries(const std::string& folder, std::vector<std::string>& names);
+// Creates the folder and those above it that are missing; 0, or errno.
+int make_folders(const std::string& name);
 
 }  // namespace trimbora::platform

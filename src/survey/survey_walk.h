@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keywords/apply_keyword_string.h"
 #include "keywords/keyword_table.h"
@@ -16,7 +17,7 @@
 #include "survey/exit_status.h"
 #include "survey/walk_events.h"
 
-// The one walk through a survey: the numbered files in turn, each file's strings then per trace
+// The one walk through a survey: its files in turn, each file's strings then per trace
 // its strings and samples, the header resets per file and per trace, trace completion and the reel
 // header's fixed fields, shot numbering, and what every fault means for a conversion. An observer
 // (the converter writing the output, trimbora-strings recording) hears of each step:
@@ -37,7 +38,16 @@
 //   void file_ended(const file_end&);            after every opened file
 namespace trimbora::survey {
 
+// A file of a listed survey and the number it takes (trace bytes 9-12 where no string sets one).
+struct listed_file {
+    std::string name;
+    std::int16_t number = 0;
+};
+
 struct survey_plan {
+    // Null: the numbered sequence of `names` and `sequence`, each name made as its turn comes, so
+    // that a sequence of 32767 files holds one name at a time.
+    const std::vector<listed_file>* files = nullptr;
     seg2::sequence_names names;
     seg2::file_sequence sequence;
     std::int16_t first_shot_number = 1;
@@ -157,14 +167,14 @@ bool walk_traces(walk_state& walk, Observer& observer) {
 template <typename Observer>
 bool walk_file(walk_state& walk, Observer& observer) {
     seg2::seg2_reader& reader = walk.reader;
-    walk.file_name = seg2::build_input_name(walk.plan.names, walk.file_number);
     walk.trace = 0;
     segy::start_file(walk.headers.trace);
     observer.file_begins(file_place{walk.file_name, walk.file_number});
     if (!seg2::open_seg2_file(reader, walk.file_name)) {
         missing_file missing{
             walk.file_name, walk.file_number, reader.in.open_error, reader.in.not_regular, {}, {}};
-        if (missing.error_number == ENOENT) {
+        // Another letter case is looked for where the name was made from the first one.
+        if (missing.error_number == ENOENT && !walk.plan.files) {
             missing.other_case = seg2::name_in_other_case(walk.other_cases, walk.file_name);
             if (!missing.other_case.empty())
                 missing.other_case_first =
@@ -214,14 +224,23 @@ bool walk_file(walk_state& walk, Observer& observer) {
     return go_on;
 }
 
-// Walks every file of the plan's sequence.
+// Walks every file of the plan: its list, else its numbered sequence.
 template <typename Observer>
 walk_result walk_survey(const survey_plan& plan, const walk_buffers& buffers, Observer& observer) {
     walk_state walk(plan, buffers);
-    for (std::int32_t number = plan.sequence.first_number; number <= plan.sequence.last_file_number;
-         ++number) {
-        walk.file_number = static_cast<std::int16_t>(number);
-        if (!walk_file(walk, observer)) break;
+    if (plan.files) {
+        for (const listed_file& file : *plan.files) {
+            walk.file_name = file.name;
+            walk.file_number = file.number;
+            if (!walk_file(walk, observer)) break;
+        }
+    } else {
+        for (std::int32_t number = plan.sequence.first_number;
+             number <= plan.sequence.last_file_number; ++number) {
+            walk.file_number = static_cast<std::int16_t>(number);
+            walk.file_name = seg2::build_input_name(plan.names, number);
+            if (!walk_file(walk, observer)) break;
+        }
     }
     walk.result.traces_written = walk.traces_written;
     if (!walk.stopped && walk.traces_written == 0) walk.result.end = run_end::nothing_converted;

@@ -42,6 +42,7 @@ struct heard_trace {
     int trace;
     std::int32_t shot;
     bool by_conversion;
+    std::int32_t field_record;  // trace bytes 9-12 as written
 };
 
 struct heard_cut {
@@ -88,7 +89,8 @@ struct recorder {
     void reel_header_ready(const reel_ready&) { ++reels; }
     void trace_finished(const finished_trace& t) {
         traces.push_back({t.file_number, t.trace,
-                          t.written.int32(segy::pos::trace::energy_source_point), t.by_conversion});
+                          t.written.int32(segy::pos::trace::energy_source_point), t.by_conversion,
+                          t.written.int32(segy::pos::trace::field_record_number)});
     }
     void file_cut_short(const cut_short_file& c) {
         cuts.push_back({c.file_number, c.trace, c.block, c.needed_offset, c.file_size});
@@ -368,6 +370,43 @@ TEST(SurveyWalk, NothingWrittenEndsAsNothingConverted) {
     EXPECT_EQ(exit_status(result.end), 8);
     EXPECT_FALSE(result.stop.has_value());
     EXPECT_EQ(heard.reels, 0);
+}
+
+// A listed walk takes the files in the list's order under the list's numbers, with gaps and
+// names that no numbered sequence makes; a listed name that is missing is said as listed, with no
+// other letter case looked for.
+TEST(SurveyWalk, AListIsWalkedInItsOrderUnderItsNumbers) {
+    temp_dir dir;
+    testing::write_bytes(dir / "b_1000.DAT", build_seg2(three_traces()));
+    testing::write_bytes(dir / "20130107.seg2", build_seg2(three_traces()));
+#ifndef _WIN32
+    // The listed name in another letter case, where names differ by it.
+    testing::write_bytes(dir / "ABSENT.SG2", build_seg2(three_traces()));
+#endif
+    const std::vector<listed_file> files{{(dir / "20130107.seg2").string(), 1008},
+                                         {(dir / "absent.sg2").string(), 1002},
+                                         {(dir / "b_1000.DAT").string(), 1000}};
+    survey_plan plan;
+    plan.files = &files;
+    plan.first_shot_number = 7;
+    owned_buffers buffers;
+    recorder heard;
+    const walk_result result = walk_survey(plan, buffers.view(), heard);
+    EXPECT_EQ(result.end, run_end::completed);
+    EXPECT_EQ(result.traces_written, 6u);
+    std::vector<std::array<std::int32_t, 3>> seen;
+    for (const heard_trace& t : heard.traces)
+        seen.push_back({t.file_number, t.field_record, t.shot});
+    EXPECT_EQ(seen, (std::vector<std::array<std::int32_t, 3>>{{1008, 1008, 7},
+                                                              {1008, 1008, 7},
+                                                              {1008, 1008, 7},
+                                                              {1000, 1000, 8},
+                                                              {1000, 1000, 8},
+                                                              {1000, 1000, 8}}));
+    ASSERT_EQ(heard.missing.size(), 1u);
+    EXPECT_EQ(heard.missing[0], (dir / "absent.sg2").string());
+    EXPECT_EQ(heard.other_cases[0], "");
+    EXPECT_EQ(heard.reels, 1);
 }
 
 }  // namespace

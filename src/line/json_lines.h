@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// One JSON object a line: the report of trimbora-line --json.
+namespace trimbora::line {
+
+struct json_object {
+    std::string text = "{";
+};
+
+// A string value: the text as a program quotes it (control bytes as spaces), then escaped.
+void add(json_object& object, std::string_view key, std::string_view value);
+void add(json_object& object, std::string_view key, const char* value);
+void add(json_object& object, std::string_view key, std::int64_t value);
+void add(json_object& object, std::string_view key, bool value);
+// The object with its closing brace and a line feed.
+std::string line_of(const json_object& object);
+
+}  // namespace trimbora::line

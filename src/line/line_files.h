@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The files a line is made of: every regular file of a folder (not searched below it; a symbolic
+// link to a regular file counts), or the files named, and of them those that begin as SEG-2 does.
+namespace trimbora::line {
+
+struct line_file {
+    std::string path;  // as it is opened
+    std::string name;  // its own name, what the numbering reads
+};
+
+enum class left_out_reason {
+    not_seg2,     // its first two bytes are neither 55 3A nor 3A 55
+    not_regular,  // a folder, a FIFO, a device
+    unreadable,   // cannot be opened or holds fewer than two bytes
+};
+
+struct left_out_file {
+    std::string name;
+    left_out_reason reason;
+    int error_number = 0;  // of a failed open
+};
+
+struct found_files {
+    std::vector<line_file> seg2;
+    std::vector<left_out_file> left_out;
+    bool folder_unreadable = false;
+    int error_number = 0;
+};
+
+// True when the own name is one of the line's own outputs (*.sgy, *.segykeyw.ord in any letter
+// case), passed over without a word.
+bool is_line_output(const std::string& name);
+
+// A folder's files in the order of their names (see natural_order); its own outputs skipped.
+found_files find_folder_files(const std::string& folder);
+
+// The files named, in the order given.
+found_files find_named_files(const std::vector<std::string>& paths);
+
+// strverscmp's order: digit runs compared by value, so that 2 comes before 10.
+bool natural_less(const std::string& a, const std::string& b);
+
+}  // namespace trimbora::line

@@ -1,0 +1,40 @@
+#include "line/line_options.h"
+
+namespace trimbora::line {
+
+segy_revision chosen_revision(const platform::parsed_command_line&) {
+    // --rev1 is the explicit form of the one revision written so far.
+    return segy_revision::rev1;
+}
+
+bool read_line_options(const platform::parsed_command_line& parsed, line_options& options,
+                       std::string& why) {
+    options.names = parsed.names;
+    if (const std::string* folder = platform::last_value(parsed, "-o")) {
+        if (folder->empty()) {
+            why = "-o needs a folder";
+            return false;
+        }
+        options.output_folder = *folder;
+    }
+    if (const std::string* dictionary = platform::last_value(parsed, "--dictionary"))
+        options.dictionary = *dictionary;
+    options.revision = chosen_revision(parsed);
+    options.ieee = platform::given(parsed, "--ieee");
+    options.little_endian = platform::given(parsed, "--little-endian");
+    options.plan = platform::given(parsed, "--plan");
+    options.notes = platform::given(parsed, "--notes");
+    options.json = platform::given(parsed, "--json");
+    for (const platform::given_option& given : parsed.options) {
+        if (given.name == "--notes" || given.name == "--json") continue;
+        options.arguments.emplace_back(given.name);
+        if (given.name == "-o" || given.name == "--dictionary")
+            options.arguments.push_back(given.value);
+    }
+    if (!parsed.names.empty() && !parsed.names[0].empty() && parsed.names[0][0] == '-')
+        options.arguments.emplace_back("--");
+    options.arguments.insert(options.arguments.end(), parsed.names.begin(), parsed.names.end());
+    return true;
+}
+
+}  // namespace trimbora::line

@@ -1,0 +1,303 @@
+#include "line/line_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "findings/conversion_findings.h"
+#include "keywords/dictionary.h"
+#include "line/file_numbers.h"
+#include "line/json_lines.h"
+#include "line/line_files.h"
+#include "line/line_report.h"
+#include "line/recordings.h"
+#include "line/standard_writer.h"
+#include "platform/error_text.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "survey/survey_walk.h"
+#include "survey/walk_storage.h"
+#include "text/printable.h"
+#include "words/reasons.h"
+#include "words/warning_text.h"
+
+namespace trimbora::line {
+
+namespace {
+
+struct interrupted {
+    int signal_number;
+};
+
+void stop_if_interrupted() {
+    if (const int signal_number = platform::pending_interrupt()) throw interrupted{signal_number};
+}
+
+// The walk's listener for one recording: its records to the writers, its faults to the account.
+struct recording_observer {
+    line_account& account;
+    std::vector<standard_writer*> writers;
+    findings::conversion_watch watch;
+    bool reel_written = false;  // by an earlier walk of the same recording
+    bool stopped = false;
+    std::size_t files_done = 0;  // files heard to their end in this walk
+    std::int32_t shots = 0;      // files that wrote a trace
+    std::uint64_t traces = 0;
+
+    void file_begins(const survey::file_place&) {
+        findings::watch_file_begins(watch);
+        stop_if_interrupted();
+    }
+    void file_missing(const survey::missing_file& missing) {
+        account.problems.push_back(
+            words::reason_line(shown(missing.name), words::open_failure_reason(missing)));
+        account.worst(status::files_skipped);
+        ++files_done;
+    }
+    void string_read(const survey::string_read&) {}
+    void keyword_applied(const keywords::keyword_event& event) {
+        findings::watch_keyword(watch, event);
+        if (!event.row) {
+            const std::string_view text = event.text;
+            ++account.unmet_keywords[std::string(text.substr(0, text.find_first_of(" \t")))];
+        }
+    }
+    void file_start_kept() { findings::watch_file_start_kept(watch); }
+    void trace_begins() { findings::watch_trace_begins(watch); }
+    void trace_described(const survey::described_trace&) {}
+    std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
+    void reel_header_ready(const survey::reel_ready& ready) {
+        if (reel_written) return;
+        for (standard_writer* w : writers)
+            write_reel(*w, ready.reel);
+        reel_written = true;
+    }
+    void trace_finished(const survey::finished_trace& trace) {
+        if (!trace.by_conversion) return;
+        for (standard_writer* w : writers)
+            write_trace_record(*w, trace.written, trace.samples, trace.sample_count);
+        findings::watch_trace_written(watch, trace.file_name, trace.written, trace.sample_count);
+        ++traces;
+        stop_if_interrupted();
+    }
+    void file_cut_short(const survey::cut_short_file& cut) {
+        account.problems.push_back(
+            words::reason_line(shown(cut.name), words::cut_short_reason(cut)));
+        account.worst(status::files_skipped);
+    }
+    void data_format_unknown(const survey::unknown_data_format& unknown) {
+        account.problems.push_back(
+            words::reason_line(shown(unknown.name), words::data_format_reason(unknown)));
+        account.worst(status::files_skipped);
+    }
+    // The converter would stop here; the line skips the file and goes on with the next.
+    bool run_stopped(const survey::run_stop& stop) {
+        account.problems.push_back(words::reason_line(shown(stop.name), words::stop_reason(stop)));
+        account.worst(status::files_skipped);
+        stopped = true;
+        return false;
+    }
+    void file_ended(const survey::file_end& end) {
+        ++files_done;
+        if (end.traces_written > 0) ++shots;
+    }
+};
+
+// Walks one recording into its outputs; a file that would stop the converter is skipped and the
+// walk goes on after it.
+void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
+                       const recording& r, const keywords::keyword_table& dictionary,
+                       const survey::walk_storage& storage, std::vector<standard_writer*> writers,
+                       std::int32_t& shot, line_account& account, std::uint64_t& traces) {
+    recording_observer observer{account, std::move(writers), {}, false, false, 0, 0, 0};
+    std::size_t next = r.first;
+    const std::size_t end = r.first + r.count;
+    while (next < end) {
+        std::vector<survey::listed_file> listed;
+        for (std::size_t i = next; i < end; ++i)
+            listed.push_back({files[i].path, numbering.numbers[i]});
+        survey::survey_plan plan;
+        plan.files = &listed;
+        plan.dictionary = &dictionary;
+        plan.first_shot_number = static_cast<std::int16_t>(shot);
+        observer.stopped = false;
+        observer.files_done = 0;
+        observer.shots = 0;
+        survey::walk_survey(plan, survey::lend(storage), observer);
+        shot += observer.shots;
+        next += std::max<std::size_t>(observer.files_done, 1);
+        if (!observer.stopped) break;
+    }
+    traces = observer.traces;
+    for (const findings::conversion_finding& finding : observer.watch.found)
+        account.warnings.push_back(words::warning_line(finding));
+}
+
+}  // namespace
+
+namespace {
+
+// What the summary object says of the run.
+struct line_summary {
+    std::size_t seg2_files = 0;
+    std::size_t recordings = 0;
+    std::uint64_t traces = 0;
+    bool recorder_numbers = true;
+};
+
+int write_line(const line_options& options, line_account& account, line_summary& summary,
+               int& ended_by_signal) {
+    const bool folder = options.names.size() == 1 && platform::is_folder(options.names[0]);
+    found_files found =
+        folder ? find_folder_files(options.names[0]) : find_named_files(options.names);
+    if (found.folder_unreadable) {
+        say_message(account, "refused",
+                    shown(options.names[0]) + ": " + platform::error_text(found.error_number));
+        return status::refused;
+    }
+    say_left_out(account, found);
+    if (found.seg2.empty()) {
+        say_message(account, "refused", "No SEG-2 file: nothing to convert");
+        return status::refused;
+    }
+    numbered_line numbering = number_files(found.seg2);
+    const std::vector<line_file>& files = found.seg2;
+    summary.seg2_files = files.size();
+    summary.recorder_numbers = numbering.kind == numbering_kind::recorder_numbers;
+
+    survey::walk_storage storage;
+    if (!survey::allocate_walk_storage(storage)) throw std::bad_alloc();
+    std::vector<file_settings> settings;
+    {
+        const survey::walk_buffers buffers = survey::lend(storage);
+        seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
+                                 buffers.raw);
+        for (const line_file& file : files)
+            settings.push_back(read_file_settings(reader, file.path));
+    }
+    const std::vector<recording> recordings =
+        group_recordings(files, settings, options.output_folder);
+    summary.recordings = recordings.size();
+    check_name_numbers(files, settings, account);
+    if (const std::string line = numbering_line(numbering); !line.empty())
+        say_message(account, "numbering", line);
+
+    if (options.plan) {
+        std::vector<std::int32_t> first_shots;
+        std::int32_t shot = 1;
+        for (const recording& r : recordings) {
+            first_shots.push_back(shot);
+            for (std::size_t i = r.first; i < r.first + r.count; ++i)
+                if (settings[i].read) ++shot;
+        }
+        const std::vector<std::string> commands =
+            converter_commands(files, numbering, recordings, first_shots);
+        say_table(account, files, numbering, recordings, {}, commands);
+        if (account.json) return status::converted;
+        for (const recording& r : recordings) {
+            say_message(account, "plan", "would write: " + shown(r.output));
+            if (options.little_endian)
+                say_message(
+                    account, "plan",
+                    "would write: " + shown(r.output.substr(0, r.output.size() - 4) + ".le.sgy"));
+        }
+        for (const std::string& command : commands)
+            say_message(account, "plan", "converter: " + command);
+        return status::converted;
+    }
+
+    if (const std::string clash = clashing_output(recordings); !clash.empty()) {
+        say_message(
+            account, "refused",
+            "Two recordings would both be written to " + shown(clash) + ": nothing written");
+        return status::refused;
+    }
+    std::optional<keywords::keyword_table> dictionary;
+    try {
+        dictionary = options.dictionary.empty() ? keywords::load_keyword_table()
+                                                : keywords::load_keyword_table(options.dictionary);
+    } catch (const keywords::dictionary_error& error) {
+        say_dictionary_missing(account, error);
+        return status::refused;
+    }
+    if (!options.notes && !options.output_folder.empty()) {
+        if (const int error = platform::make_folders(options.output_folder); error != 0) {
+            say_message(account, "refused",
+                        shown(options.output_folder) + ": " + platform::error_text(error));
+            return status::refused;
+        }
+    }
+
+    std::vector<std::uint64_t> traces(recordings.size(), 0);
+    std::int32_t shot = 1;
+    try {
+        for (std::size_t i = 0; i < recordings.size(); ++i) {
+            const recording& r = recordings[i];
+            std::optional<standard_writer> standard;
+            std::optional<standard_writer> little;
+            std::vector<standard_writer*> writers;
+            if (!options.notes) {
+                standard.emplace(
+                    writer_options{output_bytes::standard, options.revision, options.ieee});
+                open_writer(*standard, r.output);
+                writers.push_back(&*standard);
+            }
+            if (!options.notes && options.little_endian) {
+                little.emplace(
+                    writer_options{output_bytes::little_endian, options.revision, false});
+                open_writer(*little, r.output.substr(0, r.output.size() - 4) + ".le.sgy");
+                writers.push_back(&*little);
+            }
+            convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
+                              traces[i]);
+            for (standard_writer* w : writers)
+                commit_writer(*w);
+            summary.traces += traces[i];
+        }
+    } catch (const output_failed& failed) {
+        account.problems.push_back(shown(failed.name) + ": " +
+                                   platform::error_text(failed.error_number));
+        account.worst(status::write_failed);
+    } catch (const interrupted& stop) {
+        ended_by_signal = stop.signal_number;
+        return 128 + stop.signal_number;
+    }
+    if (options.notes) {
+        say_notes(account);
+        return account.status;
+    }
+    say_table(account, files, numbering, recordings, traces);
+    for (const std::string& line : account.problems)
+        say_message(account, "file", line);
+    for (const std::string& line : account.warnings)
+        say_message(account, "value", line);
+    if (!account.unmet_keywords.empty())
+        say_message(account, "notes",
+                    std::to_string(account.unmet_keywords.size()) +
+                        " notes about the dictionary: " + notes_command(options) + " lists them");
+    return account.status;
+}
+
+}  // namespace
+
+int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
+    line_account account{out, options.json, status::converted, {}, {}, {}};
+    line_summary summary;
+    const int status = write_line(options, account, summary, ended_by_signal);
+    if (account.json) {
+        json_object object;
+        add(object, "type", "summary");
+        add(object, "status", std::int64_t{status});
+        add(object, "seg2_files", static_cast<std::int64_t>(summary.seg2_files));
+        add(object, "recordings", static_cast<std::int64_t>(summary.recordings));
+        add(object, "traces", static_cast<std::int64_t>(summary.traces));
+        add(object, "recorder_numbers", summary.recorder_numbers);
+        add(object, "dictionary_notes", static_cast<std::int64_t>(account.unmet_keywords.size()));
+        std::fputs(line_of(object).c_str(), out);
+    }
+    return status;
+}
+
+}  // namespace trimbora::line

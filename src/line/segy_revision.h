@@ -1,0 +1,11 @@
+#pragma once
+
+// Which SEG-Y standard a line's outputs follow. The one place it is chosen is
+// chosen_revision (line_options.cpp); each revision's bytes are written by standard_writer.
+namespace trimbora::line {
+
+enum class segy_revision {
+    rev1,  // what trimbora then trimbora-standard write
+};
+
+}  // namespace trimbora::line

@@ -1,0 +1,120 @@
+#include "line/standard_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "platform/byte_order.h"
+#include "platform/files.h"
+#include "platform/finish_staged_output.h"
+#include "segy/byte_numbers.h"
+#include "segy/segy_reader.h"
+#include "standard_format/standard_headers.h"
+
+namespace trimbora::line {
+
+namespace {
+
+// As the converter's: reading the SEG-2 files and the system's copy of the output into the page
+// cache run on two cores, in 3 MiB of buffers (the line's memory stays within 8 MiB).
+constexpr std::size_t buffer_bytes = 1 << 20;
+constexpr std::size_t buffer_count = 3;
+static_assert(buffer_bytes >= segy::largest_trace_record, "a trace record fits an empty buffer");
+
+[[noreturn]] void fail(const standard_writer& w, int error_number) {
+    throw output_failed{w.name, error_number};
+}
+
+void fail_if(const standard_writer& w, const platform::output_failure* failed) {
+    if (failed) fail(w, failed->error_number);
+}
+
+unsigned char* claim_bytes(standard_writer& w, std::size_t size) {
+    if (buffer_bytes - w.used < size) {
+        w.written += w.used;
+        fail_if(w, platform::hand_over(w.pipeline, std::exchange(w.used, 0)));
+    }
+    unsigned char* at = platform::filling_buffer(w.pipeline) + w.used;
+    w.used += size;
+    return at;
+}
+
+}  // namespace
+
+standard_writer::standard_writer(const writer_options& how)
+    : options(how),
+      buffers(std::make_unique_for_overwrite<unsigned char[]>(buffer_count * buffer_bytes)),
+      pipeline(buffers.get(), buffer_bytes, buffer_count) {}
+
+standard_writer::~standard_writer() {
+    platform::stop_output(pipeline);
+    platform::finish_staged_output(file, false, false);
+}
+
+void open_writer(standard_writer& w, const std::string& name) {
+    w.name = name;
+    w.file = platform::open_staged_output(name);
+    if (w.file.descriptor < 0) fail(w, w.file.error_number);
+    platform::start_output(w.pipeline, w.file.descriptor, true);
+}
+
+void write_reel(standard_writer& w, const segy::reel_header& reel) {
+    unsigned char* out = claim_bytes(w, segy::reel_header_bytes);
+    const unsigned char* in = reel.bytes.data();
+    w.reel_samples = platform::load_le16(in + segy::byte::reel::samples_per_trace - 1);
+    w.flag_given = platform::load_le16(in + segy::byte::reel::fixed_length_flag - 1) != 0;
+    if (w.options.bytes == output_bytes::little_endian) {
+        std::copy(in, in + segy::reel_header_bytes, out);
+        return;
+    }
+    switch (w.options.revision) {
+        case segy_revision::rev1:
+            standard_format::standard_text(in, out, false);
+            standard_format::standard_binary(in + segy::text_header_bytes,
+                                             out + segy::text_header_bytes, w.options.ieee);
+            break;
+    }
+}
+
+void write_trace_record(standard_writer& w, const segy::trace_header& header,
+                        const std::uint32_t* samples, std::uint32_t count) {
+    unsigned char* out = claim_bytes(w, segy::trace_header_bytes + segy::sample_bytes * count);
+    ++w.traces;
+    w.fixed_length = w.fixed_length && count == w.reel_samples;
+    if (w.options.bytes == output_bytes::little_endian) {
+        std::copy(header.bytes.begin(), header.bytes.end(), out);
+        for (std::uint32_t i = 0; i < count; ++i)
+            platform::store_le32(out + segy::trace_header_bytes + 4 * i, samples[i]);
+        return;
+    }
+    switch (w.options.revision) {
+        case segy_revision::rev1:
+            standard_format::standard_trace_header(header.bytes.data(), out, w.traces);
+            standard_format::standard_samples(samples, out + segy::trace_header_bytes, count,
+                                              w.options.ieee);
+            break;
+    }
+}
+
+void commit_writer(standard_writer& w) {
+    if (w.used > 0) {
+        w.written += w.used;
+        fail_if(w, platform::hand_over(w.pipeline, std::exchange(w.used, 0)));
+    }
+    const platform::output_failure* failed = platform::finish_output(w.pipeline);
+    platform::stop_output(w.pipeline);
+    fail_if(w, failed);
+    const int fd = w.file.descriptor;
+    // The standard copy sets the flag that the converter's file leaves 0, once every trace is
+    // known; the converter's own file keeps it as the converter wrote it.
+    if (w.options.bytes == output_bytes::standard && !w.flag_given) {
+        const unsigned char flag[2] = {0, static_cast<unsigned char>(w.fixed_length)};
+        if (!platform::write_at(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1))
+            fail(w, errno);
+    }
+    if (w.file.in_place && !platform::truncate_to(fd, w.written)) fail(w, errno);
+    platform::finished_output finished = platform::finish_staged_output(w.file, true, w.traces > 0);
+    if (finished.end != platform::staged_end::committed) fail(w, finished.error_number);
+}
+
+}  // namespace trimbora::line

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "line/segy_revision.h"
+#include "platform/output_pipeline.h"
+#include "platform/staged_output.h"
+#include "segy/header_record.h"
+
+// One output of a line, written as the walk completes its records: the standard big-endian copy
+// straight from the converter's headers and samples, with no file between them; or the
+// converter's own little-endian bytes. Staged beside its name as every output is: it takes the
+// name only when committed.
+namespace trimbora::line {
+
+enum class output_bytes {
+    standard,       // big-endian, by the revision asked for
+    little_endian,  // the converter's own file
+};
+
+struct writer_options {
+    output_bytes bytes = output_bytes::standard;
+    segy_revision revision = segy_revision::rev1;
+    bool ieee = false;
+};
+
+// A write, the open or the commit that failed, with errno.
+struct output_failed {
+    std::string name;
+    int error_number = 0;
+};
+
+struct standard_writer {
+    explicit standard_writer(const writer_options& how);
+    ~standard_writer();  // discards what was not committed
+    standard_writer(const standard_writer&) = delete;
+    standard_writer& operator=(const standard_writer&) = delete;
+
+    writer_options options;
+    platform::staged_output file;
+    std::string name;
+    std::unique_ptr<unsigned char[]> buffers;
+    platform::output_pipeline pipeline;
+    std::size_t used = 0;
+    std::uint64_t written = 0;
+    std::uint64_t traces = 0;
+    std::uint32_t reel_samples = 0;
+    bool fixed_length = true;
+    bool flag_given = false;  // the converter's reel header set the fixed-length flag itself
+};
+
+// Throws output_failed.
+void open_writer(standard_writer& w, const std::string& name);
+void write_reel(standard_writer& w, const segy::reel_header& reel);
+void write_trace_record(standard_writer& w, const segy::trace_header& header,
+                        const std::uint32_t* samples, std::uint32_t count);
+// Everything written, the fixed-length flag set, the output given its name. Throws output_failed.
+void commit_writer(standard_writer& w);
+
+}  // namespace trimbora::line

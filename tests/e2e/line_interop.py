@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""trimbora-line against the converter and real readers.
+
+    line_interop.py realdata TRIMBORA TRIMBORA_STANDARD TRIMBORA_LINE DICTIONARY REALDATA_DIR
+    line_interop.py mixed TRIMBORA_LINE MAKE_SURVEY DICTIONARY
+
+`realdata` runs trimbora-line --rev1 (and --ieee) on each real line as its folder stands and ties
+every output byte for byte to `trimbora FIRST COUNT` then `trimbora-standard` in a folder of links
+under the converter's numbered names, then opens it in segyio without a byte-order option and
+reads the recorder's field record numbers back. In CI (CI=true or TRIMBORA_REQUIRE_REALDATA set)
+missing recordings fail the test; elsewhere they are a skip (status 77).
+`mixed` writes a line of two recording settings and opens both outputs in segyio.
+`json` reads the --json report of such a line, a file that is not SEG-2 among them, with Python's
+json module: one object a line, each with its type, the summary last.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import segyio  # a missing segyio is a failure, not a skip
+
+SKIP = 77
+
+# The lines whose names fit the converter: folder, first file, count, the field record numbers
+# the recorder gave.
+LINES = [("strataview-1996", "1000.DAT", 9, [1000, 1002, 1003, 1004, 1005, 1006, 1008]),
+         ("summit-2021", "Shot_01001.sg2", 3, [1001, 1002, 1003]),
+         ("geode-2013", "2001.dat", 5, [2001, 2002, 2003, 2004, 2005]),
+         ("geode-2019", "101.dat", 9, list(range(101, 110))),
+         ("geode-2019-ph5", "1007.dat", 2, [1007, 1008]),
+         ("strataviewx-2017", "15001.dat", 1, [15001])]
+# The dated single files: their names fit no converter command; the line numbers them 1.
+DATED = ["20130107_103041000.CET.3c.cont.0.seg2", "20180307_031245000.0.seg2"]
+
+
+def run(argv, expect=0, **kw):
+    done = subprocess.run(argv, capture_output=True, **kw)
+    if done.returncode != expect:
+        raise AssertionError(f"{argv} exited {done.returncode}: {done.stdout!r} {done.stderr!r}")
+    return done.stdout.decode("utf-8", "replace")
+
+
+def field_records(path):
+    with segyio.open(str(path), ignore_geometry=True) as f:
+        return [int(h[segyio.TraceField.FieldRecord]) for h in f.header]
+
+
+def converter_copy(trimbora, standard, dictionary, sources, first, count, options, work):
+    """The converter's file in a folder of links, then its standard copy."""
+    folder = work / "converter"
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir()
+    for name, source in sources:
+        os.symlink(source, folder / name)
+    shutil.copy(dictionary, folder / "segykeyw.ord")
+    run([trimbora, first, str(count)], cwd=folder)
+    copy = folder / "copy.sgy"
+    run([standard] + [o for o in options if o == "--ieee"] + [str(folder / (first.split(".")[0] + ".sgy")), str(copy)])
+    return copy.read_bytes()
+
+
+def realdata(trimbora, standard, line, dictionary, realdata_dir):
+    root = Path(realdata_dir)
+    missing = [str(root / folder) for folder, _, _, _ in LINES if not (root / folder).is_dir()]
+    missing += [str(root / name) for name in DATED if not (root / name).is_file()]
+    if missing:
+        if os.environ.get("CI") == "true" or os.environ.get("TRIMBORA_REQUIRE_REALDATA"):
+            raise AssertionError("missing real recordings: " + ", ".join(missing))
+        print("missing real recordings, skipped: " + ", ".join(missing))
+        return SKIP
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        shutil.copy(dictionary, work / "segykeyw.ord")
+        for options in (["--rev1"], ["--rev1", "--ieee"]):
+            for folder, first, count, records in LINES:
+                out = work / "out"
+                shutil.rmtree(out, ignore_errors=True)
+                report = run([line] + options + ["-o", str(out), str(root / folder)], cwd=work)
+                made = out / (first.split(".")[0] + ".sgy")
+                sources = [(p.name, p) for p in (root / folder).iterdir()]
+                want = converter_copy(trimbora, standard, dictionary, sources, first, count,
+                                      options, work)
+                if made.read_bytes() != want:
+                    failures.append(f"{folder} {options}: not the converter's standard copy")
+                if field_records(made) != sorted(r for r in records for _ in range(
+                        len(field_records(made)) // len(records))):
+                    failures.append(f"{folder}: field records {sorted(set(field_records(made)))}")
+                if folder == "strataview-1996" and "1001 and 1007 missing" not in report:
+                    failures.append(f"{folder}: the gaps not said once: {report}")
+            for name in DATED:
+                out = work / "out"
+                shutil.rmtree(out, ignore_errors=True)
+                report = run([line] + options + ["-o", str(out), str(root / name)], cwd=work)
+                made = out / (name.split(".")[0] + ".sgy")
+                want = converter_copy(trimbora, standard, dictionary, [("1.dat", root / name)],
+                                      "1.dat", 1, options, work)
+                if made.read_bytes() != want:
+                    failures.append(f"{name} {options}: not the converter's standard copy")
+                if set(field_records(made)) != {1}:
+                    failures.append(f"{name}: field records {set(field_records(made))}")
+                if "has no number the converter reads" not in report:
+                    failures.append(f"{name}: no line says why it is numbered 1: {report}")
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print(f"{len(LINES) + len(DATED)} real lines written as the converter and trimbora-standard do")
+    return 0
+
+
+def mixed(line, make_survey, dictionary):
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        shutil.copy(dictionary, work / "segykeyw.ord")
+        run([make_survey, "--dir", str(work / "line"), "--first", "1001", "--files", "2",
+             "--samples", "500", "--traces", "12"])
+        run([make_survey, "--dir", str(work / "line"), "--first", "1003", "--files", "1",
+             "--samples", "300", "--traces", "6"])
+        run([line, "-o", "out", "line"], cwd=work)
+        failures = []
+        for name, traces, samples in (("1001.sgy", 24, 500), ("1003.sgy", 6, 300)):
+            with segyio.open(str(work / "out" / name), ignore_geometry=True) as f:
+                got = (f.tracecount, len(f.samples), len(f.trace[traces - 1]))
+                if got != (traces, samples, samples):
+                    failures.append(f"{name}: {got}, expected {(traces, samples, samples)}")
+                if f.bin[segyio.BinField.Samples] != samples:
+                    failures.append(f"{name}: reel header holds {f.bin[segyio.BinField.Samples]} samples")
+        if failures:
+            print("\n".join(failures))
+            return 1
+    print("segyio read both recordings of the mixed line")
+    return 0
+
+
+def json_report(line, make_survey, dictionary):
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        shutil.copy(dictionary, work / "segykeyw.ord")
+        run([make_survey, "--dir", str(work / "line"), "--first", "1001", "--files", "2",
+             "--samples", "500", "--traces", "3"])
+        run([make_survey, "--dir", str(work / "line"), "--first", "1003", "--files", "1",
+             "--samples", "300", "--traces", "2"])
+        (work / "line" / "notes \"1\".txt").write_text("field notes\n")
+        objects = [json.loads(text) for text in
+                   run([line, "--json", "-o", "out", "line"], cwd=work).splitlines()]
+        failures = []
+        types = [o["type"] for o in objects]
+        if any(t not in ("file", "recording", "warning", "summary") for t in types):
+            failures.append(f"types {types}")
+        if types[-1:] != ["summary"] or types.count("summary") != 1:
+            failures.append(f"the summary not last and once: {types}")
+        summary = objects[-1]
+        for key, want in (("status", 0), ("seg2_files", 3), ("recordings", 2), ("traces", 8)):
+            if summary.get(key) != want:
+                failures.append(f"summary {key}: {summary.get(key)!r}, expected {want!r}")
+        left = [o for o in objects if o["type"] == "file" and "left_out" in o]
+        if [o["name"] for o in left] != ['notes "1".txt']:
+            failures.append(f"left out: {left}")
+        files = [(o["name"], o["number"], o["recording"]) for o in objects
+                 if o["type"] == "file" and "number" in o]
+        if files != [("1001.dat", 1001, 1), ("1002.dat", 1002, 1), ("1003.dat", 1003, 2)]:
+            failures.append(f"files: {files}")
+        recordings = [(o["first"], o["last"], o["files"], o["traces"], o["samples"],
+                       o["output"].replace("\\", "/"))
+                      for o in objects if o["type"] == "recording"]
+        if recordings != [("1001.dat", "1002.dat", 2, 6, 500, "out/1001.sgy"),
+                          ("1003.dat", "1003.dat", 1, 2, 300, "out/1003.sgy")]:
+            failures.append(f"recordings: {recordings}")
+        if failures:
+            print("\n".join(failures))
+            return 1
+    print(f"{len(objects)} JSON objects read, one a line")
+    return 0
+
+
+if __name__ == "__main__":
+    mode = sys.argv[1]
+    if mode == "realdata":
+        sys.exit(realdata(*sys.argv[2:7]))
+    if mode == "json":
+        sys.exit(json_report(*sys.argv[2:5]))
+    sys.exit(mixed(*sys.argv[2:5]))

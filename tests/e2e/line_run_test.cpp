@@ -1,0 +1,332 @@
+// trimbora-line run on fixture folders: which files make which outputs, under which numbers, and
+// how the run ends. The outputs are read here by the SEG-Y standard's own layout (big-endian, a
+// 3600-byte reel header, 240-byte trace headers, 4-byte samples).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/damaged_seg2.h"
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+namespace trimbora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::seg2_file;
+
+#ifdef _WIN32
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
+std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t byte) {
+    return std::uint32_t{b[byte - 1]} << 24 | std::uint32_t{b[byte]} << 16 |
+           std::uint32_t{b[byte + 1]} << 8 | b[byte + 2];
+}
+std::uint16_t be16(const std::vector<unsigned char>& b, std::size_t byte) {
+    return static_cast<std::uint16_t>(b[byte - 1] << 8 | b[byte]);
+}
+
+// Trace bytes 9-12 (field record number) of every trace, each trace as long as its bytes
+// 115-116 say.
+std::vector<std::int32_t> field_records(const fs::path& output) {
+    const std::vector<unsigned char> bytes = testing::read_bytes(output);
+    std::vector<std::int32_t> records;
+    std::size_t at = 3600;
+    while (at + 240 <= bytes.size()) {
+        records.push_back(static_cast<std::int32_t>(be32(bytes, at + 9)));
+        at += 240 + 4 * std::size_t{be16(bytes, at + 115)};
+    }
+    EXPECT_EQ(at, bytes.size()) << output;
+    return records;
+}
+
+// A shot of two traces of `samples` samples at `interval` seconds.
+seg2_file shot(std::uint32_t samples, const std::string& interval,
+               std::vector<std::string> more = {}) {
+    seg2_file file;
+    file.strings = {"SAMPLE_INTERVAL " + interval};
+    for (const std::string& s : more)
+        file.strings.push_back(s);
+    for (int t = 1; t <= 2; ++t) {
+        std::vector<std::int32_t> values(samples, t);
+        file.traces.push_back(testing::int32_trace(values));
+    }
+    return file;
+}
+
+void put(const fs::path& path, const seg2_file& file) {
+    testing::write_bytes(path, testing::build_seg2(file));
+}
+
+struct folder_case {
+    const char* name;
+    const char* folder;  // created in the run's folder
+    std::function<void(const fs::path&)> fill;
+    int status;
+    // Each output of the -o folder and the field record numbers of its traces, in name order.
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> outputs;
+    std::vector<std::string> said;      // lines the report holds
+    std::vector<std::string> not_said;  // texts it must not hold
+};
+
+const folder_case folder_cases[] = {
+    {"MixedSettingsMakeTwoOutputs",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.dat", shot(4, "0.00025"));
+         put(d / "1002.dat", shot(4, "0.00025"));
+         put(d / "1003.dat", shot(6, "0.001"));
+     },
+     0,
+     {{"1001.sgy", {1001, 1001, 1002, 1002}}, {"1003.sgy", {1003, 1003}}},
+     {"1  1001.dat-1002.dat  2  none  4  4  0.00025  out/1001.sgy",
+      "2  1003.dat  1  none  2  6  0.001  out/1003.sgy"},
+     {}},
+    {"ARecordingThatComesBackIsANewOutput",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.dat", shot(4, "0.00025"));
+         put(d / "1002.dat", shot(8, "0.00025"));
+         put(d / "1003.dat", shot(4, "0.00025"));
+     },
+     0,
+     {{"1001.sgy", {1001, 1001}}, {"1002.sgy", {1002, 1002}}, {"1003.sgy", {1003, 1003}}},
+     {"3 (again)  1003.dat  1  none  2  4  0.00025  out/1003.sgy"},
+     {}},
+    {"LetterCasesOfTheExtensionAreOneLine",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.DAT", shot(4, "0.00025"));
+         put(d / "1002.dat", shot(4, "0.00025"));
+         put(d / "1004.Dat", shot(4, "0.00025"));
+     },
+     0,
+     {{"1001.sgy", {1001, 1001, 1002, 1002, 1004, 1004}}},
+     {"1  1001.DAT-1004.Dat  3  1003 missing  6  4  0.00025  out/1001.sgy"},
+     {"numbered 1, 2"}},
+    {"LeadingZerosKeepTheirValues",
+     "line",
+     [](const fs::path& d) {
+         put(d / "shot_0010.sg2", shot(4, "0.00025"));
+         put(d / "shot_0009.sg2", shot(4, "0.00025"));
+         put(d / "shot_0007.sg2", shot(4, "0.00025"));
+     },
+     0,
+     {{"shot_0007.sgy", {7, 7, 9, 9, 10, 10}}},
+     {"1  shot_0007.sg2-shot_0010.sg2  3  8 missing  6  4  0.00025  out/shot_0007.sgy"},
+     {}},
+    // Dated names: their digit runs pass 32767.
+    {"NamesWithoutNumbersAreNumberedInNaturalOrder",
+     "line",
+     [](const fs::path& d) {
+         put(d / "day2_103041000.seg2", shot(4, "0.00025"));
+         put(d / "day10_103041000.seg2", shot(4, "0.00025"));
+         put(d / "day1_103041000.seg2", shot(4, "0.00025"));
+     },
+     0,
+     {{"day1_103041000.sgy", {1, 1, 2, 2, 3, 3}}},
+     {"Files numbered 1, 2, ... in name order: day1_103041000.seg2 has no number the converter "
+      "reads",
+      "1  day1_103041000.seg2-day10_103041000.seg2  3  -  6  4  0.00025  out/day1_103041000.sgy"},
+     {}},
+    {"MixedPrefixesAreNumberedInNaturalOrder",
+     "line",
+     [](const fs::path& d) {
+         put(d / "a5.dat", shot(4, "0.00025"));
+         put(d / "b2.dat", shot(4, "0.00025"));
+     },
+     0,
+     {{"a5.sgy", {1, 1, 2, 2}}},
+     {"Files numbered 1, 2, ... in name order: b2.dat has a prefix of its own"},
+     {}},
+    {"OtherFilesAreListedOnceAndOwnOutputsPassedOver",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.dat", shot(4, "0.00025"));
+         testing::write_text(d / "notes.txt", "field notes\n");
+         testing::write_text(d / "old.SGY", "an earlier output\n");
+         testing::write_text(d / "1001.segykeyw.ord", "* suggested\n");
+         fs::create_directory(d / "sub");
+         put(d / "sub" / "1002.dat", shot(4, "0.00025"));
+     },
+     0,
+     {{"1001.sgy", {1001, 1001}}},
+     {"Left out: notes.txt: not SEG-2 (its first bytes are not 55 3A or 3A 55)",
+      "Left out: sub: not a regular file"},
+     {"old.SGY", "segykeyw.ord"}},
+    {"AnEmptyFolderIsRefused",
+     "line",
+     [](const fs::path&) {},
+     3,
+     {},
+     {"No SEG-2 file: nothing to convert"},
+     {}},
+    {"DamagedFilesAreSkippedAndTheLineGoesOn",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.dat", shot(4, "0.00025"));
+         testing::write_bytes(d / "1002.dat",
+                              testing::build_damaged(testing::damaged_seg2_case("CutInTraceData"),
+                                                     shot(4, "0.00025"), 2));
+         // The converter would stop here.
+         testing::write_bytes(d / "1003.dat",
+                              testing::build_damaged(testing::damaged_seg2_case("TooManySamples"),
+                                                     shot(4, "0.00025"), 1));
+         put(d / "1004.dat", shot(4, "0.00025"));
+     },
+     1,
+     {{"1001.sgy", {1001, 1001, 1002, 1004, 1004}}},
+     {},
+     {}},
+    {"AFolderNameWithSpaces",
+     "my line 7",
+     [](const fs::path& d) { put(d / "1007.dat", shot(4, "0.00025")); },
+     0,
+     {{"1007.sgy", {1007, 1007}}},
+     {"1  1007.dat  1  none  2  4  0.00025  out/1007.sgy"},
+     {}},
+    {"AnOutputNameClashIsRefusedBeforeWriting",
+     "line",
+     [](const fs::path& d) {
+         put(d / "x.1.seg2", shot(4, "0.00025"));
+         put(d / "x.2.seg2", shot(6, "0.00025"));
+     },
+     3,
+     {},
+     {"Two recordings would both be written to out/x.sgy: nothing written"},
+     {}},
+    {"ANameNumberThatTheStringsContradictIsWarned",
+     "line",
+     [](const fs::path& d) {
+         put(d / "1001.dat", shot(4, "0.00025", {"SHOT_SEQUENCE_NUMBER 17"}));
+         put(d / "1002.dat", shot(4, "0.00025", {"RAW_RECORD 1002"}));
+     },
+     0,
+     {{"1001.sgy", {17, 17, 1002, 1002}}},
+     {"Warning: SHOT_SEQUENCE_NUMBER is not the number in the name of 1 file(s): 1001.dat says "
+      "17"},
+     {"Warning: RAW_RECORD"}},
+};
+
+class LineFolders : public ::testing::TestWithParam<folder_case> {};
+
+TEST_P(LineFolders, WriteTheirRecordingsAndSayWhatCameOfThem) {
+    const folder_case& c = GetParam();
+    testing::temp_dir dir;
+    fs::create_directories(dir / c.folder);
+    c.fill(dir / c.folder);
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "out", c.folder});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    std::vector<std::string> outputs;
+    if (fs::is_directory(dir / "out")) outputs = testing::names_in(dir / "out");
+    std::vector<std::string> expected;
+    for (const auto& [name, records] : c.outputs)
+        expected.push_back(name);
+    std::sort(outputs.begin(), outputs.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(outputs, expected) << run.output;
+    for (const auto& [name, records] : c.outputs) {
+        if (fs::exists(dir / "out" / name)) {
+            EXPECT_EQ(field_records(dir / "out" / name), records) << name;
+        }
+    }
+    for (std::string line : c.said) {
+        // The output folder joined to a name by the system's separator.
+        if (const std::size_t at = line.find("out/"); at != std::string::npos)
+            line.replace(at, 4, std::string("out") + separator);
+        EXPECT_NE(run.output.find(line + "\n"), std::string::npos) << line << "\n" << run.output;
+    }
+    for (const std::string& text : c.not_said)
+        EXPECT_EQ(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LineFolders, ::testing::ValuesIn(folder_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shot counter (trace bytes 17-20) runs on across outputs; --little-endian writes the
+// converter's own file beside each; --plan writes nothing and gives the converter's commands.
+TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025"));
+    put(dir / "line" / "1003.dat", shot(6, "0.00025"));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const testing::run_result plan = testing::run_program(
+        TRIMBORA_LINE_BINARY, dir.path, {"--plan", "--little-endian", "-o", "out", "line"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    const std::string out = std::string("out") + separator;
+    const std::string line = std::string("line") + separator;
+    for (const std::string& said :
+         {"would write: " + out + "1001.sgy", "would write: " + out + "1001.le.sgy",
+          "converter: trimbora " + line + "1001.dat 1 1",
+          "converter: trimbora " + line + "1003.dat 1 2"})
+        EXPECT_NE(plan.output.find(said + "\n"), std::string::npos) << plan.output;
+
+    const testing::run_result run = testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                                                         {"--little-endian", "-o", "out", "line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<unsigned char> second = testing::read_bytes(dir / "out" / "1003.sgy");
+    EXPECT_EQ(be32(second, 3600 + 17), 2u);
+    const std::vector<unsigned char> little = testing::read_bytes(dir / "out" / "1003.le.sgy");
+    ASSERT_EQ(little.size(), second.size());
+    EXPECT_EQ(testing::int32_at_byte(little, 3600 + 16), 2);
+    EXPECT_EQ(testing::int32_at_byte(little, 3600 + 8), 1003);
+}
+
+// The dictionary as the converter finds it: none in the current folder refuses the run.
+TEST(LineRun, NoDictionaryIsRefusedWithTheConvertersLines) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025"));
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "out", "line"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.output.find("segy keyword file  SEGYKEYW.ORD  not found. Can not continue\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir / "out" / "1001.sgy"));
+    const testing::run_result given =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                             {"--dictionary", TRIMBORA_DEFAULT_DICTIONARY, "-o", "out", "line"});
+    EXPECT_EQ(given.status, 0) << given.output;
+    EXPECT_TRUE(fs::exists(dir / "out" / "1001.sgy"));
+}
+
+// Keywords that meet no row are counted in one line that gives the command listing them; that
+// command lists each once and writes nothing.
+TEST(LineRun, NotesAboutTheDictionaryAreOneLineAndTheirOwnCommand) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "my line");
+    put(dir / "my line" / "1001.dat", shot(4, "0.00025", {"CLIENT x", "CLIENT y"}));
+    testing::write_text(dir / "small.ord", "SAMPLE_INTERVAL 1 59 1000000\n");
+    const testing::run_result run = testing::run_program(
+        TRIMBORA_LINE_BINARY, dir.path, {"--dictionary", "small.ord", "-o", "out", "my line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string command = "trimbora-line --notes --dictionary small.ord -o out 'my line'";
+    EXPECT_NE(run.output.find("1 notes about the dictionary: " + command + " lists them\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("No match found"), std::string::npos) << run.output;
+    fs::remove_all(dir / "out");
+    const testing::run_result notes =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                             {"--notes", "--dictionary", "small.ord", "-o", "out", "my line"});
+    EXPECT_EQ(notes.status, 0) << notes.output;
+    EXPECT_EQ(notes.output,
+              "No match found for CLIENT (2 strings)\n1 keywords meet no row of the dictionary\n");
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+}  // namespace
+}  // namespace trimbora
