@@ -78,6 +78,10 @@ void unmet_rows(const survey_report& report, const std::function<void(survey_fin
         std::string_view closest;
         std::size_t best = 3;
         for (const keyword_record& record : report.keywords) {
+            // The distance is at least the difference in length: most names need no table.
+            const std::size_t longer = std::max(row.name.size(), record.name.size());
+            const std::size_t shorter = std::min(row.name.size(), record.name.size());
+            if (longer - shorter >= best) continue;
             const std::size_t d = edit_distance(row.name, record.name);
             if (d > 0 && d < best) {
                 best = d;
