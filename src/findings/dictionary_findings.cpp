@@ -16,8 +16,7 @@ namespace trimbora::findings {
 namespace {
 
 // A field as written, without the line's newline that ends the last one.
-std::string_view clean(const std::string& field) {
-    std::string_view text(field);
+std::string_view clean(std::string_view text) {
     if (text.ends_with('\n')) text.remove_suffix(1);
     return text;
 }
@@ -44,9 +43,9 @@ bool is_number(std::string_view field) {
 // One dictionary line, its row as loaded, what the survey's strings did with it, and where its
 // findings go.
 struct line_check {
-    const keywords::dictionary_line& line;
+    const keywords::dictionary_line_view& line;
     const keywords::keyword_entry& row;
-    const row_record* used;
+    dictionary_check& check;
     std::vector<line_finding>& out;
 };
 
@@ -106,9 +105,10 @@ void check_positions(line_check& c, long long words) {
             say(c, line_fault::position_outside, static_cast<long long>(n)).text =
                 clean(c.line.fields[3 + n]);
     }
-    if (c.used && c.used->met > 0 && c.used->most_values < positions)
-        say(c, line_fault::positions_unfilled, static_cast<long long>(c.used->most_values + 1),
-            static_cast<long long>(positions), static_cast<long long>(c.used->most_values));
+    // Whether the strings fill them is known only once the survey is read.
+    if (positions > 0)
+        c.check.value_lists.push_back({static_cast<std::uint32_t>(c.check.rows),
+                                       static_cast<std::uint32_t>(positions), c.out.size()});
 }
 
 void check_value_list(line_check& c) {
@@ -187,14 +187,36 @@ void check_line(line_check& c) {
 
 }  // namespace
 
-std::vector<line_finding> check_dictionary_lines(
-    const std::vector<keywords::dictionary_line>& lines, const keywords::keyword_table& table,
-    const std::vector<row_record>& rows) {
+void check_dictionary_line(dictionary_check& check, const keywords::dictionary_line_view& line,
+                           const keywords::keyword_entry& row) {
+    line_check c{line, row, check, check.found};
+    check_line(c);
+    ++check.rows;
+}
+
+std::vector<line_finding> dictionary_findings(const dictionary_check& check,
+                                              const keywords::keyword_table& table,
+                                              const row_records& rows) {
     std::vector<line_finding> out;
-    for (std::size_t r = 0; r < table.entries.size() && r < lines.size(); ++r) {
-        line_check c{lines[r], table.entries[r], r < rows.size() ? &rows[r] : nullptr, out};
-        check_line(c);
+    std::size_t next = 0;
+    for (const dictionary_check::value_list& list : check.value_lists) {
+        const row_record* used = rows.find(list.row);
+        if (!used || used->met == 0 || used->most_values >= list.positions) continue;
+        out.insert(out.end(), check.found.begin() + static_cast<std::ptrdiff_t>(next),
+                   check.found.begin() + static_cast<std::ptrdiff_t>(list.found_before));
+        next = list.found_before;
+        const keywords::keyword_entry row = table.entries[list.row];
+        line_finding found;
+        found.line = row.line_number;
+        found.row_name = printable(row.name);
+        found.fault = line_fault::positions_unfilled;
+        found.number = static_cast<long long>(used->most_values + 1);
+        found.second = list.positions;
+        found.third = static_cast<long long>(used->most_values);
+        out.push_back(std::move(found));
     }
+    out.insert(out.end(), check.found.begin() + static_cast<std::ptrdiff_t>(next),
+               check.found.end());
     return out;
 }
 

@@ -43,10 +43,27 @@ struct line_finding {
     bool given = false;
 };
 
-// Every line of the table in load order; `rows` (per table row, may be empty) says what the
-// survey's strings did with them.
-std::vector<line_finding> check_dictionary_lines(
-    const std::vector<keywords::dictionary_line>& lines, const keywords::keyword_table& table,
-    const std::vector<row_record>& rows);
+// The dictionary's lines checked as they are loaded, so that no line is kept: what each says
+// wrong on its own, and for each value list with positions where its one finding that depends on
+// the survey's strings would stand.
+struct dictionary_check {
+    struct value_list {
+        std::uint32_t row = 0;
+        std::uint32_t positions = 0;
+        std::size_t found_before = 0;  // findings of the lines before it and of its own line
+    };
+    std::vector<line_finding> found;
+    std::vector<value_list> value_lists;
+    std::size_t rows = 0;
+};
+
+// Checks the next line of the table, `row` as loaded from it.
+void check_dictionary_line(dictionary_check& check, const keywords::dictionary_line_view& line,
+                           const keywords::keyword_entry& row);
+
+// Every finding in load order; `rows` says what the survey's strings did with the lines.
+std::vector<line_finding> dictionary_findings(const dictionary_check& check,
+                                              const keywords::keyword_table& table,
+                                              const row_records& rows);
 
 }  // namespace trimbora::findings

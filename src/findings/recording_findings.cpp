@@ -72,8 +72,9 @@ void mixed_recordings(const survey_report& report, std::vector<recording_finding
 }
 
 void unlisted_words(const survey_report& report, std::vector<recording_finding>& out) {
-    for (std::size_t r = 0; r < report.rows.size() && r < report.table.entries.size(); ++r) {
-        const row_record& used = report.rows[r];
+    for (const std::size_t r : report.rows.kept_rows()) {
+        if (r >= report.table.entries.size()) continue;
+        const row_record& used = *report.rows.find(r);
         if (used.unlisted == 0) continue;
         const keywords::keyword_entry& row = report.table.entries[r];
         const std::string name = printable(row.name);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "findings/conversion_findings.h"
@@ -73,6 +75,38 @@ struct row_record {
     std::size_t most_values = 0;  // the most values a string meeting it held (code 5)
     std::uint64_t unlisted = 0;   // strings whose value is no word of its list (codes 2 and 4)
     std::string first_unlisted;   // the first such value
+};
+
+// The row records of a table, kept only for the rows a string met: a dictionary may hold millions
+// of rows that no string of a survey meets.
+class row_records {
+  public:
+    // Records for a table of `rows` rows, none met.
+    void reset(std::size_t rows) {
+        rows_ = rows;
+        met_.clear();
+    }
+    std::size_t size() const { return rows_; }
+    // The record of `row`, made at its first use.
+    row_record& operator[](std::size_t row) { return met_[row]; }
+    // Null where no string met the row.
+    const row_record* find(std::size_t row) const {
+        const auto found = met_.find(row);
+        return found == met_.end() ? nullptr : &found->second;
+    }
+    // The rows that have a record, in load order.
+    std::vector<std::size_t> kept_rows() const {
+        std::vector<std::size_t> kept;
+        kept.reserve(met_.size());
+        for (const auto& [row, record] : met_)
+            kept.push_back(row);
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+
+  private:
+    std::size_t rows_ = 0;
+    std::unordered_map<std::size_t, row_record> met_;
 };
 
 // What the first trace a conversion writes of one file holds: the facts every file of one
@@ -164,7 +198,7 @@ struct survey_report {
 
     std::vector<keyword_record> keywords;
     std::uint64_t unlisted_keywords = 0;  // keywords past the cap
-    std::vector<row_record> rows;
+    row_records rows;
     std::vector<prefix_trap> traps;
     std::vector<overlap> overlaps;
     std::uint64_t unlisted_overlaps = 0;

@@ -66,21 +66,30 @@ void overlaps(const survey_report& report, std::vector<survey_finding>& out) {
             {{}, 0, report.unlisted_overlaps, overlaps_not_listed{report.unlisted_overlaps}});
 }
 
-void unmet_rows(const survey_report& report, std::vector<survey_finding>& out) {
+bool is_unmet(const survey_report& report, std::size_t r) {
+    const row_record* used = report.rows.find(r);
+    return !used || used->met == 0;
+}
+
+void unmet_rows(const survey_report& report, const std::function<void(survey_finding&&)>& visit) {
     for (std::size_t r = 0; r < report.rows.size(); ++r) {
-        if (report.rows[r].met > 0) continue;
+        if (!is_unmet(report, r)) continue;
         const keywords::keyword_entry& row = report.table.entries[r];
         std::string_view closest;
         std::size_t best = 3;
         for (const keyword_record& record : report.keywords) {
+            // The distance is at least the difference in length: most names need no table.
+            const std::size_t longer = std::max(row.name.size(), record.name.size());
+            const std::size_t shorter = std::min(row.name.size(), record.name.size());
+            if (longer - shorter >= best) continue;
             const std::size_t d = edit_distance(row.name, record.name);
             if (d > 0 && d < best) {
                 best = d;
                 closest = record.name;
             }
         }
-        out.push_back({printable(row.name), row.line_number, 0,
-                       unmet_row{name_of(row), closest.empty() ? "" : printable(closest)}});
+        visit({printable(row.name), row.line_number, 0,
+               unmet_row{name_of(row), closest.empty() ? "" : printable(closest)}});
     }
 }
 
@@ -100,13 +109,37 @@ std::string keyword_name(const survey_report& report, std::uint16_t id) {
                                             : printable(report.keywords[id].name);
 }
 
-std::vector<survey_finding> find_survey_traps(const survey_report& report) {
+std::vector<survey_finding> find_string_traps(const survey_report& report) {
     std::vector<survey_finding> out;
     no_matches(report, out);
     prefix_traps(report, out);
     overlaps(report, out);
-    unmet_rows(report, out);
+    return out;
+}
+
+std::size_t count_unmet_rows(const survey_report& report) {
+    std::size_t count = 0;
+    for (std::size_t r = 0; r < report.rows.size(); ++r)
+        count += is_unmet(report, r);
+    return count;
+}
+
+void for_each_unmet_row(const survey_report& report,
+                        const std::function<void(survey_finding&&)>& visit) {
+    unmet_rows(report, visit);
+}
+
+std::vector<survey_finding> find_interval_traps(const survey_report& report) {
+    std::vector<survey_finding> out;
     traces_without_interval(report, out);
+    return out;
+}
+
+std::vector<survey_finding> find_survey_traps(const survey_report& report) {
+    std::vector<survey_finding> out = find_string_traps(report);
+    for_each_unmet_row(report, [&](survey_finding&& found) { out.push_back(std::move(found)); });
+    for (survey_finding& found : find_interval_traps(report))
+        out.push_back(std::move(found));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -72,5 +73,14 @@ struct survey_finding {
 
 // In the order above; within a kind, in the order the survey shows them.
 std::vector<survey_finding> find_survey_traps(const survey_report& report);
+
+// The same in three parts, so that the rows no string meets, which may be millions, are found one
+// at a time as they are used: the findings before them, how many they are and each in turn, and
+// the findings after them.
+std::vector<survey_finding> find_string_traps(const survey_report& report);
+std::size_t count_unmet_rows(const survey_report& report);
+void for_each_unmet_row(const survey_report& report,
+                        const std::function<void(survey_finding&&)>& visit);
+std::vector<survey_finding> find_interval_traps(const survey_report& report);
 
 }  // namespace trimbora::findings

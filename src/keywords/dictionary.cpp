@@ -110,8 +110,17 @@ constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
 struct table_builder {
     keyword_rows rows;
     keyword_entry entry;
+    const line_look* look = nullptr;
+    std::vector<std::string_view> fields_seen;
 
     void take(std::string_view line, std::size_t number) {
+        if (look) {
+            fields_seen.clear();
+            field_splitter all{line};
+            std::string_view each;
+            while (all.next(each))
+                fields_seen.push_back(each);
+        }
         field_splitter fields{line};
         std::string_view field;
         fields.next(field);
@@ -132,6 +141,7 @@ struct table_builder {
                     dictionary_fault::too_many_parameters, entry.name, max_parameters, {}, 0};
             }
         }
+        if (look) (*look)(dictionary_line_view{number, fields_seen}, entry);
         append_row(rows, entry);
     }
 };
@@ -221,19 +231,25 @@ auto read_current(Read&& read) {
     }
 }
 
-keyword_table load_file(const std::string& path) {
+keyword_table load_file(const std::string& path, const line_look* look = nullptr) {
     table_builder builder;
+    builder.look = look;
     line_cutter cutter;
     const auto each = [&](std::string_view line, std::size_t number) {
         builder.take(line, number);
     };
     bool first = true;
-    read_pieces(path, [&](std::string_view piece) {
-        if (first && piece.starts_with(utf8_mark)) piece.remove_prefix(utf8_mark.size());
-        first = false;
-        cutter.take_piece(piece, each);
-    });
-    cutter.finish(each);
+    try {
+        read_pieces(path, [&](std::string_view piece) {
+            if (first && piece.starts_with(utf8_mark)) piece.remove_prefix(utf8_mark.size());
+            first = false;
+            cutter.take_piece(piece, each);
+        });
+        cutter.finish(each);
+    } catch (dictionary_error& error) {
+        if (error.fault == dictionary_fault::too_many_parameters) error.path = path;
+        throw;
+    }
     return make_keyword_table(std::move(builder.rows));
 }
 
@@ -257,6 +273,16 @@ keyword_table load_keyword_table() {
 
 keyword_table load_keyword_table(const std::string& path) {
     return load_file(path);
+}
+
+keyword_table load_keyword_table(const std::string& path, const line_look& look) {
+    return load_file(path, &look);
+}
+
+loaded_dictionary load_current_dictionary(const line_look& look) {
+    return read_current([&](const char* name) {
+        return loaded_dictionary{name, load_file(name, &look)};
+    });
 }
 
 }  // namespace trimbora::keywords

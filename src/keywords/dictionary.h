@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +46,23 @@ struct dictionary_line {
     std::vector<std::string> fields;
 };
 std::vector<dictionary_line> split_dictionary_lines(std::string_view text);
+
+// The same line as it streams in, its fields valid only during the call, with the row it loads.
+struct dictionary_line_view {
+    std::size_t line_number = 0;
+    std::span<const std::string_view> fields;
+};
+using line_look = std::function<void(const dictionary_line_view&, const keyword_entry&)>;
+
+// Loads the file at `path` as load_keyword_table does, in one pass that never holds its text,
+// handing `look` each entry line before the next is read.
+keyword_table load_keyword_table(const std::string& path, const line_look& look);
+
+// The same for the dictionary of the current directory, with the name it read.
+struct loaded_dictionary {
+    std::string name;
+    keyword_table table;
+};
+loaded_dictionary load_current_dictionary(const line_look& look);
 
 }  // namespace trimbora::keywords

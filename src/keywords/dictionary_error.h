@@ -15,8 +15,8 @@ struct dictionary_error {
     dictionary_fault fault;
     std::string keyword;
     int allowed = 0;
-    std::string path;          // missing: the full path looked for
-    int error_number = 0;      // missing: why it cannot be opened (EISDIR for a folder)
+    std::string path;      // missing: the full path looked for; too_many_parameters: the name read
+    int error_number = 0;  // missing: why it cannot be opened (EISDIR for a folder)
     bool not_regular = false;  // missing: it is a FIFO, a device or a socket, never read
 };
 

@@ -29,21 +29,38 @@ int fail(int status, const std::string& message) {
 
 // Loads the dictionary into the report. False only when a dictionary named on the command line
 // cannot be read; without --dictionary a missing segykeyw.ord means an inventory.
+// Its lines are checked as they load, so that neither its text nor its lines are ever held.
 bool load_dictionary(const options& opts, survey_report& report,
-                     std::vector<keywords::dictionary_line>& lines) {
+                     findings::dictionary_check& check) {
     report.dictionary_name =
         opts.dictionary_given ? opts.dictionary : keywords::dictionary_file_name;
-    std::string text;
+    const keywords::line_look look = [&](const keywords::dictionary_line_view& line,
+                                         const keywords::keyword_entry& row) {
+        findings::check_dictionary_line(check, line, row);
+    };
     try {
         if (opts.dictionary_given) {
-            text = keywords::read_dictionary_text(report.dictionary_name);
+            report.table = keywords::load_keyword_table(report.dictionary_name, look);
         } else {
             // The converter's own lookup: SEGYKEYW.ORD where no segykeyw.ord exists.
-            keywords::found_dictionary found = keywords::read_current_dictionary();
+            keywords::loaded_dictionary found = keywords::load_current_dictionary(look);
             report.dictionary_name = found.name;
-            text = std::move(found.text);
+            report.table = std::move(found.table);
         }
+        report.has_dictionary = true;
     } catch (const keywords::dictionary_error& error) {
+        if (error.fault == keywords::dictionary_fault::too_many_parameters) {
+            report.table = {};
+            check = {};
+            report.dictionary_name = error.path;
+            report.dictionary_notes.push_back(
+                "The converter refuses " + report.dictionary_name + ": the " + error.keyword +
+                " line holds more than " + std::to_string(error.allowed) +
+                " parameters (\"Too many parameters in " + error.keyword +
+                " keyword\", status 9). This report is an inventory only.");
+            report.dictionary_name += " (refused)";
+            return true;
+        }
         if (error.fault == keywords::dictionary_fault::utf16) {
             report.dictionary_notes.push_back(
                 "The converter refuses " + report.dictionary_name +
@@ -69,18 +86,6 @@ bool load_dictionary(const options& opts, survey_report& report,
         report.dictionary_name = "no " + report.dictionary_name + " in the current directory";
         return true;
     }
-    lines = keywords::split_dictionary_lines(text);
-    try {
-        report.table = keywords::parse_keyword_table(text);
-        report.has_dictionary = true;
-    } catch (const keywords::dictionary_error& error) {
-        report.dictionary_notes.push_back(
-            "The converter refuses " + report.dictionary_name + ": the " + error.keyword +
-            " line holds more than " + std::to_string(error.allowed) +
-            " parameters (\"Too many parameters in " + error.keyword +
-            " keyword\", status 9). This report is an inventory only.");
-        report.dictionary_name += " (refused)";
-    }
     return true;
 }
 
@@ -104,8 +109,8 @@ int run(const platform::parsed_command_line& parsed) {
     report.first_name = names.first_file_name;
     report.first_number = sequence.first_number;
     report.last_number = sequence.last_file_number;
-    std::vector<keywords::dictionary_line> lines;
-    if (!load_dictionary(opts, report, lines))
+    findings::dictionary_check check;
+    if (!load_dictionary(opts, report, check))
         return fail(status::dictionary, "cannot read the dictionary " + opts.dictionary);
 
     survey::walk_storage buffers;
@@ -133,7 +138,7 @@ int run(const platform::parsed_command_line& parsed) {
     if (kind == output_kind::suggest) {
         print_suggestion(out, report, default_dictionary_text);
     } else {
-        const std::vector<warning> warnings = survey_warnings(report, lines);
+        const warning_list warnings = survey_warnings(report, check);
         if (kind == output_kind::csv)
             print_report_csv(out, report, warnings);
         else

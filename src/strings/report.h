@@ -12,13 +12,11 @@ namespace trimbora::strings {
 // The report for a person: files the conversion would not read whole are printed as they are
 // met, the rest once the survey is read.
 void print_file_problem(std::FILE* out, const file_problem& problem);
-void print_report(std::FILE* out, const survey_report& report,
-                  const std::vector<warning>& warnings);
+void print_report(std::FILE* out, const survey_report& report, const warning_list& warnings);
 
 // The same as comma-separated records, one per line, the record type first (see the man page).
 void print_file_problem_csv(std::FILE* out, const file_problem& problem);
-void print_report_csv(std::FILE* out, const survey_report& report,
-                      const std::vector<warning>& warnings);
+void print_report_csv(std::FILE* out, const survey_report& report, const warning_list& warnings);
 
 // What a conversion does about a file it does not read whole.
 std::string conversion_outcome(file_fault fault);

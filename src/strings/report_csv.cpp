@@ -92,8 +92,7 @@ void print_file_problem_csv(std::FILE* out, const file_problem& problem) {
                  std::to_string(problem.detail), conversion_outcome(problem.fault)});
 }
 
-void print_report_csv(std::FILE* out, const survey_report& report,
-                      const std::vector<warning>& warnings) {
+void print_report_csv(std::FILE* out, const survey_report& report, const warning_list& warnings) {
     record(out, {"survey", report.first_name, std::to_string(report.files_asked),
                  std::to_string(report.files_read), std::to_string(report.files_missing),
                  std::to_string(report.traces_read), std::to_string(report.traces_written),
@@ -123,9 +122,10 @@ void print_report_csv(std::FILE* out, const survey_report& report,
     }
     for (const std::string& note : report.dictionary_notes)
         record(out, {"warning", "dictionary", "", "", "", note});
-    for (const warning& w : warnings)
+    warnings.for_each([&](const warning& w) {
         record(out, {"warning", kind_name(w.kind), w.keyword, w.line ? std::to_string(w.line) : "",
                      std::to_string(w.count), w.message});
+    });
     for (const findings::conversion_finding& finding : report.conversion_findings)
         record(out, {"conversion_warning", words::warning_line(finding)});
 }

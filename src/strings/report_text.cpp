@@ -79,8 +79,7 @@ void print_file_problem(std::FILE* out, const file_problem& problem) {
                  fault_words(problem).c_str(), conversion_outcome(problem.fault).c_str());
 }
 
-void print_report(std::FILE* out, const survey_report& report,
-                  const std::vector<warning>& warnings) {
+void print_report(std::FILE* out, const survey_report& report, const warning_list& warnings) {
     std::fprintf(
         out, "\n%s of %s read, %s (%s written by a conversion), %s, %s.\n",
         plural(report.files_read, "file", "files").c_str(),
@@ -136,8 +135,9 @@ void print_report(std::FILE* out, const survey_report& report,
 
     if (!report.has_dictionary) return;
     std::fprintf(out, "\nWarnings: %zu\n", warnings.size());
-    for (const warning& w : warnings)
+    warnings.for_each([&](const warning& w) {
         std::fprintf(out, "  %s: %s\n", kind_name(w.kind), w.message.c_str());
+    });
 }
 
 }  // namespace trimbora::strings

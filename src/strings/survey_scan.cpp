@@ -355,7 +355,7 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
                  const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
                  const std::function<void(const file_problem&)>& on_problem) {
     scan_state scan(report, on_problem);
-    report.rows.assign(report.table.entries.size(), row_record{});
+    report.rows.reset(report.table.entries.size());
     survey::survey_plan plan;
     plan.names = names;
     plan.sequence = sequence;

@@ -33,10 +33,15 @@ constexpr warning_kind survey_kinds[] = {
 };
 static_assert(std::size(survey_kinds) == std::variant_size_v<findings::survey_details>);
 
-void add_survey_warnings(const survey_report& report, std::vector<warning>& out) {
-    for (const findings::survey_finding& found : findings::find_survey_traps(report))
-        out.push_back({survey_kinds[found.details.index()], found.keyword, found.line, found.count,
-                       words::warning_text(found)});
+warning survey_warning(const findings::survey_finding& found) {
+    return {survey_kinds[found.details.index()], found.keyword, found.line, found.count,
+            words::warning_text(found)};
+}
+
+void add_survey_warnings(const std::vector<findings::survey_finding>& found,
+                         std::vector<warning>& out) {
+    for (const findings::survey_finding& each : found)
+        out.push_back(survey_warning(each));
 }
 
 void add_recording_warnings(const survey_report& report, std::vector<warning>& out) {
@@ -83,24 +88,35 @@ const char* kind_name(warning_kind kind) {
     return "warning";
 }
 
-std::vector<warning> check_dictionary(const std::vector<keywords::dictionary_line>& lines,
+std::vector<warning> check_dictionary(const findings::dictionary_check& check,
                                       const keywords::keyword_table& table,
-                                      const std::vector<row_record>& rows) {
+                                      const findings::row_records& rows) {
     std::vector<warning> out;
-    for (const findings::line_finding& found : findings::check_dictionary_lines(lines, table, rows))
+    for (const findings::line_finding& found : findings::dictionary_findings(check, table, rows))
         out.push_back(
             {warning_kind::dictionary, found.row_name, found.line, 0, words::warning_text(found)});
     return out;
 }
 
-std::vector<warning> survey_warnings(const survey_report& report,
-                                     const std::vector<keywords::dictionary_line>& lines) {
-    std::vector<warning> out;
-    if (!report.has_dictionary) return out;
-    out = check_dictionary(lines, report.table, report.rows);
+void warning_list::for_each(const std::function<void(const warning&)>& visit) const {
+    for (const warning& w : before)
+        visit(w);
+    if (unmet_rows > 0)
+        findings::for_each_unmet_row(
+            *report, [&](findings::survey_finding&& found) { visit(survey_warning(found)); });
+    for (const warning& w : after)
+        visit(w);
+}
 
-    add_survey_warnings(report, out);
-    add_recording_warnings(report, out);
+warning_list survey_warnings(const survey_report& report, const findings::dictionary_check& check) {
+    warning_list out;
+    out.report = &report;
+    if (!report.has_dictionary) return out;
+    out.before = check_dictionary(check, report.table, report.rows);
+    add_survey_warnings(findings::find_string_traps(report), out.before);
+    out.unmet_rows = findings::count_unmet_rows(report);
+    add_survey_warnings(findings::find_interval_traps(report), out.after);
+    add_recording_warnings(report, out.after);
     return out;
 }
 

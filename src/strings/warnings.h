@@ -2,10 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "keywords/dictionary.h"
+#include "findings/dictionary_findings.h"
 #include "strings/survey_report.h"
 
 namespace trimbora::strings {
@@ -43,14 +44,25 @@ const char* kind_name(warning_kind kind);
 
 // The dictionary lines on their own: codes and indexes that are not numbers, undefined codes,
 // targets outside the headers, factors of 0, code-5 modes outside 0-3, positions never filled.
-// `rows` (per table row, may be empty) says what the survey's strings did with them.
-std::vector<warning> check_dictionary(const std::vector<keywords::dictionary_line>& lines,
+// `rows` says what the survey's strings did with them.
+std::vector<warning> check_dictionary(const findings::dictionary_check& check,
                                       const keywords::keyword_table& table,
-                                      const std::vector<row_record>& rows);
+                                      const findings::row_records& rows);
+
+// The warnings in the order a report gives them. The rows no string meets, which may be millions,
+// are made one at a time as they are visited, never held.
+struct warning_list {
+    const survey_report* report = nullptr;
+    std::vector<warning> before;  // the dictionary's lines, strings no row meets, traps, overlaps
+    std::size_t unmet_rows = 0;   // then the rows no string meets
+    std::vector<warning> after;   // then the sample interval and the recorders' values
+
+    std::size_t size() const { return before.size() + unmet_rows + after.size(); }
+    void for_each(const std::function<void(const warning&)>& visit) const;
+};
 
 // Everything the survey shows: the dictionary's lines, strings no row meets, prefix traps, bytes
 // several keywords write, rows no string meets, and a sample interval never set.
-std::vector<warning> survey_warnings(const survey_report& report,
-                                     const std::vector<keywords::dictionary_line>& lines);
+warning_list survey_warnings(const survey_report& report, const findings::dictionary_check& check);
 
 }  // namespace trimbora::strings

@@ -80,6 +80,76 @@ TEST_P(ParseTest, LoadsTheSameBehindAUtf8ByteOrderMark) {
     }
 }
 
+// What a look at the streamed lines saw: each line's number and fields, copied while they are
+// valid, and the row handed with it.
+struct seen_line {
+    std::size_t number;
+    std::vector<std::string> fields;
+    std::string row_name;
+    std::size_t row_line;
+};
+
+std::vector<seen_line> stream_file(const std::filesystem::path& path, keyword_table& table) {
+    std::vector<seen_line> seen;
+    table = load_keyword_table(path.string(),
+                               [&](const dictionary_line_view& line, const keyword_entry& entry) {
+                                   seen.push_back({line.line_number,
+                                                   {line.fields.begin(), line.fields.end()},
+                                                   entry.name,
+                                                   entry.line_number});
+                               });
+    return seen;
+}
+
+// The one pass over a file shows every entry line as split_dictionary_lines splits its text, in
+// load order and with the very row it loads.
+void expect_streamed_as_split(const std::string& text) {
+    testing::temp_dir dir;
+    testing::write_text(dir / "segykeyw.ord", text);
+    keyword_table table;
+    const std::vector<seen_line> seen = stream_file(dir / "segykeyw.ord", table);
+    const std::vector<dictionary_line> split = split_dictionary_lines(text);
+    ASSERT_EQ(seen.size(), split.size());
+    ASSERT_EQ(table.entries.size(), split.size());
+    for (std::size_t i = 0; i < split.size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(split[i].line_number));
+        EXPECT_EQ(seen[i].number, split[i].line_number);
+        EXPECT_EQ(seen[i].fields, split[i].fields);
+        const keyword_entry loaded = table.entries[i];
+        EXPECT_EQ(seen[i].row_name, loaded.name);
+        EXPECT_EQ(seen[i].row_line, loaded.line_number);
+        EXPECT_EQ(loaded.line_number, split[i].line_number);
+    }
+}
+
+TEST_P(ParseTest, StreamedFromAFileShowsEachLineWithItsRow) {
+    const text_case& c = GetParam();
+    for (const std::string& text : {c.text, crlf_twin(c.text), "\xEF\xBB\xBF" + c.text}) {
+        SCOPED_TRACE(text == c.text ? "LF" : text[0] == '\xEF' ? "BOM" : "CRLF");
+        expect_streamed_as_split(text);
+    }
+}
+
+// The file is read in pieces of 64 KiB: lines that cross a piece's end, a CRLF split between two
+// pieces and a line longer than a piece are shown whole.
+TEST(Stream, LinesAcrossThePiecesOfAFileAreShownWhole) {
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) {
+        text += "K" + std::to_string(i) + repeat('x', static_cast<std::size_t>(i % 97)) + " 5 " +
+                std::to_string(i % 4) + " 1.5 " + std::to_string(i) + (i % 3 ? "\r\n" : "\n");
+        if (i == 700) text += repeat('L', 70000) + " 1 5\n";
+    }
+    const std::size_t piece = std::size_t{1} << 16;
+    ASSERT_GT(text.size(), 3 * piece);
+    expect_streamed_as_split(text);
+    // The same text with a CRLF whose CR ends the first piece.
+    const std::size_t cr = text.rfind("\r\n", piece - 2);
+    ASSERT_NE(cr, std::string::npos);
+    text.insert(cr, repeat('y', piece - 1 - cr));
+    ASSERT_EQ(text.substr(piece - 1, 2), "\r\n");
+    expect_streamed_as_split(text);
+}
+
 const std::string name_94 = repeat('N', 94);
 
 INSTANTIATE_TEST_SUITE_P(

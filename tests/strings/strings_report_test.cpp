@@ -519,6 +519,64 @@ TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
         << r.output;
 }
 
+// The refusal names the file read, also where the converter's lookup fell back to SEGYKEYW.ORD.
+TEST(StringsReport, ARefusedDictionaryIsNamedAsTheFileRead) {
+    temp_dir dir;
+    write_text(dir / "SEGYKEYW.ORD", "NOTE 3 1\nSOURCE_LOCATION 5 2 1 2 3 4 5 6 7 8 9 10 11\n");
+    write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
+    const run_result r = run_strings(dir.path, {"1001", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("No dictionary (SEGYKEYW.ORD (refused)): an inventory only.\n"
+                            "The converter refuses SEGYKEYW.ORD: the SOURCE_LOCATION line holds "
+                            "more than 10 parameters"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Warnings:"), std::string::npos) << r.output;
+}
+
+// The dictionary's lines in load order, a value list's unfilled positions after what its own line
+// says wrong and before the next line's, then the rows no string meets; the text report counts
+// and lists the same warnings in the same order.
+TEST(StringsReport, WarningsStandInLineOrderAndTheCountIsTheirs) {
+    temp_dir dir;
+    write_text(dir / "segykeyw.ord",
+               "SAMPLE_INTERVAL 1 59 1000000\n"
+               "SOURCE_LOCATION 5 2 100 37 39 23 121\n"
+               "UNMET_ONE 1 2x 1\n"
+               "UNMET_LIST 5 2 100 37 39 23\n"
+               "CLIENT 3 22\n");
+    write_survey_file(dir, 1001,
+                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12.5 -3.25"}}));
+    const run_result csv = run_strings(dir.path, {"--csv", "1001", "1"});
+    ASSERT_EQ(csv.status, 0) << csv.errors;
+    std::vector<std::string> order;
+    std::vector<std::string> messages;
+    for (const auto& w : records_of(csv_records(csv.output), "warning")) {
+        order.push_back(w[w_kind] + " " + w[w_line]);
+        messages.push_back(w[w_message]);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"dictionary 2", "dictionary 2", "dictionary 3",
+                                               "dictionary 5", "unmet_row 3", "unmet_row 4",
+                                               "unmet_row 5"}))
+        << csv.output;
+    ASSERT_EQ(messages.size(), 7u);
+    EXPECT_NE(messages[0].find("position 4 (\"121\") lies outside the trace header"),
+              std::string::npos);
+    EXPECT_NE(messages[1].find("positions 3 to 4 are never filled"), std::string::npos);
+
+    const run_result text = run_strings(dir.path, {"1001", "1"});
+    const std::string count_line = "\nWarnings: 7\n";
+    const std::size_t listed = text.output.find(count_line);
+    ASSERT_NE(listed, std::string::npos) << text.output;
+    std::istringstream lines(text.output.substr(listed + count_line.size()));
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line);)
+        shown.push_back(line);
+    ASSERT_EQ(shown.size(), messages.size()) << text.output;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], "  " + order[i].substr(0, order[i].find(' ')) + ": " + messages[i]);
+}
+
 // The converter's lookup: SEGYKEYW.ORD stands in only where no segykeyw.ord exists.
 TEST(StringsReport, FindsTheDictionaryAsTheConverterDoes) {
     temp_dir dir;
