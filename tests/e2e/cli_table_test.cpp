@@ -33,6 +33,9 @@ const std::string strings_usage =
 const std::string standard_usage =
     "usage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy";
 const std::string show_usage = "usage: trimbora-show FILE.sgy";
+const std::string line_usage =
+    "usage: trimbora-line [-o DIR] [--dictionary FILE] [--rev1] [--ieee] [--little-endian] "
+    "[--plan] [--notes] [--json] FOLDER";
 const std::string look_usage =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]";
 
@@ -124,6 +127,14 @@ std::vector<cli_case> cases() {
          "trimbora-show: too many names: FILE.sgy only",
          2},
         {TRIMBORA_SHOW_BINARY, {"a.sgy", "--help"}, show_usage, "", 0},
+
+        {TRIMBORA_LINE_BINARY, {}, "", "trimbora-line: missing FOLDER or FILE...", 2},
+        {TRIMBORA_LINE_BINARY, {"-h"}, line_usage, "", 0},
+        {TRIMBORA_LINE_BINARY, {"--help"}, line_usage, "", 0},
+        {TRIMBORA_LINE_BINARY, {"--version"}, "trimbora-line " + version, "", 0},
+        {TRIMBORA_LINE_BINARY, {"--"}, "", "trimbora-line: missing FOLDER or FILE...", 2},
+        {TRIMBORA_LINE_BINARY, {"--bogus", "x"}, "", "trimbora-line: unknown option --bogus", 2},
+        {TRIMBORA_LINE_BINARY, {"x", "-o"}, "", "trimbora-line: -o needs a value", 2},
     };
 #if defined(TRIMBORA_LOOK_BINARY)
     const std::vector<cli_case> look_rows = {
