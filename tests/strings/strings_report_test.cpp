@@ -520,6 +520,8 @@ TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
 }
 
 // The refusal names the file read, also where the converter's lookup fell back to SEGYKEYW.ORD.
+// (Windows names are alike in any letter case: there segykeyw.ord is that file, and is read.)
+#ifndef _WIN32
 TEST(StringsReport, ARefusedDictionaryIsNamedAsTheFileRead) {
     temp_dir dir;
     write_text(dir / "SEGYKEYW.ORD", "NOTE 3 1\nSOURCE_LOCATION 5 2 1 2 3 4 5 6 7 8 9 10 11\n");
@@ -533,6 +535,7 @@ TEST(StringsReport, ARefusedDictionaryIsNamedAsTheFileRead) {
         << r.output;
     EXPECT_EQ(r.output.find("Warnings:"), std::string::npos) << r.output;
 }
+#endif
 
 // The dictionary's lines in load order, a value list's unfilled positions after what its own line
 // says wrong and before the next line's, then the rows no string meets; the text report counts
