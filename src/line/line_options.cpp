@@ -2,9 +2,8 @@
 
 namespace trimbora::line {
 
-segy_revision chosen_revision(const platform::parsed_command_line&) {
-    // --rev1 is the explicit form of the one revision written so far.
-    return segy_revision::rev1;
+segy_revision chosen_revision(const platform::parsed_command_line& parsed) {
+    return platform::given(parsed, "--rev1") ? segy_revision::rev1 : segy_revision::rev2_1;
 }
 
 bool read_line_options(const platform::parsed_command_line& parsed, line_options& options,

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "findings/conversion_findings.h"
 #include "keywords/dictionary.h"
 #include "line/file_numbers.h"
+#include "line/first_trace_values.h"
 #include "line/json_lines.h"
 #include "line/line_files.h"
 #include "line/line_report.h"
@@ -17,6 +19,8 @@
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "platform/path_names.h"
+#include "platform/version.h"
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
@@ -37,10 +41,17 @@ void stop_if_interrupted() {
 
 // The walk's listener for one recording: its records to the writers, its faults to the account.
 struct recording_observer {
+    recording_observer(line_account& to, std::vector<standard_writer*> outputs)
+        : account(to), writers(std::move(outputs)) {}
+
     line_account& account;
     std::vector<standard_writer*> writers;
     findings::conversion_watch watch;
-    bool reel_written = false;  // by an earlier walk of the same recording
+    time_watch time;
+    // The converter's reel header, held until the first trace shows what rev 2.1 adds to it.
+    std::optional<segy::reel_header> reel;
+    bool reel_written = false;           // by an earlier walk of the same recording
+    standard_format::rev2_values first;  // the first trace's, once written
     bool stopped = false;
     std::size_t files_done = 0;  // files heard to their end in this walk
     std::int32_t shots = 0;      // files that wrote a trace
@@ -48,6 +59,7 @@ struct recording_observer {
 
     void file_begins(const survey::file_place&) {
         findings::watch_file_begins(watch);
+        watch_time_file_begins(time);
         stop_if_interrupted();
     }
     void file_missing(const survey::missing_file& missing) {
@@ -59,23 +71,34 @@ struct recording_observer {
     void string_read(const survey::string_read&) {}
     void keyword_applied(const keywords::keyword_event& event) {
         findings::watch_keyword(watch, event);
+        watch_time_keyword(time, event);
         if (!event.row) {
             const std::string_view text = event.text;
             ++account.unmet_keywords[std::string(text.substr(0, text.find_first_of(" \t")))];
         }
     }
-    void file_start_kept() { findings::watch_file_start_kept(watch); }
-    void trace_begins() { findings::watch_trace_begins(watch); }
+    void file_start_kept() {
+        findings::watch_file_start_kept(watch);
+        watch_time_file_start_kept(time);
+    }
+    void trace_begins() {
+        findings::watch_trace_begins(watch);
+        watch_time_trace_begins(time);
+    }
     void trace_described(const survey::described_trace&) {}
     std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
     void reel_header_ready(const survey::reel_ready& ready) {
-        if (reel_written) return;
-        for (standard_writer* w : writers)
-            write_reel(*w, ready.reel);
-        reel_written = true;
+        if (!reel_written) reel = ready.reel;
     }
     void trace_finished(const survey::finished_trace& trace) {
         if (!trace.by_conversion) return;
+        if (reel) {
+            first = first_trace_values(watch.current, time, trace.written);
+            for (standard_writer* w : writers)
+                write_reel(*w, *reel, first);
+            reel.reset();
+            reel_written = true;
+        }
         for (standard_writer* w : writers)
             write_trace_record(*w, trace.written, trace.samples, trace.sample_count);
         findings::watch_trace_written(watch, trace.file_name, trace.written, trace.sample_count);
@@ -105,13 +128,20 @@ struct recording_observer {
     }
 };
 
+// What a recording's walk wrote.
+struct written_recording {
+    std::uint64_t traces = 0;
+    standard_format::rev2_values first;  // of its first trace
+    std::uint16_t first_interval = 0;    // its 117-118, the whole microseconds
+};
+
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
 // walk goes on after it.
 void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
-                       std::int32_t& shot, line_account& account, std::uint64_t& traces) {
-    recording_observer observer{account, std::move(writers), {}, false, false, 0, 0, 0};
+                       std::int32_t& shot, line_account& account, written_recording& done) {
+    recording_observer observer(account, std::move(writers));
     std::size_t next = r.first;
     const std::size_t end = r.first + r.count;
     while (next < end) {
@@ -130,9 +160,22 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
         next += std::max<std::size_t>(observer.files_done, 1);
         if (!observer.stopped) break;
     }
-    traces = observer.traces;
+    done.traces = observer.traces;
+    done.first = observer.first;
+    done.first_interval = observer.watch.first_interval;
     for (const findings::conversion_finding& finding : observer.watch.found)
         account.warnings.push_back(words::warning_line(finding));
+}
+
+// Where the whole microseconds that rev 1 readers take (3217-3218, 117-118) are not the exact
+// interval of a rev 2.1 output: one line; empty where they are.
+std::string rev1_fallback(const std::string& output, const written_recording& done) {
+    const double exact = done.first.exact_interval;
+    if (done.traces == 0 || exact <= 0 || exact == done.first_interval) return {};
+    char number[32];
+    std::snprintf(number, sizeof number, "%.10g", exact);
+    return shown(output) + ": interval " + number + " us is " +
+           std::to_string(done.first_interval) + " in 3217-3218 and 117-118 for rev 1 readers";
 }
 
 }  // namespace
@@ -231,6 +274,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
     }
 
     std::vector<std::uint64_t> traces(recordings.size(), 0);
+    std::vector<std::string> fallbacks;
     std::int32_t shot = 1;
     try {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
@@ -240,21 +284,34 @@ int write_line(const line_options& options, line_account& account, line_summary&
             std::vector<standard_writer*> writers;
             if (!options.notes) {
                 standard.emplace(
-                    writer_options{output_bytes::standard, options.revision, options.ieee});
+                    writer_options{.bytes = output_bytes::standard,
+                                   .revision = options.revision,
+                                   .ieee = options.ieee,
+                                   .made = {.program = "trimbora-line",
+                                            .version = platform::version,
+                                            .first_file = platform::own_name(files[r.first].path),
+                                            .files = r.count}});
                 open_writer(*standard, r.output);
                 writers.push_back(&*standard);
             }
             if (!options.notes && options.little_endian) {
-                little.emplace(
-                    writer_options{output_bytes::little_endian, options.revision, false});
+                little.emplace(writer_options{.bytes = output_bytes::little_endian,
+                                              .revision = options.revision,
+                                              .ieee = false,
+                                              .made = {}});
                 open_writer(*little, r.output.substr(0, r.output.size() - 4) + ".le.sgy");
                 writers.push_back(&*little);
             }
+            written_recording done;
             convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
-                              traces[i]);
+                              done);
             for (standard_writer* w : writers)
                 commit_writer(*w);
-            summary.traces += traces[i];
+            traces[i] = done.traces;
+            summary.traces += done.traces;
+            if (standard && options.revision == segy_revision::rev2_1)
+                if (std::string line = rev1_fallback(r.output, done); !line.empty())
+                    fallbacks.push_back(std::move(line));
         }
     } catch (const output_failed& failed) {
         account.problems.push_back(shown(failed.name) + ": " +
@@ -273,6 +330,8 @@ int write_line(const line_options& options, line_account& account, line_summary&
         say_message(account, "file", line);
     for (const std::string& line : account.warnings)
         say_message(account, "value", line);
+    for (const std::string& line : fallbacks)
+        say_message(account, "fallback", line);
     if (!account.unmet_keywords.empty())
         say_message(account, "notes",
                     std::to_string(account.unmet_keywords.size()) +

@@ -24,7 +24,7 @@ struct line_options {
     std::vector<std::string> names;  // one folder, or the files in the order given
     std::string output_folder;       // empty: the current folder
     std::string dictionary;          // empty: the current folder's
-    segy_revision revision = segy_revision::rev1;
+    segy_revision revision = segy_revision::rev2_1;
     bool ieee = false;
     bool little_endian = false;          // also the converter's own file, NAME.le.sgy
     bool plan = false;                   // say what would be written, write nothing

@@ -5,7 +5,8 @@
 namespace trimbora::line {
 
 enum class segy_revision {
-    rev1,  // what trimbora then trimbora-standard write
+    rev2_1,  // the default: the exact interval, the time basis and the trace count from the line
+    rev1,    // what trimbora then trimbora-standard write
 };
 
 }  // namespace trimbora::line

@@ -9,6 +9,8 @@
 #include "platform/finish_staged_output.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
+#include "standard_format/rev2_headers.h"
+#include "standard_format/rev2_text.h"
 #include "standard_format/standard_headers.h"
 
 namespace trimbora::line {
@@ -58,7 +60,8 @@ void open_writer(standard_writer& w, const std::string& name) {
     platform::start_output(w.pipeline, w.file.descriptor, true);
 }
 
-void write_reel(standard_writer& w, const segy::reel_header& reel) {
+void write_reel(standard_writer& w, const segy::reel_header& reel,
+                const standard_format::rev2_values& values) {
     unsigned char* out = claim_bytes(w, segy::reel_header_bytes);
     const unsigned char* in = reel.bytes.data();
     w.reel_samples = platform::load_le16(in + segy::byte::reel::samples_per_trace - 1);
@@ -73,6 +76,16 @@ void write_reel(standard_writer& w, const segy::reel_header& reel) {
             standard_format::standard_binary(in + segy::text_header_bytes,
                                              out + segy::text_header_bytes, w.options.ieee);
             break;
+        case segy_revision::rev2_1: {
+            standard_format::provenance made = w.options.made;
+            made.exact_interval = values.exact_interval;
+            standard_format::rev2_text(in, out, false, standard_format::provenance_card(made));
+            standard_format::rev2_binary(in + segy::text_header_bytes,
+                                         out + segy::text_header_bytes, w.options.ieee,
+                                         {values.exact_interval, values.time_basis, 0});
+            w.time_basis = values.time_basis;
+            break;
+        }
     }
 }
 
@@ -90,10 +103,13 @@ void write_trace_record(standard_writer& w, const segy::trace_header& header,
     switch (w.options.revision) {
         case segy_revision::rev1:
             standard_format::standard_trace_header(header.bytes.data(), out, w.traces);
-            standard_format::standard_samples(samples, out + segy::trace_header_bytes, count,
-                                              w.options.ieee);
+            break;
+        case segy_revision::rev2_1:
+            standard_format::rev2_trace_header(header.bytes.data(), out, w.traces, w.time_basis);
             break;
     }
+    standard_format::standard_samples(samples, out + segy::trace_header_bytes, count,
+                                      w.options.ieee);
 }
 
 void commit_writer(standard_writer& w) {
@@ -110,6 +126,15 @@ void commit_writer(standard_writer& w) {
     if (w.options.bytes == output_bytes::standard && !w.flag_given) {
         const unsigned char flag[2] = {0, static_cast<unsigned char>(w.fixed_length)};
         if (!platform::write_at(fd, flag, 2, segy::byte::reel::fixed_length_flag - 1))
+            fail(w, errno);
+    }
+    // The trace count, known now, where the output can be gone back to; 0 stands otherwise.
+    if (w.options.bytes == output_bytes::standard && w.options.revision == segy_revision::rev2_1 &&
+        platform::seekable(fd)) {
+        unsigned char binary[segy::reel_header_bytes - segy::text_header_bytes] = {};
+        standard_format::store_rev2_trace_count(binary, w.traces);
+        const std::size_t at = segy::byte::reel::trace_count - segy::byte::reel::binary_header;
+        if (!platform::write_at(fd, binary + at, 8, segy::byte::reel::trace_count - 1))
             fail(w, errno);
     }
     if (w.file.in_place && !platform::truncate_to(fd, w.written)) fail(w, errno);

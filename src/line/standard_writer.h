@@ -9,6 +9,8 @@
 #include "platform/output_pipeline.h"
 #include "platform/staged_output.h"
 #include "segy/header_record.h"
+#include "standard_format/rev2_headers.h"
+#include "standard_format/rev2_text.h"
 
 // One output of a line, written as the walk completes its records: the standard big-endian copy
 // straight from the converter's headers and samples, with no file between them; or the
@@ -23,8 +25,9 @@ enum class output_bytes {
 
 struct writer_options {
     output_bytes bytes = output_bytes::standard;
-    segy_revision revision = segy_revision::rev1;
+    segy_revision revision = segy_revision::rev2_1;
     bool ieee = false;
+    standard_format::provenance made;  // rev 2.1: card 38 (its exact interval from the reel's)
 };
 
 // A write, the open or the commit that failed, with errno.
@@ -49,15 +52,20 @@ struct standard_writer {
     std::uint64_t traces = 0;
     std::uint32_t reel_samples = 0;
     bool fixed_length = true;
-    bool flag_given = false;  // the converter's reel header set the fixed-length flag itself
+    bool flag_given = false;       // the converter's reel header set the fixed-length flag itself
+    std::uint16_t time_basis = 0;  // rev 2.1: every trace's 167-168
 };
 
 // Throws output_failed.
 void open_writer(standard_writer& w, const std::string& name);
-void write_reel(standard_writer& w, const segy::reel_header& reel);
+// `values`: what rev 2.1 holds beyond the converter's headers (its trace count left 0 until the
+// commit); a rev 1 copy and the converter's own file pass them over.
+void write_reel(standard_writer& w, const segy::reel_header& reel,
+                const standard_format::rev2_values& values);
 void write_trace_record(standard_writer& w, const segy::trace_header& header,
                         const std::uint32_t* samples, std::uint32_t count);
-// Everything written, the fixed-length flag set, the output given its name. Throws output_failed.
+// Everything written, the fixed-length flag (and for rev 2.1 the trace count) set, the output
+// given its name. Throws output_failed.
 void commit_writer(standard_writer& w);
 
 }  // namespace trimbora::line

@@ -9,6 +9,12 @@ every output byte for byte to `trimbora FIRST COUNT` then `trimbora-standard` in
 under the converter's numbered names, then opens it in segyio without a byte-order option and
 reads the recorder's field record numbers back. In CI (CI=true or TRIMBORA_REQUIRE_REALDATA set)
 missing recordings fail the test; elsewhere they are a skip (status 77).
+`rev2` runs trimbora-line as it is (SEG-Y rev 2.1) and with --rev1 on the same real lines and
+reads both with segyio (python3-segyio and segyio-bin): every rev 1 field the same but the revision
+(513 read as one 16-bit number), the time basis and trace bytes 233-240; the rev 2.1 fields read
+from the standard's table (the exact interval, 62.5 where 117-118 hold 63); segyio-cath's cards,
+card 38 naming trimbora-line and the first file. The dated DMT file, with a dictionary that maps
+its UTC clock strings, has time basis 4.
 `mixed` writes a line of two recording settings and opens both outputs in segyio.
 `json` reads the --json report of such a line, a file that is not SEG-2 among them, with Python's
 json module: one object a line, each with its type, the summary last.
@@ -22,6 +28,9 @@ import tempfile
 from pathlib import Path
 
 import segyio  # a missing segyio is a failure, not a skip
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from standard_rev2_interop import Failures, compare_copies, rev2_field  # noqa: E402
 
 SKIP = 77
 
@@ -112,6 +121,64 @@ def realdata(trimbora, standard, line, dictionary, realdata_dir):
     return 0
 
 
+# Folder or file, first file, files, exact interval, whole microseconds, time basis, dictionary.
+DMT_DICTIONARY = ("SAMPLE_INTERVAL 1 59 1000000\n"
+                  "ACQUISITION_TIME_UTC 5 0 1 81 82 83\n"
+                  "ACQUISITION_TIME_MICROSECONDS_UTC 1 83 0.000001\n")
+REV2_LINES = [("geode-2019", "101.dat", 9, 62.5, 63, 0, None),
+              ("strataview-1996", "1000.DAT", 7, 62.5, 63, 0, None),
+              ("geode-2013", "2001.dat", 5, 125.0, 125, 0, None),
+              ("summit-2021", "Shot_01001.sg2", 3, None, None, 0, None),
+              ("20130107_103041000.CET.3c.cont.0.seg2", "20130107_103041000.CET.3c.cont.0.seg2",
+               1, 1000.0, 1000, 4, DMT_DICTIONARY)]
+
+
+def rev2(line, dictionary, realdata_dir):
+    root = Path(realdata_dir)
+    missing = [str(root / name) for name, *_ in REV2_LINES if not (root / name).exists()]
+    if missing:
+        if os.environ.get("CI") == "true" or os.environ.get("TRIMBORA_REQUIRE_REALDATA"):
+            raise AssertionError("missing real recordings: " + ", ".join(missing))
+        print("missing real recordings, skipped: " + ", ".join(missing))
+        return SKIP
+    f = Failures()
+    version = run([line, "--version"]).split()[-1]
+    for name, first, files, exact, whole, basis, own_dictionary in REV2_LINES:
+        with tempfile.TemporaryDirectory() as work:
+            work = Path(work)
+            if own_dictionary:
+                (work / "segykeyw.ord").write_text(own_dictionary)
+            else:
+                shutil.copy(dictionary, work / "segykeyw.ord")
+            for options in ([], ["--ieee"]):
+                output = first.split(".")[0] + ".sgy"
+                report = run([line] + options + ["-o", "rev2", str(root / name)], cwd=work)
+                run([line, "--rev1"] + options + ["-o", "rev1", str(root / name)], cwd=work)
+                rev1_copy, rev2_copy = work / "rev1" / output, work / "rev2" / output
+                raw = rev2_copy.read_bytes()
+                if exact is None:
+                    exact = rev2_field(raw, 3273, ">d")
+                    whole = rev2_field(raw, 3217, ">H")
+                    f.check(f"{name}: an exact interval", exact > 0, True)
+                with segyio.open(str(rev1_copy), ignore_geometry=True) as s:
+                    traces = s.tracecount
+                label = f"{name} {options}"
+                compare_copies(f, rev1_copy, rev2_copy, traces, label, exact, basis)
+                f.check(f"{label}: 3217-3218", rev2_field(raw, 3217, ">H"), whole)
+                f.check(f"{label}: trace 117-118", rev2_field(raw, 3600 + 117, ">H"), whole)
+                said = f"interval {exact:g} us is {whole} in 3217-3218 and 117-118 for rev 1 readers"
+                f.check(f"{label}: the report says the rev 1 fallback", said in report,
+                        exact != whole)
+                card38 = run(["segyio-cath", str(rev2_copy)]).split("\n")[37].rstrip()
+                want = f"C38 trimbora-line {version} from {first}, {files} " + \
+                    ("file" if files == 1 else "files")
+                if exact != whole:
+                    want += f", interval {exact:g} us"
+                f.check(f"{label}: card 38", card38, want)
+    return f.finish(f"segyio reads the rev 2.1 outputs of {len(REV2_LINES)} real lines as their "
+                    f"--rev1 outputs, and the exact values from the standard's table")
+
+
 def mixed(line, make_survey, dictionary):
     with tempfile.TemporaryDirectory() as work:
         work = Path(work)
@@ -181,6 +248,8 @@ if __name__ == "__main__":
     mode = sys.argv[1]
     if mode == "realdata":
         sys.exit(realdata(*sys.argv[2:7]))
+    if mode == "rev2":
+        sys.exit(rev2(*sys.argv[2:5]))
     if mode == "json":
         sys.exit(json_report(*sys.argv[2:5]))
     sys.exit(mixed(*sys.argv[2:5]))

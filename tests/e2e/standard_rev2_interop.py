@@ -77,11 +77,15 @@ def rev2_field(raw, byte, fmt):
     return struct.unpack_from(fmt, raw, byte - 1)[0]
 
 
-def compare_copies(f, rev1, rev2, traces, label):
+def compare_copies(f, rev1, rev2, traces, label, exact=0.0, time_basis=None):
+    """`exact` and `time_basis`: what the writer knew beyond the rev 1 copy (by default nothing:
+    no exact interval, the first trace's time basis)."""
     raw1, raw2 = rev1.read_bytes(), rev2.read_bytes()
     f.check(f"{label}: size", len(raw2), len(raw1))
     first_time_basis = struct.unpack_from(">H", raw1, 3600 + 166)[0]
-    want = {3261: rev2_field(raw1, 3213, ">H"), 3269: rev2_field(raw1, 3221, ">H"), 3273: 0.0,
+    if time_basis is not None:
+        first_time_basis = time_basis
+    want = {3261: rev2_field(raw1, 3213, ">H"), 3269: rev2_field(raw1, 3221, ">H"), 3273: exact,
             3297: 16909060, 3501: 2, 3502: 1, 3505: 0, 3507: 0, 3511: first_time_basis,
             3513: traces, 3521: 3600, 3529: 0}
     for byte, fmt, name in REV2_FIELDS:
