@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "findings/dictionary_findings.h"
 #include "keywords/dictionary.h"
 #include "keywords/dictionary_error.h"
 #include "run/conversion_run.h"
@@ -101,29 +102,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     strings::survey_report report;
     report.dictionary_name = "fuzzed";
-    const auto lines = trimbora::keywords::split_dictionary_lines(dictionary);
-    // Read as the converter reads it: UTF-16 text is refused (status 7) before any line is looked
-    // at, and the report is then an inventory.
+    // Read as the converter reads it, its lines checked as they load: UTF-16 text is refused
+    // (status 7) before any line is looked at, too many parameters (status 9) at its line; either
+    // way the report is an inventory.
+    trimbora::findings::dictionary_check check;
     bool utf16 = false;
     try {
-        static_cast<void>(trimbora::keywords::read_dictionary_text("segykeyw.ord"));
+        report.table = trimbora::keywords::load_keyword_table(
+            "segykeyw.ord", [&](const trimbora::keywords::dictionary_line_view& line,
+                                const trimbora::keywords::keyword_entry& row) {
+                trimbora::findings::check_dictionary_line(check, line, row);
+            });
+        report.has_dictionary = true;
     } catch (const trimbora::keywords::dictionary_error& error) {
         utf16 = error.fault == trimbora::keywords::dictionary_fault::utf16;
-    }
-    try {
-        if (!utf16) {
-            report.table = trimbora::keywords::parse_keyword_table(dictionary);
-            report.has_dictionary = true;
-        }
-    } catch (const trimbora::keywords::dictionary_error&) {
-        // Too many parameters: the report is an inventory.
     }
     const auto names = trimbora::seg2::split_first_name("1001");
     const auto sequence = trimbora::seg2::derive_file_sequence(names.first_number, "3");
     strings::scan_survey(report, names, sequence, h.buffers, [&](const strings::file_problem& p) {
         strings::print_file_problem(h.sink, p);
     });
-    const auto warnings = strings::survey_warnings(report, lines);
+    const auto warnings = strings::survey_warnings(report, check);
     strings::print_report(h.sink, report, warnings);
     strings::print_report_csv(h.sink, report, warnings);
     strings::print_suggestion(h.sink, report, strings::default_dictionary_text);
