@@ -128,7 +128,7 @@ double receiver_spacing(const record_input& record, const std::vector<std::size_
             if (step > 0) scratch.push_back(step);
         }
     }
-    return median_of(scratch);
+    return scratch.empty() ? 0 : median_of(scratch);
 }
 
 // The normalised cross-correlation of two traces after time 0 with the largest magnitude
@@ -202,6 +202,8 @@ record_result measure_record(const record_input& record, const thresholds& limit
         trace.index = order[k];
         trace.channel = record.traces[order[k]].channel;
         trace.rms = stats[k].rms;
+        trace.rms_before = stats[k].rms_before;
+        trace.rms_after = stats[k].rms_after;
         if (stats[k].all_equal || stats[k].rms < limits.dead_of_record_median * record_median)
             trace.flags.set(trace_flag::dead);
     }
@@ -230,7 +232,9 @@ record_result measure_record(const record_input& record, const thresholds& limit
         }
         if (own.clipped) trace.flags.set(trace_flag::clipped);
         if (own.spike) trace.flags.set(trace_flag::spike);
-        if (own.before > 0 && own.rms_before > limits.noisy_before_of_after * own.rms_after)
+        // A weak trace holds as much before as after: its weakness is the fault to name.
+        if (own.before > 0 && !trace.flags.has(trace_flag::weak) &&
+            own.rms_before > limits.noisy_before_of_after * own.rms_after)
             trace.flags.set(trace_flag::noisy_before_time_zero);
 
         // Reversed against the nearest live trace on each side, or at an end of the spread the
@@ -244,7 +248,8 @@ record_result measure_record(const record_input& record, const thresholds& limit
             continue;
         }
         const trace_input& input = record.traces[order[k]];
-        const double lag_seconds = spacing / limits.reversed_velocity;
+        const double lag_seconds =
+            (spacing > 0 ? spacing : limits.assumed_receiver_spacing) / limits.reversed_velocity;
         const std::size_t max_lag =
             input.sample_interval > 0
                 ? static_cast<std::size_t>(std::floor(lag_seconds / input.sample_interval))

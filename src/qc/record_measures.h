@@ -39,7 +39,8 @@ struct trace_flags {
 struct trace_result {
     std::size_t index = 0;  // in the record's traces
     std::int32_t channel = 0;
-    double rms = 0;  // after removing the mean
+    double rms = 0;                        // after removing the mean
+    double rms_before = 0, rms_after = 0;  // about their own means, either side of time 0
     trace_flags flags;
 };
 

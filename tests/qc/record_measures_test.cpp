@@ -165,7 +165,7 @@ const record_case record_cases[] = {
              [](auto& r) {
                  auto& t = channel(r, 18);
                  for (int i = 0; i < 100; ++i)
-                     t.samples[i] = (i % 2 ? 400.0f : -400.0f);
+                     t.samples[i] = (i % 2 ? 3000.0f : -3000.0f);
              },
              100);
      },
@@ -250,7 +250,7 @@ const record_case record_cases[] = {
                  clip(channel(r, 14));
                  auto& t = channel(r, 20);
                  for (int i = 0; i < 100; ++i)
-                     t.samples[i] = (i % 2 ? 500.0f : -500.0f);
+                     t.samples[i] = (i % 2 ? 3000.0f : -3000.0f);
              },
              100);
      },
