@@ -149,9 +149,15 @@ double correlation_peak(const detail::trace_stats& a, const detail::trace_stats&
         // the sum of x[i] * y[i + lag] over the samples both hold
         const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag);
         const std::ptrdiff_t end = std::min(sx, sy - lag);
-        double sum = 0;
-        for (std::ptrdiff_t i = begin; i < end; ++i)
-            sum += x[i] * y[i + lag];
+        // Four running sums, so the products overlap rather than wait on one another.
+        double sums[4] = {0, 0, 0, 0};
+        std::ptrdiff_t i = begin;
+        for (; i + 4 <= end; i += 4)
+            for (int j = 0; j < 4; ++j)
+                sums[j] += x[i + j] * y[i + j + lag];
+        for (; i < end; ++i)
+            sums[0] += x[i] * y[i + lag];
+        const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
         if (std::fabs(sum) > std::fabs(peak)) peak = sum;
     }
     return peak / norm;
@@ -254,11 +260,12 @@ record_result measure_record(const record_input& record, const thresholds& limit
             input.sample_interval > 0
                 ? static_cast<std::size_t>(std::floor(lag_seconds / input.sample_interval))
                 : 0;
-        const double* v = values.data();
+        // The trace's correlation with one neighbour is most often positive: the others wait.
+        const auto peak = [&](std::size_t p, std::size_t q) {
+            return correlation_peak(stats[p], stats[q], values.data(), max_lag);
+        };
         const double least = limits.reversed_min_correlation;
-        if (correlation_peak(own, stats[a], v, max_lag) <= -least &&
-            correlation_peak(own, stats[b], v, max_lag) <= -least &&
-            correlation_peak(stats[a], stats[b], v, max_lag) >= least)
+        if (peak(k, a) <= -least && peak(k, b) <= -least && peak(a, b) >= least)
             trace.flags.set(trace_flag::reversed);
     }
 
