@@ -95,6 +95,7 @@ bench:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	build/release/hot_loops_bench --benchmark_min_time=0.2
+	build/release/qc_measures_bench --benchmark_min_time=0.2
 	bench/run-bench --build build/release
 	bench/standard-bench --build build/release
 	bench/line-bench --build build/release

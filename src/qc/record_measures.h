@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "qc/record_input.h"
+#include "qc/thresholds.h"
+
+// The per-record QC measures: what each seismic trace of one record shows, and the record's
+// verdict. Typed results only; nothing here prints.
+namespace trimbora::qc {
+
+enum class trace_flag : std::uint8_t {
+    dead,
+    weak,
+    wild,
+    clipped,
+    spike,
+    reversed,
+    noisy_before_time_zero,
+};
+inline constexpr std::size_t trace_flag_count = 7;
+
+// A set of trace flags.
+struct trace_flags {
+    std::uint8_t bits = 0;
+    bool has(trace_flag f) const { return bits & (1u << static_cast<unsigned>(f)); }
+    void set(trace_flag f) { bits |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(f)); }
+    void clear(trace_flag f) {
+        bits &= static_cast<std::uint8_t>(~(1u << static_cast<unsigned>(f)));
+    }
+    bool any() const { return bits != 0; }
+    // dead, weak, wild or clipped: the flags a bad record counts
+    bool counts_for_bad_record() const;
+    friend bool operator==(trace_flags, trace_flags) = default;
+};
+
+struct trace_result {
+    std::size_t index = 0;  // in the record's traces
+    std::int32_t channel = 0;
+    double rms = 0;                        // after removing the mean
+    double rms_before = 0, rms_after = 0;  // about their own means, either side of time 0
+    trace_flags flags;
+};
+
+struct record_result {
+    std::vector<trace_result> traces;  // the seismic traces, in receiver order
+    bool misfire = false;
+    bool bad = false;
+};
+
+namespace detail {
+struct trace_stats {
+    std::size_t first = 0;  // its mean-removed samples in the workspace's values
+    std::size_t count = 0;
+    std::size_t before = 0;  // samples before time 0
+    double rms = 0;
+    double rms_before = 0;
+    double rms_after = 0;
+    double energy_after = 0;  // of the mean-removed samples after time 0
+    bool all_equal = true;
+    bool clipped = false;
+    bool spike = false;
+};
+}  // namespace detail
+
+// Buffers reused from record to record, so that measuring allocates nothing once warm.
+struct workspace {
+    std::vector<double> values;
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> neighbours;
+    std::vector<double> scratch;
+    std::vector<detail::trace_stats> stats;
+};
+
+record_result measure_record(const record_input& record, const thresholds& limits,
+                             workspace& buffers);
+
+// Whether the flags of the record's seismic traces make it a bad record (its misfire aside).
+bool is_bad_record(const std::vector<trace_result>& traces, const thresholds& limits);
+
+}  // namespace trimbora::qc
