@@ -35,11 +35,20 @@ std::size_t read_at(const segy_reader& r, unsigned char* to, std::size_t count,
     return got;
 }
 
+// How much of the file a buffer that misses is filled with: as much as fits, for a pass over
+// every trace; or exactly the bytes asked for, for a pass that picks headers or a few traces out
+// of long records and would otherwise copy every sample it skips.
+enum class fill { buffer, exact };
+
+// Trace records at least this long are stepped over header by header: one read of a header costs
+// less than copying the record's samples along with it.
+constexpr std::size_t long_record = 16 << 10;
+
 // The `count` bytes from the next trace's offset. The buffer keeps a stretch of the file; when
-// the bytes leave it, it is filled anew from the next trace's offset with as much of the file as
-// fits. The buffer starts at a trace and every record is whole 4-byte words long: samples always
-// begin on a word of the buffer.
-unsigned char* ensure(segy_reader& r, std::size_t count) {
+// the bytes leave it, it is filled anew from the next trace's offset (see fill). The buffer
+// starts at a trace and every record is whole 4-byte words long: samples always begin on a word
+// of the buffer.
+unsigned char* ensure(segy_reader& r, std::size_t count, fill how = fill::buffer) {
     if (r.next_offset >= r.buffer_offset &&
         r.next_offset + count <= r.buffer_offset + r.buffer_length)
         return bytes_of(r) + (r.next_offset - r.buffer_offset);
@@ -50,7 +59,9 @@ unsigned char* ensure(segy_reader& r, std::size_t count) {
         r.capacity = words * 4;
     }
     const auto length =
-        static_cast<std::size_t>(std::min<std::uint64_t>(r.capacity, r.size - r.next_offset));
+        how == fill::exact
+            ? count
+            : static_cast<std::size_t>(std::min<std::uint64_t>(r.capacity, r.size - r.next_offset));
     r.buffer_offset = r.next_offset;
     r.buffer_length = read_at(r, bytes_of(r), length, r.next_offset, r.traces + 1);
     if (r.buffer_length < count)
@@ -142,6 +153,7 @@ double sample_value(std::uint32_t word, std::uint16_t format_code) {
 void open_segy(segy_reader& r, const std::string& path) {
     if (r.fd >= 0) platform::close_file(r.fd);
     r.traces = 0;
+    r.last_record = 0;
     r.buffer_offset = 0;
     r.buffer_length = 0;
     r.name = path;
@@ -174,37 +186,70 @@ void open_segy(segy_reader& r, const std::string& path) {
     r.next_offset = r.first_trace;
 }
 
-bool next_trace(segy_reader& r, segy_trace& t) {
-    if (r.next_offset == r.size) return false;
+namespace {
+
+// The next trace's header, checked against the file's size; its record's length in `record`.
+const unsigned char* next_header(segy_reader& r, fill how, std::size_t& record) {
     const std::uint64_t number = r.traces + 1;
     const std::uint64_t left = r.next_offset < r.size ? r.size - r.next_offset : 0;
     const std::size_t headers = trace_header_bytes + r.extra_header_bytes;
     if (left < headers)
         throw read_error{read_error_kind::header_cut_short, number, r.next_offset, r.size, 0, 0};
-    const unsigned char* header = ensure(r, headers);
+    const unsigned char* header = ensure(r, headers, how);
     const std::uint16_t count = uint16_at(header, byte::trace::sample_count, r.order);
-    const std::size_t record = headers + sample_bytes * count;
+    record = headers + sample_bytes * count;
     if (left < record)
         throw read_error{
             read_error_kind::samples_cut_short, number, r.next_offset, r.size, count, 0};
-    unsigned char* start = ensure(r, record);
+    return header;
+}
 
-    t.number = number;
+void deliver(segy_reader& r, segy_trace& t, const unsigned char* header, std::size_t record) {
+    t.number = r.traces + 1;
     t.offset = r.next_offset;
     t.order = r.order;
-    t.header = start;
-    t.count = count;
-    auto* samples = r.buffer.get() + (start + headers - bytes_of(r)) / 4;
-    if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);
-    t.samples = samples;
+    t.header = header;
+    t.count = uint16_at(header, byte::trace::sample_count, r.order);
+    t.samples = nullptr;
     r.next_offset += record;
-    r.traces = number;
+    r.traces = t.number;
+    r.last_record = record;
+}
+
+// The next trace whole, its samples in the host's order.
+void next_whole_trace(segy_reader& r, segy_trace& t, fill how) {
+    std::size_t record = 0;
+    next_header(r, how, record);
+    unsigned char* start = ensure(r, record, how);
+    const std::size_t headers = trace_header_bytes + r.extra_header_bytes;
+    auto* samples = r.buffer.get() + (start + headers - bytes_of(r)) / 4;
+    const std::uint16_t count = uint16_at(start, byte::trace::sample_count, r.order);
+    if (r.order != platform::host_order) platform::reverse_each(samples, count, sample_bytes);
+    deliver(r, t, start, record);
+    t.samples = samples;
+}
+
+}  // namespace
+
+bool next_trace(segy_reader& r, segy_trace& t) {
+    if (r.next_offset == r.size) return false;
+    next_whole_trace(r, t, fill::buffer);
+    return true;
+}
+
+bool next_trace_header(segy_reader& r, segy_trace& t) {
+    if (r.next_offset == r.size) return false;
+    std::size_t record = 0;
+    const unsigned char* header =
+        next_header(r, r.last_record >= long_record ? fill::exact : fill::buffer, record);
+    deliver(r, t, header, record);
     return true;
 }
 
 void rewind_segy(segy_reader& r) {
     r.next_offset = r.first_trace;
     r.traces = 0;
+    r.last_record = 0;
     r.buffer_length = 0;
 }
 
@@ -216,6 +261,15 @@ void trace_at(segy_reader& r, std::uint64_t offset, std::uint64_t number, segy_t
     r.traces = number - 1;
     if (!next_trace(r, t))
         throw read_error{read_error_kind::file_shrank, number, offset, r.size, 0, 0};
+}
+
+void trace_alone_at(segy_reader& r, std::uint64_t offset, std::uint64_t number, segy_trace& t) {
+    r.buffer_length = 0;
+    r.next_offset = offset;
+    r.traces = number - 1;
+    if (offset == r.size)
+        throw read_error{read_error_kind::file_shrank, number, offset, r.size, 0, 0};
+    next_whole_trace(r, t, fill::exact);
 }
 
 }  // namespace trimbora::segy

@@ -73,6 +73,7 @@ struct segy_reader {
     std::uint8_t major_revision = 0;  // byte 3501: 1 for rev 1, 2 for rev 2; 0 for any other
     std::uint8_t minor_revision = 0;  // byte 3502 of a rev 2 file
     std::uint64_t traces = 0;         // traces delivered so far
+    std::size_t last_record = 0;      // bytes of the last trace record delivered
 
     segy_reader() = default;
     segy_reader(const segy_reader&) = delete;
@@ -97,6 +98,11 @@ void open_segy(segy_reader& reader, const std::string& path);
 // The next trace, or false after the last one; throws read_error when the file ends inside one.
 bool next_trace(segy_reader& reader, segy_trace& trace);
 
+// The next trace's header alone (`samples` null), or false after the last one; throws read_error
+// as next_trace does. Long records are stepped over by reading their headers only: a pass that
+// needs no samples reads a small part of the file.
+bool next_trace_header(segy_reader& reader, segy_trace& trace);
+
 // Back to the first trace, reading the file anew: a second pass sees the size the first did, so
 // that a file cut in between is file_shrank.
 void rewind_segy(segy_reader& reader);
@@ -104,6 +110,11 @@ void rewind_segy(segy_reader& reader);
 // The trace whose header begins at `offset` (one next_trace gave), read again: a reader may go
 // back to a trace it has passed. `number` is the trace's 1-based number in the file.
 void trace_at(segy_reader& reader, std::uint64_t offset, std::uint64_t number, segy_trace& trace);
+
+// As trace_at, reading exactly that trace's record: for a pass that picks a few traces out of a
+// long file. The next trace is read afresh after it.
+void trace_alone_at(segy_reader& reader, std::uint64_t offset, std::uint64_t number,
+                    segy_trace& trace);
 
 // Fields of a record by the 1-based byte number they begin at.
 std::uint16_t uint16_at(const unsigned char* record, std::size_t byte, platform::byte_order order);

@@ -94,20 +94,18 @@ void show_reel(std::FILE* out, const segy::segy_reader& r) {
 }
 
 struct row {
-    std::uint64_t number;
+    std::uint64_t number, offset;
     std::int32_t record, channel, esp, cdp, distance, source_x, group_x;
     int id, scalar;
     unsigned count;
     int interval, delay, year, day, hour, minute, second;
-    double peak;
 };
 
-row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
-    double peak = 0;
-    for (std::size_t i = 0; i < t.count; ++i)
-        peak = std::fmax(peak, std::fabs(segy::sample_value(t.samples[i], format_code)));
+// The header fields of a row; its peak is read only for the rows printed.
+row row_of(const segy::segy_trace& t) {
     using namespace segy::byte::trace;
     return {t.number,
+            t.offset,
             segy::trace_int32(t, field_record),
             segy::trace_int32(t, channel),
             segy::trace_int32(t, energy_source_point),
@@ -124,11 +122,21 @@ row row_of(const segy::segy_trace& t, std::uint16_t format_code) {
             segy::trace_int16(t, day_of_year),
             segy::trace_int16(t, hour),
             segy::trace_int16(t, minute),
-            segy::trace_int16(t, second),
-            peak};
+            segy::trace_int16(t, second)};
 }
 
-void print_row(std::FILE* out, const row& r) {
+double peak_of(const segy::segy_trace& t, std::uint16_t format_code) {
+    double peak = 0;
+    for (std::size_t i = 0; i < t.count; ++i)
+        peak = std::fmax(peak, std::fabs(segy::sample_value(t.samples[i], format_code)));
+    return peak;
+}
+
+// Prints a row with the peak of its trace's samples, read again by themselves.
+void print_row(std::FILE* out, const row& r, segy::segy_reader& reader) {
+    segy::segy_trace trace;
+    segy::trace_alone_at(reader, r.offset, r.number, trace);
+    const double peak = peak_of(trace, reader.format_code);
     std::fprintf(out,
                  "%6llu %6ld %5ld %5ld %5ld %4d %4d %8ld %8ld %6ld %5u %6d %5d %4d/%03d "
                  "%02d:%02d:%02d %10.4f\n",
@@ -136,7 +144,7 @@ void print_row(std::FILE* out, const row& r) {
                  static_cast<long>(r.channel), static_cast<long>(r.esp), static_cast<long>(r.cdp),
                  r.id, r.scalar, static_cast<long>(r.source_x), static_cast<long>(r.group_x),
                  static_cast<long>(r.distance), r.count, r.interval, r.delay, r.year, r.day, r.hour,
-                 r.minute, r.second, r.peak);
+                 r.minute, r.second, peak);
 }
 
 void print_table_head(std::FILE* out) {
@@ -157,8 +165,9 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         std::fprintf(err, "trimbora-show: %s\n", segy::read_error_text(e, path).c_str());
         return status;
     };
-    // A first pass counts the whole traces, a second prints them: the summary line comes first
-    // and memory stays that of one buffer.
+    // A first pass counts the whole traces from their headers, a second prints them: the summary
+    // line comes first and memory stays that of one buffer. Only the rows printed have their
+    // samples read.
     std::uint64_t whole = 0;
     std::optional<segy::read_error> cut;
     segy::segy_reader reader;
@@ -166,7 +175,7 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         segy::segy_trace trace;
         try {
             segy::open_segy(reader, path);
-            while (segy::next_trace(reader, trace))
+            while (segy::next_trace_header(reader, trace))
                 whole = trace.number;
         } catch (const segy::read_error& e) {
             switch (e.kind) {
@@ -196,15 +205,17 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         print_table_head(out);
         std::optional<row> previous;
         bool previous_printed = false;
-        while (trace.number < whole && segy::next_trace(reader, trace)) {
-            const row current = row_of(trace, reader.format_code);
+        // Printing a row reads its trace again and the next header after it: rows are printed
+        // in file order, so the pass goes on from there.
+        while (trace.number < whole && segy::next_trace_header(reader, trace)) {
+            const row current = row_of(trace);
             const bool first = !previous || previous->esp != current.esp;
-            if (previous && first && !previous_printed) print_row(out, *previous);
-            if (first) print_row(out, current);
+            if (previous && first && !previous_printed) print_row(out, *previous, reader);
+            if (first) print_row(out, current, reader);
             previous = current;
             previous_printed = first;
         }
-        if (previous && !previous_printed) print_row(out, *previous);
+        if (previous && !previous_printed) print_row(out, *previous, reader);
     } catch (const segy::read_error& e) {
         return refuse(e, status_not_segy);
     }

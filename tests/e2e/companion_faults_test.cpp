@@ -178,9 +178,9 @@ TEST(ShowStatus, AFileCutBetweenItsPassesIsAReadFailure) {
     write_file(dir / "in.sgy", bytes);
     const std::size_t six_traces = 3600 + 6 * (240 + 4 * 65535);
     run_options options;
-    // Reads 1-5: the reel header and the first pass's four fills of the buffer; 6: the second
-    // pass's first fill.
-    options.faults = {{"AT_READ", "6"},
+    // Reads 1-10: the reel header, the first pass's fill of the buffer (traces 1-4) and the
+    // headers of traces 5-12, read alone; 11: the second pass's first fill.
+    options.faults = {{"AT_READ", "11"},
                       {"TRUNCATE", std::to_string(six_traces) + ":" + (dir / "in.sgy").string()}};
     const run_result r = run_program(TRIMBORA_SHOW_BINARY, dir.path, {"in.sgy"}, options);
     EXPECT_EQ(r.status, 1);

@@ -180,6 +180,52 @@ TEST_P(ByteOrderTest, ReadsATraceAgainByItsOffset) {
     }
 }
 
+// Stepping by headers over short and long records (long ones read header by header, short ones a
+// buffer at a time) sees every trace where next_trace does; a trace picked alone on the way,
+// going back or at the step's own place, has its samples in the host's order, and the steps go
+// on after it.
+TEST_P(ByteOrderTest, StepsByHeadersAndPicksTracesAlone) {
+    auto file = start_segy(GetParam(), ibm_format_code, 0);
+    std::vector<std::size_t> lengths, offsets;
+    for (std::size_t i = 0; i < 40; ++i)
+        lengths.push_back(i % 7 < 3 ? 65535 - i : (i % 7) * 11);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        std::vector<std::uint32_t> samples(lengths[i]);
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            samples[k] = static_cast<std::uint32_t>(i * 100003 + k) * 2654435761u;
+        offsets.push_back(add_trace(file, samples));
+    }
+    temp_dir dir;
+    write_file(dir / "a.sgy", file.bytes);
+    segy_reader reader;
+    open_segy(reader, (dir / "a.sgy").string());
+    segy_trace trace, picked;
+    auto check_picked = [&](std::size_t i) {
+        trace_alone_at(reader, offsets[i], i + 1, picked);
+        ASSERT_EQ(picked.number, i + 1);
+        ASSERT_EQ(picked.count, lengths[i]);
+        for (std::size_t k = 0; k < lengths[i]; ++k)
+            ASSERT_EQ(picked.samples[k], static_cast<std::uint32_t>(i * 100003 + k) * 2654435761u)
+                << "trace " << i + 1 << " sample " << k;
+    };
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        ASSERT_TRUE(next_trace_header(reader, trace));
+        EXPECT_EQ(trace.number, i + 1);
+        EXPECT_EQ(trace.offset, offsets[i]);
+        EXPECT_EQ(trace.count, lengths[i]);
+        EXPECT_EQ(trace.samples, nullptr);
+        // Back, the step's own trace, and both again: the steps go on after the last one.
+        for (std::size_t k : {i - 1, i, i - 1, i})
+            if (i % 5 == 4) check_picked(k);
+    }
+    EXPECT_FALSE(next_trace_header(reader, trace));
+    rewind_segy(reader);
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        ASSERT_TRUE(next_trace(reader, trace));
+        EXPECT_EQ(trace.samples[0], static_cast<std::uint32_t>(i * 100003) * 2654435761u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothOrders, ByteOrderTest,
                          ::testing::Values(byte_order::little, byte_order::big));
 
