@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "strings/survey_report.h"
+#include "suggestion/survey_report.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 // A starting dictionary for the survey: the rows of `default_text` for the standard keywords it
 // holds, with their comments; a code-0 row for every other keyword, its first value in a comment;
@@ -13,4 +13,4 @@ namespace trimbora::strings {
 // keyword's _UTC form as well, the row goes to that form, which meets only it.
 void print_suggestion(std::FILE* out, const survey_report& report, std::string_view default_text);
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -1,4 +1,4 @@
-#include "strings/survey_scan.h"
+#include "suggestion/survey_scan.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +15,13 @@
 #include "seg2/format_error.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
-#include "strings/field_names.h"
-#include "strings/header_writers.h"
-#include "strings/keyword_inventory.h"
+#include "suggestion/field_names.h"
+#include "suggestion/header_writers.h"
+#include "suggestion/keyword_inventory.h"
 #include "survey/survey_walk.h"
 #include "words/reasons.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 using findings::begin_file_facts;
 using findings::note_row_facts;
@@ -371,4 +371,4 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
     drop_pending(scan, scan.pending_reel, "not in the output: no trace was written");
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -1,4 +1,4 @@
-#include "strings/suggest.h"
+#include "suggestion/suggest.h"
 
 #include <algorithm>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include "keywords/dictionary.h"
 #include "keywords/word_codes.h"
-#include "strings/keyword_inventory.h"
+#include "suggestion/keyword_inventory.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 namespace {
 
@@ -327,4 +327,4 @@ void print_suggestion(std::FILE* out, const survey_report& report, std::string_v
                        " more keyword(s) past the first 1000 are not listed here.");
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

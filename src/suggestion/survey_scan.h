@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "seg2/file_sequence.h"
-#include "strings/survey_report.h"
+#include "suggestion/survey_report.h"
 #include "survey/walk_storage.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 // Reads every file of the sequence as a conversion reads it, strings, samples and all, and carries
 // out every string with `report.table` when it has a dictionary, keeping the headers as the
@@ -18,4 +18,4 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
                  const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
                  const std::function<void(const file_problem&)>& on_problem);
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion
