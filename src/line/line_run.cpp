@@ -14,6 +14,7 @@
 #include "line/line_report.h"
 #include "line/recordings.h"
 #include "line/standard_writer.h"
+#include "line/suggested_dictionary.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
@@ -198,6 +199,8 @@ int write_line(const line_options& options, line_account& account, line_summary&
         if (account.json) return status::converted;
         for (const recording& r : recordings) {
             say_message(account, "plan", "would write: " + shown(r.output));
+            if (options.suggest)
+                say_message(account, "plan", "would write: " + shown(suggestion_path(r)));
             if (options.little_endian)
                 say_message(
                     account, "plan",
@@ -216,8 +219,12 @@ int write_line(const line_options& options, line_account& account, line_summary&
     }
     std::optional<keywords::keyword_table> dictionary;
     try {
-        dictionary = options.dictionary.empty() ? keywords::load_keyword_table()
-                                                : keywords::load_keyword_table(options.dictionary);
+        if (options.suggest)
+            dictionary.emplace();  // each recording's own, made as its turn comes
+        else
+            dictionary = options.dictionary.empty()
+                             ? keywords::load_keyword_table()
+                             : keywords::load_keyword_table(options.dictionary);
     } catch (const keywords::dictionary_error& error) {
         say_dictionary_missing(account, error);
         return status::refused;
@@ -250,10 +257,18 @@ int write_line(const line_options& options, line_account& account, line_summary&
                 open_writer(*little, r.output.substr(0, r.output.size() - 4) + ".le.sgy");
                 writers.push_back(&*little);
             }
+            std::string suggested;
+            if (options.suggest) {
+                // Loaded from its text by the file loader's own parser: no temporary file to
+                // clash, linger or fill a disk, and the same rows a file of that text loads.
+                suggested = suggested_dictionary(files, numbering, r, storage);
+                dictionary = keywords::parse_keyword_table(suggested);
+            }
             convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
                               traces[i]);
             for (standard_writer* w : writers)
                 commit_writer(*w);
+            if (options.suggest && !options.notes) write_suggestion(suggestion_path(r), suggested);
             summary.traces += traces[i];
         }
     } catch (const output_failed& failed) {

@@ -351,14 +351,13 @@ struct scan_observer {
 
 }  // namespace
 
-void scan_survey(survey_report& report, const seg2::sequence_names& names,
-                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
-                 const std::function<void(const file_problem&)>& on_problem) {
+namespace {
+
+void scan_planned(survey_report& report, survey::survey_plan& plan,
+                  const survey::walk_storage& buffers,
+                  const std::function<void(const file_problem&)>& on_problem) {
     scan_state scan(report, on_problem);
     report.rows.reset(report.table.entries.size());
-    survey::survey_plan plan;
-    plan.names = names;
-    plan.sequence = sequence;
     plan.dictionary = report.has_dictionary ? &report.table : nullptr;
     plan.convert_samples = false;
     scan_observer observer{scan};
@@ -369,6 +368,25 @@ void scan_survey(survey_report& report, const seg2::sequence_names& names,
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");
     drop_pending(scan, scan.pending_reel, "not in the output: no trace was written");
+}
+
+}  // namespace
+
+void scan_survey(survey_report& report, const seg2::sequence_names& names,
+                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
+                 const std::function<void(const file_problem&)>& on_problem) {
+    survey::survey_plan plan;
+    plan.names = names;
+    plan.sequence = sequence;
+    scan_planned(report, plan, buffers, on_problem);
+}
+
+void scan_files(survey_report& report, const std::vector<survey::listed_file>& files,
+                const survey::walk_storage& buffers,
+                const std::function<void(const file_problem&)>& on_problem) {
+    survey::survey_plan plan;
+    plan.files = &files;
+    scan_planned(report, plan, buffers, on_problem);
 }
 
 }  // namespace trimbora::suggestion

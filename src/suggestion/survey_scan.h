@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "seg2/file_sequence.h"
 #include "suggestion/survey_report.h"
+#include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 
 namespace trimbora::suggestion {
@@ -17,5 +19,10 @@ namespace trimbora::suggestion {
 void scan_survey(survey_report& report, const seg2::sequence_names& names,
                  const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
                  const std::function<void(const file_problem&)>& on_problem);
+
+// The same over a list of files, each with the number a conversion gives it.
+void scan_files(survey_report& report, const std::vector<survey::listed_file>& files,
+                const survey::walk_storage& buffers,
+                const std::function<void(const file_problem&)>& on_problem);
 
 }  // namespace trimbora::suggestion
