@@ -12,12 +12,14 @@
 #include "line/json_lines.h"
 #include "line/line_files.h"
 #include "line/line_report.h"
+#include "line/ranked_findings.h"
 #include "line/recordings.h"
 #include "line/standard_writer.h"
 #include "line/suggested_dictionary.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
+#include "suggestion/survey_scan.h"
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
@@ -39,6 +41,7 @@ void stop_if_interrupted() {
 // The walk's listener for one recording: its records to the writers, its faults to the account.
 struct recording_observer {
     line_account& account;
+    suggestion::scan_listener& facts;  // what trimbora-strings would find in the same walk
     std::vector<standard_writer*> writers;
     findings::conversion_watch watch;
     bool reel_written = false;  // by an earlier walk of the same recording
@@ -47,35 +50,48 @@ struct recording_observer {
     std::int32_t shots = 0;      // files that wrote a trace
     std::uint64_t traces = 0;
 
-    void file_begins(const survey::file_place&) {
+    void file_begins(const survey::file_place& place) {
+        facts.file_begins(place);
         findings::watch_file_begins(watch);
         stop_if_interrupted();
     }
     void file_missing(const survey::missing_file& missing) {
+        facts.file_missing(missing);
         account.problems.push_back(
             words::reason_line(shown(missing.name), words::open_failure_reason(missing)));
         account.worst(status::files_skipped);
         ++files_done;
     }
-    void string_read(const survey::string_read&) {}
+    void string_read(const survey::string_read& read) { facts.string_read(read); }
     void keyword_applied(const keywords::keyword_event& event) {
+        facts.keyword_applied(event);
         findings::watch_keyword(watch, event);
         if (!event.row) {
             const std::string_view text = event.text;
             ++account.unmet_keywords[std::string(text.substr(0, text.find_first_of(" \t")))];
         }
     }
-    void file_start_kept() { findings::watch_file_start_kept(watch); }
-    void trace_begins() { findings::watch_trace_begins(watch); }
-    void trace_described(const survey::described_trace&) {}
+    void file_start_kept() {
+        facts.file_start_kept();
+        findings::watch_file_start_kept(watch);
+    }
+    void trace_begins() {
+        facts.trace_begins();
+        findings::watch_trace_begins(watch);
+    }
+    void trace_described(const survey::described_trace& described) {
+        facts.trace_described(described);
+    }
     std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
     void reel_header_ready(const survey::reel_ready& ready) {
+        facts.reel_header_ready(ready);
         if (reel_written) return;
         for (standard_writer* w : writers)
             write_reel(*w, ready.reel);
         reel_written = true;
     }
     void trace_finished(const survey::finished_trace& trace) {
+        facts.trace_finished(trace);
         if (!trace.by_conversion) return;
         for (standard_writer* w : writers)
             write_trace_record(*w, trace.written, trace.samples, trace.sample_count);
@@ -84,23 +100,27 @@ struct recording_observer {
         stop_if_interrupted();
     }
     void file_cut_short(const survey::cut_short_file& cut) {
+        facts.file_cut_short(cut);
         account.problems.push_back(
             words::reason_line(shown(cut.name), words::cut_short_reason(cut)));
         account.worst(status::files_skipped);
     }
     void data_format_unknown(const survey::unknown_data_format& unknown) {
+        facts.data_format_unknown(unknown);
         account.problems.push_back(
             words::reason_line(shown(unknown.name), words::data_format_reason(unknown)));
         account.worst(status::files_skipped);
     }
     // The converter would stop here; the line skips the file and goes on with the next.
     bool run_stopped(const survey::run_stop& stop) {
+        facts.run_stopped(stop);
         account.problems.push_back(words::reason_line(shown(stop.name), words::stop_reason(stop)));
         account.worst(status::files_skipped);
         stopped = true;
         return false;
     }
     void file_ended(const survey::file_end& end) {
+        facts.file_ended(end);
         ++files_done;
         if (end.traces_written > 0) ++shots;
     }
@@ -112,7 +132,12 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
                        std::int32_t& shot, line_account& account, std::uint64_t& traces) {
-    recording_observer observer{account, std::move(writers), {}, false, false, 0, 0, 0};
+    suggestion::survey_report report;
+    report.first_name = files[r.first].name;
+    report.table = dictionary;
+    report.has_dictionary = true;
+    suggestion::scan_listener facts(report);
+    recording_observer observer{account, facts, std::move(writers), {}, false, false, 0, 0, 0};
     std::size_t next = r.first;
     const std::size_t end = r.first + r.count;
     while (next < end) {
@@ -132,8 +157,12 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
         if (!observer.stopped) break;
     }
     traces = observer.traces;
+    facts.finish();
     for (const findings::conversion_finding& finding : observer.watch.found)
         account.warnings.push_back(words::warning_line(finding));
+    const ranked_findings ranked = rank_findings(report);
+    add_once(account.warnings, ranked.values);
+    add_once(account.notes, ranked.notes);
 }
 
 }  // namespace
@@ -288,9 +317,9 @@ int write_line(const line_options& options, line_account& account, line_summary&
         say_message(account, "file", line);
     for (const std::string& line : account.warnings)
         say_message(account, "value", line);
-    if (!account.unmet_keywords.empty())
+    if (const std::size_t notes = account.unmet_keywords.size() + account.notes.size(); notes > 0)
         say_message(account, "notes",
-                    std::to_string(account.unmet_keywords.size()) +
+                    std::to_string(notes) +
                         " notes about the dictionary: " + notes_command(options) + " lists them");
     return account.status;
 }
@@ -298,7 +327,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
 }  // namespace
 
 int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
-    line_account account{out, options.json, status::converted, {}, {}, {}};
+    line_account account{out, options.json, status::converted, {}, {}, {}, {}};
     line_summary summary;
     const int status = write_line(options, account, summary, ended_by_signal);
     if (account.json) {
@@ -309,7 +338,8 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         add(object, "recordings", static_cast<std::int64_t>(summary.recordings));
         add(object, "traces", static_cast<std::int64_t>(summary.traces));
         add(object, "recorder_numbers", summary.recorder_numbers);
-        add(object, "dictionary_notes", static_cast<std::int64_t>(account.unmet_keywords.size()));
+        add(object, "dictionary_notes",
+            static_cast<std::int64_t>(account.unmet_keywords.size() + account.notes.size()));
         std::fputs(line_of(object).c_str(), out);
     }
     return status;
