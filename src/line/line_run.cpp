@@ -295,11 +295,15 @@ int write_line(const line_options& options, line_account& account, line_summary&
             }
             convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
                               traces[i]);
+            // A signal met after the last trace leaves the outputs uncommitted; one that comes
+            // while the writer drains them still ends the run by it, the outputs whole.
+            stop_if_interrupted();
             for (standard_writer* w : writers)
                 commit_writer(*w);
             if (options.suggest && !options.notes) write_suggestion(suggestion_path(r), suggested);
             summary.traces += traces[i];
         }
+        stop_if_interrupted();
     } catch (const output_failed& failed) {
         account.problems.push_back(shown(failed.name) + ": " +
                                    platform::error_text(failed.error_number));
