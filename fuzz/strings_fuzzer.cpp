@@ -22,11 +22,11 @@
 #include "run/work_buffers.h"
 #include "scratch_directory.h"
 #include "seg2/file_sequence.h"
-#include "strings/default_dictionary.h"
 #include "strings/report.h"
-#include "strings/suggest.h"
-#include "strings/survey_scan.h"
 #include "strings/warnings.h"
+#include "suggestion/default_dictionary.h"
+#include "suggestion/suggest.h"
+#include "suggestion/survey_scan.h"
 
 namespace {
 
@@ -119,13 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto names = trimbora::seg2::split_first_name("1001");
     const auto sequence = trimbora::seg2::derive_file_sequence(names.first_number, "3");
-    strings::scan_survey(report, names, sequence, h.buffers, [&](const strings::file_problem& p) {
-        strings::print_file_problem(h.sink, p);
-    });
+    suggestion::scan_survey(
+        report, names, sequence, h.buffers,
+        [&](const strings::file_problem& p) { strings::print_file_problem(h.sink, p); });
     const auto warnings = strings::survey_warnings(report, check);
     strings::print_report(h.sink, report, warnings);
     strings::print_report_csv(h.sink, report, warnings);
-    strings::print_suggestion(h.sink, report, strings::default_dictionary_text);
+    suggestion::print_suggestion(h.sink, report, suggestion::default_dictionary_text);
 
     // The conversion of the same survey; an output left by an earlier input must not count.
     std::remove("1001.sgy");

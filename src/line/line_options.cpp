@@ -18,6 +18,11 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     }
     if (const std::string* dictionary = platform::last_value(parsed, "--dictionary"))
         options.dictionary = *dictionary;
+    options.suggest = platform::given(parsed, "--suggest");
+    if (options.suggest && platform::given(parsed, "--dictionary")) {
+        why = "--dictionary and --suggest both name the dictionary";
+        return false;
+    }
     options.revision = chosen_revision(parsed);
     options.ieee = platform::given(parsed, "--ieee");
     options.little_endian = platform::given(parsed, "--little-endian");

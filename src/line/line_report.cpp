@@ -224,9 +224,14 @@ void say_notes(const line_account& account) {
     for (const auto& [keyword, strings] : account.unmet_keywords)
         say_message(account, "note",
                     words::no_match_line(keyword) + " (" + std::to_string(strings) + " strings)");
+    for (const std::string& note : account.notes)
+        say_message(account, "note", note);
     say_message(
         account, "notes",
         std::to_string(account.unmet_keywords.size()) + " keywords meet no row of the dictionary");
+    if (!account.notes.empty())
+        say_message(account, "notes",
+                    std::to_string(account.notes.size()) + " other notes about the dictionary");
 }
 
 }  // namespace trimbora::line

@@ -25,6 +25,7 @@ struct line_account {
     std::vector<std::string> warnings;  // values in the outputs not what the strings say
     // Notes about the dictionary itself: each keyword that meets no row, with its strings.
     std::map<std::string, std::uint64_t> unmet_keywords;
+    std::vector<std::string> notes;  // the others, each once, as trimbora-strings words them
 
     void worst(int s) { status = s > status ? s : status; }
 };
@@ -56,7 +57,8 @@ std::vector<std::string> converter_commands(const std::vector<line_file>& files,
                                             const std::vector<std::int32_t>& first_shots);
 // The command that lists the notes: this run's arguments after --notes.
 std::string notes_command(const line_options& options);
-// Each keyword that meets no row of the dictionary, with how many strings it began.
+// Each keyword that meets no row of the dictionary, with how many strings it began, then the
+// other notes.
 void say_notes(const line_account& account);
 
 }  // namespace trimbora::line

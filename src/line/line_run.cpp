@@ -14,13 +14,16 @@
 #include "line/json_lines.h"
 #include "line/line_files.h"
 #include "line/line_report.h"
+#include "line/ranked_findings.h"
 #include "line/recordings.h"
 #include "line/standard_writer.h"
+#include "line/suggested_dictionary.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/path_names.h"
 #include "platform/version.h"
+#include "suggestion/survey_scan.h"
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
@@ -41,10 +44,12 @@ void stop_if_interrupted() {
 
 // The walk's listener for one recording: its records to the writers, its faults to the account.
 struct recording_observer {
-    recording_observer(line_account& to, std::vector<standard_writer*> outputs)
-        : account(to), writers(std::move(outputs)) {}
+    recording_observer(line_account& to, suggestion::scan_listener& heard,
+                       std::vector<standard_writer*> outputs)
+        : account(to), facts(heard), writers(std::move(outputs)) {}
 
     line_account& account;
+    suggestion::scan_listener& facts;  // what trimbora-strings would find in the same walk
     std::vector<standard_writer*> writers;
     findings::conversion_watch watch;
     time_watch time;
@@ -57,19 +62,22 @@ struct recording_observer {
     std::int32_t shots = 0;      // files that wrote a trace
     std::uint64_t traces = 0;
 
-    void file_begins(const survey::file_place&) {
+    void file_begins(const survey::file_place& place) {
+        facts.file_begins(place);
         findings::watch_file_begins(watch);
         watch_time_file_begins(time);
         stop_if_interrupted();
     }
     void file_missing(const survey::missing_file& missing) {
+        facts.file_missing(missing);
         account.problems.push_back(
             words::reason_line(shown(missing.name), words::open_failure_reason(missing)));
         account.worst(status::files_skipped);
         ++files_done;
     }
-    void string_read(const survey::string_read&) {}
+    void string_read(const survey::string_read& read) { facts.string_read(read); }
     void keyword_applied(const keywords::keyword_event& event) {
+        facts.keyword_applied(event);
         findings::watch_keyword(watch, event);
         watch_time_keyword(time, event);
         if (!event.row) {
@@ -78,19 +86,25 @@ struct recording_observer {
         }
     }
     void file_start_kept() {
+        facts.file_start_kept();
         findings::watch_file_start_kept(watch);
         watch_time_file_start_kept(time);
     }
     void trace_begins() {
+        facts.trace_begins();
         findings::watch_trace_begins(watch);
         watch_time_trace_begins(time);
     }
-    void trace_described(const survey::described_trace&) {}
+    void trace_described(const survey::described_trace& described) {
+        facts.trace_described(described);
+    }
     std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
     void reel_header_ready(const survey::reel_ready& ready) {
+        facts.reel_header_ready(ready);
         if (!reel_written) reel = ready.reel;
     }
     void trace_finished(const survey::finished_trace& trace) {
+        facts.trace_finished(trace);
         if (!trace.by_conversion) return;
         if (reel) {
             first = first_trace_values(watch.current, time, trace.written);
@@ -106,23 +120,27 @@ struct recording_observer {
         stop_if_interrupted();
     }
     void file_cut_short(const survey::cut_short_file& cut) {
+        facts.file_cut_short(cut);
         account.problems.push_back(
             words::reason_line(shown(cut.name), words::cut_short_reason(cut)));
         account.worst(status::files_skipped);
     }
     void data_format_unknown(const survey::unknown_data_format& unknown) {
+        facts.data_format_unknown(unknown);
         account.problems.push_back(
             words::reason_line(shown(unknown.name), words::data_format_reason(unknown)));
         account.worst(status::files_skipped);
     }
     // The converter would stop here; the line skips the file and goes on with the next.
     bool run_stopped(const survey::run_stop& stop) {
+        facts.run_stopped(stop);
         account.problems.push_back(words::reason_line(shown(stop.name), words::stop_reason(stop)));
         account.worst(status::files_skipped);
         stopped = true;
         return false;
     }
     void file_ended(const survey::file_end& end) {
+        facts.file_ended(end);
         ++files_done;
         if (end.traces_written > 0) ++shots;
     }
@@ -141,7 +159,12 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
                        std::int32_t& shot, line_account& account, written_recording& done) {
-    recording_observer observer(account, std::move(writers));
+    suggestion::survey_report report;
+    report.first_name = files[r.first].name;
+    report.table = dictionary;
+    report.has_dictionary = true;
+    suggestion::scan_listener facts(report);
+    recording_observer observer(account, facts, std::move(writers));
     std::size_t next = r.first;
     const std::size_t end = r.first + r.count;
     while (next < end) {
@@ -163,8 +186,12 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
     done.traces = observer.traces;
     done.first = observer.first;
     done.first_interval = observer.watch.first_interval;
+    facts.finish();
     for (const findings::conversion_finding& finding : observer.watch.found)
         account.warnings.push_back(words::warning_line(finding));
+    const ranked_findings ranked = rank_findings(report);
+    add_once(account.warnings, ranked.values);
+    add_once(account.notes, ranked.notes);
 }
 
 // Where the whole microseconds that rev 1 readers take (3217-3218, 117-118) are not the exact
@@ -241,6 +268,8 @@ int write_line(const line_options& options, line_account& account, line_summary&
         if (account.json) return status::converted;
         for (const recording& r : recordings) {
             say_message(account, "plan", "would write: " + shown(r.output));
+            if (options.suggest)
+                say_message(account, "plan", "would write: " + shown(suggestion_path(r)));
             if (options.little_endian)
                 say_message(
                     account, "plan",
@@ -259,8 +288,12 @@ int write_line(const line_options& options, line_account& account, line_summary&
     }
     std::optional<keywords::keyword_table> dictionary;
     try {
-        dictionary = options.dictionary.empty() ? keywords::load_keyword_table()
-                                                : keywords::load_keyword_table(options.dictionary);
+        if (options.suggest)
+            dictionary.emplace();  // each recording's own, made as its turn comes
+        else
+            dictionary = options.dictionary.empty()
+                             ? keywords::load_keyword_table()
+                             : keywords::load_keyword_table(options.dictionary);
     } catch (const keywords::dictionary_error& error) {
         say_dictionary_missing(account, error);
         return status::refused;
@@ -302,17 +335,29 @@ int write_line(const line_options& options, line_account& account, line_summary&
                 open_writer(*little, r.output.substr(0, r.output.size() - 4) + ".le.sgy");
                 writers.push_back(&*little);
             }
+            std::string suggested;
+            if (options.suggest) {
+                // Loaded from its text by the file loader's own parser: no temporary file to
+                // clash, linger or fill a disk, and the same rows a file of that text loads.
+                suggested = suggested_dictionary(files, numbering, r, storage);
+                dictionary = keywords::parse_keyword_table(suggested);
+            }
             written_recording done;
             convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
                               done);
+            // A signal met after the last trace leaves the outputs uncommitted; one that comes
+            // while the writer drains them still ends the run by it, the outputs whole.
+            stop_if_interrupted();
             for (standard_writer* w : writers)
                 commit_writer(*w);
+            if (options.suggest && !options.notes) write_suggestion(suggestion_path(r), suggested);
             traces[i] = done.traces;
             summary.traces += done.traces;
             if (standard && options.revision == segy_revision::rev2_1)
                 if (std::string line = rev1_fallback(r.output, done); !line.empty())
                     fallbacks.push_back(std::move(line));
         }
+        stop_if_interrupted();
     } catch (const output_failed& failed) {
         account.problems.push_back(shown(failed.name) + ": " +
                                    platform::error_text(failed.error_number));
@@ -332,9 +377,9 @@ int write_line(const line_options& options, line_account& account, line_summary&
         say_message(account, "value", line);
     for (const std::string& line : fallbacks)
         say_message(account, "fallback", line);
-    if (!account.unmet_keywords.empty())
+    if (const std::size_t notes = account.unmet_keywords.size() + account.notes.size(); notes > 0)
         say_message(account, "notes",
-                    std::to_string(account.unmet_keywords.size()) +
+                    std::to_string(notes) +
                         " notes about the dictionary: " + notes_command(options) + " lists them");
     return account.status;
 }
@@ -342,7 +387,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
 }  // namespace
 
 int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
-    line_account account{out, options.json, status::converted, {}, {}, {}};
+    line_account account{out, options.json, status::converted, {}, {}, {}, {}};
     line_summary summary;
     const int status = write_line(options, account, summary, ended_by_signal);
     if (account.json) {
@@ -353,7 +398,8 @@ int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) 
         add(object, "recordings", static_cast<std::int64_t>(summary.recordings));
         add(object, "traces", static_cast<std::int64_t>(summary.traces));
         add(object, "recorder_numbers", summary.recorder_numbers);
-        add(object, "dictionary_notes", static_cast<std::int64_t>(account.unmet_keywords.size()));
+        add(object, "dictionary_notes",
+            static_cast<std::int64_t>(account.unmet_keywords.size() + account.notes.size()));
         std::fputs(line_of(object).c_str(), out);
     }
     return status;

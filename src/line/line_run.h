@@ -24,6 +24,7 @@ struct line_options {
     std::vector<std::string> names;  // one folder, or the files in the order given
     std::string output_folder;       // empty: the current folder
     std::string dictionary;          // empty: the current folder's
+    bool suggest = false;            // each recording's suggested dictionary, not a file's
     segy_revision revision = segy_revision::rev2_1;
     bool ieee = false;
     bool little_endian = false;          // also the converter's own file, NAME.le.sgy

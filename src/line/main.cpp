@@ -17,6 +17,7 @@ using namespace trimbora;
 constexpr platform::option_row options[] = {
     {.name = "-o", .other_name = "--output", .takes_value = true},
     {.name = "--dictionary", .takes_value = true},
+    {.name = "--suggest"},
     {.name = "--rev1"},
     {.name = "--ieee"},
     {.name = "--little-endian"},
@@ -33,7 +34,7 @@ constexpr platform::program_interface line_program{
               .most_names = std::numeric_limits<std::size_t>::max(),
               .names = "FOLDER or FILE..."},
     .usage =
-        "usage: trimbora-line [-o DIR] [--dictionary FILE] [--rev1] [--ieee] "
+        "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
         "[--little-endian] [--plan] [--notes] [--json] FOLDER\n"
         "       trimbora-line [OPTIONS] FILE...\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",

@@ -12,14 +12,18 @@
 #include "platform/path_names.h"
 #include "platform/version.h"
 #include "seg2/file_sequence.h"
-#include "strings/default_dictionary.h"
 #include "strings/options.h"
 #include "strings/report.h"
-#include "strings/suggest.h"
-#include "strings/survey_scan.h"
 #include "strings/warnings.h"
+#include "suggestion/default_dictionary.h"
+#include "suggestion/suggest.h"
+#include "suggestion/survey_scan.h"
 
 namespace trimbora::strings {
+
+using suggestion::default_dictionary_text;
+using suggestion::print_suggestion;
+using suggestion::scan_survey;
 namespace {
 
 int fail(int status, const std::string& message) {

@@ -2,12 +2,18 @@
 #include <string>
 #include <string_view>
 
-#include "strings/field_names.h"
-#include "strings/keyword_inventory.h"
 #include "strings/report.h"
+#include "suggestion/field_names.h"
+#include "suggestion/keyword_inventory.h"
 #include "words/warning_text.h"
 
 namespace trimbora::strings {
+
+using suggestion::becomes_ibm;
+using suggestion::field_name;
+using suggestion::output_text;
+using suggestion::printable;
+using suggestion::stored_text;
 
 namespace {
 

@@ -34,7 +34,8 @@ const std::string standard_usage =
     "usage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy";
 const std::string show_usage = "usage: trimbora-show FILE.sgy";
 const std::string line_usage =
-    "usage: trimbora-line [-o DIR] [--dictionary FILE] [--rev1] [--ieee] [--little-endian] "
+    "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
+    "[--little-endian] "
     "[--plan] [--notes] [--json] FOLDER";
 const std::string look_usage =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]";

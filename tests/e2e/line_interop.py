@@ -3,6 +3,7 @@
 
     line_interop.py realdata TRIMBORA TRIMBORA_STANDARD TRIMBORA_LINE DICTIONARY REALDATA_DIR
     line_interop.py mixed TRIMBORA_LINE MAKE_SURVEY DICTIONARY
+    line_interop.py suggest TRIMBORA_STRINGS TRIMBORA_LINE REALDATA_DIR
 
 `realdata` runs trimbora-line --rev1 (and --ieee) on each real line as its folder stands and ties
 every output byte for byte to `trimbora FIRST COUNT` then `trimbora-standard` in a folder of links
@@ -16,6 +17,10 @@ from the standard's table (the exact interval, 62.5 where 117-118 hold 63); segy
 card 38 naming trimbora-line and the first file. The dated DMT file, with a dictionary that maps
 its UTC clock strings, has time basis 4.
 `mixed` writes a line of two recording settings and opens both outputs in segyio.
+`suggest` runs trimbora-line --suggest on a real line whose names fit the converter and on the
+dated DMT file: the NAME.segykeyw.ord written beside each output is what trimbora-strings
+--suggest prints for the same files, and the output is the one a run with that file as
+--dictionary writes; --suggest beside --dictionary is a usage error.
 `json` reads the --json report of such a line, a file that is not SEG-2 among them, with Python's
 json module: one object a line, each with its type, the summary last.
 """
@@ -179,6 +184,52 @@ def rev2(line, dictionary, realdata_dir):
                     f"--rev1 outputs, and the exact values from the standard's table")
 
 
+def suggest(strings, line, realdata_dir):
+    root = Path(realdata_dir)
+    dated = DATED[0]
+    if not (root / "strataview-1996").is_dir() or not (root / dated).is_file():
+        if os.environ.get("CI") == "true" or os.environ.get("TRIMBORA_REQUIRE_REALDATA"):
+            raise AssertionError("missing real recordings in " + str(root))
+        print("missing real recordings, skipped")
+        return SKIP
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        work = Path(work)
+        # The folder as it stands, and the dated file under a name trimbora-strings takes; the
+        # first line of its suggestion names the file it was given.
+        links = work / "links"
+        links.mkdir()
+        os.symlink(root / dated, links / "1.seg2")
+        cases = [("strataview-1996", root / "strataview-1996", "1000",
+                  [strings, "--suggest", "1000.DAT", "9"], root / "strataview-1996", 0),
+                 (dated, root / dated, dated.split(".")[0],
+                  [strings, "--suggest", "1.seg2", "1"], links, 1)]
+        for name, source, stem, asked, folder, first_lines_apart in cases:
+            shutil.rmtree(work / "out", ignore_errors=True)
+            shutil.rmtree(work / "again", ignore_errors=True)
+            run([line, "--suggest", "-o", str(work / "out"), str(source)], cwd=work)
+            written = (work / "out" / (stem + ".segykeyw.ord")).read_text()
+            printed = run(asked, cwd=folder)
+            if written.split("\n")[first_lines_apart:] != printed.split("\n")[first_lines_apart:]:
+                failures.append(f"{name}: not trimbora-strings' suggestion")
+            if not written.startswith(f"* segykeyw.ord for {source.name if first_lines_apart else '1000.DAT'} "):
+                failures.append(f"{name}: first line {written.splitlines()[0]!r}")
+            if "SAMPLE_INTERVAL" not in written:
+                failures.append(f"{name}: no SAMPLE_INTERVAL row in the suggestion")
+            shutil.copy(work / "out" / (stem + ".segykeyw.ord"), work / "given.ord")
+            run([line, "--dictionary", str(work / "given.ord"), "-o", str(work / "again"),
+                 str(source)], cwd=work)
+            if (work / "out" / (stem + ".sgy")).read_bytes() != \
+                    (work / "again" / (stem + ".sgy")).read_bytes():
+                failures.append(f"{name}: the output is not the one its suggestion as a file writes")
+        run([line, "--suggest", "--dictionary", "x.ord", str(root / dated)], expect=2, cwd=work)
+    if failures:
+        print("\n".join(failures))
+        return 1
+    print("trimbora-line --suggest writes and uses trimbora-strings' suggestion")
+    return 0
+
+
 def mixed(line, make_survey, dictionary):
     with tempfile.TemporaryDirectory() as work:
         work = Path(work)
@@ -250,6 +301,8 @@ if __name__ == "__main__":
         sys.exit(realdata(*sys.argv[2:7]))
     if mode == "rev2":
         sys.exit(rev2(*sys.argv[2:5]))
+    if mode == "suggest":
+        sys.exit(suggest(*sys.argv[2:5]))
     if mode == "json":
         sys.exit(json_report(*sys.argv[2:5]))
     sys.exit(mixed(*sys.argv[2:5]))

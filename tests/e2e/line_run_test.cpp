@@ -253,6 +253,80 @@ TEST_P(LineFolders, WriteTheirRecordingsAndSayWhatCameOfThem) {
 INSTANTIATE_TEST_SUITE_P(Folders, LineFolders, ::testing::ValuesIn(folder_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each kind of value the output holds otherwise than the strings say is warned once, with its
+// files, before the one line that counts the notes about the dictionary; the notes themselves
+// (rows no string meets, keywords no row meets) are only listed by --notes.
+struct ranked_case {
+    const char* name;
+    std::vector<std::string> more_strings;  // besides SAMPLE_INTERVAL, in both files
+    const char* interval;
+    std::string warning;  // a part of the one warning line
+};
+
+const ranked_case ranked_cases[] = {
+    {"IntervalNotWholeMicroseconds", {}, "0.0000625", "sample interval 62.5 us stored as 63 us"},
+    {"TimeAPrefixTrapOverwrote",
+     {"ACQUISITION_TIME 10:30:41", "ACQUISITION_TIME_UTC 09:30:41"},
+     "0.00025",
+     "line 25 (ACQUISITION_TIME, code 5) also meets ACQUISITION_TIME_UTC"},
+    {"UnitsNoSegyCodeHolds",
+     {"UNITS CENTIMETERS"},
+     "0.00025",
+     "CENTIMETERS is no word of its list"},
+    {"FieldRecordNumberNotTheName",
+     {"SHOT_SEQUENCE_NUMBER 17"},
+     "0.00025",
+     "SHOT_SEQUENCE_NUMBER is not the number in the name of 2 file(s)"},
+    {"DateWithoutAMonth", {"ACQUISITION_DATE 07/XYZ/2013"}, "0.00025", "\"XYZ\" is no month"},
+};
+
+class RankedWarnings : public ::testing::TestWithParam<ranked_case> {};
+
+TEST_P(RankedWarnings, ComeOnceBeforeTheCountOfNotes) {
+    const ranked_case& c = GetParam();
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    std::vector<std::string> strings = c.more_strings;
+    strings.push_back("CREW_CHIEF somebody");  // meets no row of the default dictionary
+    put(dir / "line" / "1001.dat", shot(4, c.interval, strings));
+    put(dir / "line" / "1002.dat", shot(4, c.interval, strings));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "out", "line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t warned = run.output.find(c.warning);
+    ASSERT_NE(warned, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(c.warning, warned + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.rfind("\n", warned) + 1,
+              run.output.find("Warning: ", run.output.rfind("\n", warned)))
+        << run.output;
+    const std::size_t count = run.output.find(" notes about the dictionary: trimbora-line --notes");
+    ASSERT_NE(count, std::string::npos) << run.output;
+    EXPECT_LT(warned, count) << run.output;
+    EXPECT_EQ(run.output.find("no string of the survey meets it"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("CREW_CHIEF"), std::string::npos) << run.output;
+
+    // The count is what --notes lists: a keyword no row meets, and the rows no string meets.
+    const testing::run_result notes =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--notes", "-o", "out", "line"});
+    EXPECT_EQ(notes.status, 0) << notes.output;
+    EXPECT_NE(notes.output.find("No match found for CREW_CHIEF (2 strings)\n"), std::string::npos)
+        << notes.output;
+    EXPECT_NE(notes.output.find("no string of the survey meets it"), std::string::npos)
+        << notes.output;
+    EXPECT_EQ(notes.output.find(c.warning), std::string::npos) << notes.output;
+    std::size_t listed = 0;
+    for (std::size_t at = 0; (at = notes.output.find('\n', at)) != std::string::npos; ++at)
+        ++listed;
+    // Less its two closing lines: the keywords counted and the other notes counted.
+    const std::string said = run.output.substr(run.output.rfind('\n', count) + 1);
+    EXPECT_EQ(std::to_string(listed - 2) + " notes", said.substr(0, said.find(" about")))
+        << run.output << notes.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RankedWarnings, ::testing::ValuesIn(ranked_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The shot counter (trace bytes 17-20) runs on across outputs; --little-endian writes the
 // converter's own file beside each; --plan writes nothing and gives the converter's commands.
 TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {

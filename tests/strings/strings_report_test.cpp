@@ -520,22 +520,25 @@ TEST(StringsReport, DictionaryTheConverterRefusesLeavesAnInventory) {
 }
 
 // The refusal names the file read, also where the converter's lookup fell back to SEGYKEYW.ORD.
-// (Windows names are alike in any letter case: there segykeyw.ord is that file, and is read.)
-#ifndef _WIN32
+// Windows' names ignore letter case: there the lookup's first name, segykeyw.ord, opens it.
 TEST(StringsReport, ARefusedDictionaryIsNamedAsTheFileRead) {
     temp_dir dir;
     write_text(dir / "SEGYKEYW.ORD", "NOTE 3 1\nSOURCE_LOCATION 5 2 1 2 3 4 5 6 7 8 9 10 11\n");
     write_survey_file(dir, 1001, survey_file({}, {{"SOURCE_LOCATION 1"}}));
     const run_result r = run_strings(dir.path, {"1001", "1"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.output.find("No dictionary (SEGYKEYW.ORD (refused)): an inventory only.\n"
-                            "The converter refuses SEGYKEYW.ORD: the SOURCE_LOCATION line holds "
-                            "more than 10 parameters"),
+#ifdef _WIN32
+    const std::string read = "segykeyw.ord";
+#else
+    const std::string read = "SEGYKEYW.ORD";
+#endif
+    EXPECT_NE(r.output.find("No dictionary (" + read + " (refused)): an inventory only.\n" +
+                            "The converter refuses " + read +
+                            ": the SOURCE_LOCATION line holds more than 10 parameters"),
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("Warnings:"), std::string::npos) << r.output;
 }
-#endif
 
 // The dictionary's lines in load order, a value list's unfilled positions after what its own line
 // says wrong and before the next line's, then the rows no string meets; the text report counts

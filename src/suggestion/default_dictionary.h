@@ -2,8 +2,8 @@
 
 // The default dictionary, examples/segykeyw.ord, built into the program so that suggestions work
 // without an installed copy.
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 extern const char* const default_dictionary_text;
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -7,9 +7,9 @@
 #include "keywords/keyword_effect.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
-#include "strings/survey_report.h"
+#include "suggestion/survey_report.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 // Which strings wrote a header word, within the span in which a later write replaces an earlier
 // one in the output: a trace (with its file's strings), or the reel header before it is written.
@@ -51,4 +51,4 @@ const word_writers& writer_of(const header_writers& writers, keywords::header_pa
 void collect_overlaps(survey_report& report, const header_writers& writers,
                       keywords::header_part header);
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -8,7 +8,7 @@
 #include "words/field_name.h"
 
 // Header places and values named the way the README's tables name them.
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 // "trace 117-118", "reel 3213-3214", "reel bytes 161-240 (card 3)".
 using words::field_name;
@@ -30,4 +30,4 @@ std::string reel_completion(const keywords::stored_value& stored);
 // Whether completion gives the bytes their IBM form.
 bool becomes_ibm(const keywords::stored_value& stored);
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

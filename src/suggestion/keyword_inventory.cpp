@@ -1,4 +1,4 @@
-#include "strings/keyword_inventory.h"
+#include "suggestion/keyword_inventory.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 
 #include "text/printable.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 namespace {
 
@@ -151,4 +151,4 @@ bool count_occurrence(keyword_record& record, descriptor_block where, std::uint6
     return true;
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -1,9 +1,9 @@
-#include "strings/header_writers.h"
+#include "suggestion/header_writers.h"
 
 #include <algorithm>
 #include <span>
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 using keywords::header_part;
 
@@ -109,4 +109,4 @@ void collect_overlaps(survey_report& report, const header_writers& writers, head
         collect(report, writers.reel, header);
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

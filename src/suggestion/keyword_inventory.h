@@ -6,9 +6,9 @@
 
 #include "findings/shown_text.h"
 #include "findings/survey_findings.h"
-#include "strings/survey_report.h"
+#include "suggestion/survey_report.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 // The keyword of a SEG-2 string: its text up to the first space, tab or line break.
 std::string_view keyword_of(std::string_view text);
@@ -36,4 +36,4 @@ bool count_occurrence(keyword_record& record, descriptor_block where, std::uint6
 // The keyword's name for messages, also for an unlisted one.
 using findings::keyword_name;
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -1,4 +1,4 @@
-#include "strings/field_names.h"
+#include "suggestion/field_names.h"
 
 #include <bit>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "segy/ibm_to_ieee.h"
 #include "segy/positions.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 using keywords::header_part;
 using keywords::stored_value;
@@ -116,4 +116,4 @@ bool becomes_ibm(const stored_value& stored) {
     return false;
 }
 
-}  // namespace trimbora::strings
+}  // namespace trimbora::suggestion

@@ -1,4 +1,4 @@
-#include "strings/survey_scan.h"
+#include "suggestion/survey_scan.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +15,13 @@
 #include "seg2/format_error.h"
 #include "segy/header_record.h"
 #include "segy/positions.h"
-#include "strings/field_names.h"
-#include "strings/header_writers.h"
-#include "strings/keyword_inventory.h"
+#include "suggestion/field_names.h"
+#include "suggestion/header_writers.h"
+#include "suggestion/keyword_inventory.h"
 #include "survey/survey_walk.h"
 #include "words/reasons.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 using findings::begin_file_facts;
 using findings::note_row_facts;
@@ -40,6 +40,8 @@ struct pending_store {
     std::uint16_t keyword;
     std::size_t store;
 };
+
+}  // namespace
 
 struct scan_state {
     scan_state(survey_report& r, const std::function<void(const file_problem&)>& p)
@@ -67,6 +69,8 @@ struct scan_state {
     bool repeated = false;  // the same as its keyword's last string: it meets the same rows
     bool by_conversion = true;
 };
+
+namespace {
 
 void add_trap(survey_report& report, std::size_t row_index, std::uint16_t keyword) {
     for (prefix_trap& trap : report.traps) {
@@ -351,24 +355,95 @@ struct scan_observer {
 
 }  // namespace
 
-void scan_survey(survey_report& report, const seg2::sequence_names& names,
-                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
-                 const std::function<void(const file_problem&)>& on_problem) {
-    scan_state scan(report, on_problem);
-    report.rows.reset(report.table.entries.size());
-    survey::survey_plan plan;
-    plan.names = names;
-    plan.sequence = sequence;
-    plan.dictionary = report.has_dictionary ? &report.table : nullptr;
-    plan.convert_samples = false;
-    scan_observer observer{scan};
-    const survey::walk_result walked = survey::walk_survey(plan, survey::lend(buffers), observer);
+namespace {
+
+void finish_scan(scan_state& scan) {
     finish_swallow_check(scan);
-    report.conversion_status = survey::exit_status(walked.end);
-    if (walked.end == survey::run_end::completed) report.conversion_findings = scan.watch.found;
     drop_pending(scan, scan.pending_trace,
                  "not in the output: no trace of its file was written after it");
     drop_pending(scan, scan.pending_reel, "not in the output: no trace was written");
 }
 
-}  // namespace trimbora::strings
+void scan_planned(survey_report& report, survey::survey_plan& plan,
+                  const survey::walk_storage& buffers,
+                  const std::function<void(const file_problem&)>& on_problem) {
+    scan_state scan(report, on_problem);
+    report.rows.reset(report.table.entries.size());
+    plan.dictionary = report.has_dictionary ? &report.table : nullptr;
+    plan.convert_samples = false;
+    scan_observer observer{scan};
+    const survey::walk_result walked = survey::walk_survey(plan, survey::lend(buffers), observer);
+    report.conversion_status = survey::exit_status(walked.end);
+    if (walked.end == survey::run_end::completed) report.conversion_findings = scan.watch.found;
+    finish_scan(scan);
+}
+
+}  // namespace
+
+scan_listener::scan_listener(survey_report& report)
+    : state(std::make_unique<scan_state>(report, ignore_problem)) {
+    report.rows.reset(report.table.entries.size());
+}
+scan_listener::~scan_listener() = default;
+
+void scan_listener::file_begins(const survey::file_place& place) {
+    scan_observer{*state}.file_begins(place);
+}
+void scan_listener::file_missing(const survey::missing_file& missing) {
+    scan_observer{*state}.file_missing(missing);
+}
+void scan_listener::string_read(const survey::string_read& read) {
+    scan_observer{*state}.string_read(read);
+}
+void scan_listener::keyword_applied(const keywords::keyword_event& event) {
+    scan_observer{*state}.keyword_applied(event);
+}
+void scan_listener::file_start_kept() {
+    scan_observer{*state}.file_start_kept();
+}
+void scan_listener::trace_begins() {
+    scan_observer{*state}.trace_begins();
+}
+void scan_listener::trace_described(const survey::described_trace& described) {
+    scan_observer{*state}.trace_described(described);
+}
+void scan_listener::reel_header_ready(const survey::reel_ready& ready) {
+    scan_observer{*state}.reel_header_ready(ready);
+}
+void scan_listener::trace_finished(const survey::finished_trace& trace) {
+    scan_observer{*state}.trace_finished(trace);
+}
+void scan_listener::file_cut_short(const survey::cut_short_file& cut) {
+    scan_observer{*state}.file_cut_short(cut);
+}
+void scan_listener::data_format_unknown(const survey::unknown_data_format& unknown) {
+    scan_observer{*state}.data_format_unknown(unknown);
+}
+void scan_listener::run_stopped(const survey::run_stop& stop) {
+    scan_observer{*state}.run_stopped(stop);
+}
+void scan_listener::file_ended(const survey::file_end& end) {
+    scan_observer{*state}.file_ended(end);
+}
+void scan_listener::finish() {
+    finish_scan(*state);
+}
+
+void scan_survey(survey_report& report, const seg2::sequence_names& names,
+                 const seg2::file_sequence& sequence, const survey::walk_storage& buffers,
+                 const std::function<void(const file_problem&)>& on_problem) {
+    survey::survey_plan plan;
+    plan.names = names;
+    plan.sequence = sequence;
+    scan_planned(report, plan, buffers, on_problem);
+}
+
+void scan_files(survey_report& report, const std::vector<survey::listed_file>& files,
+                const survey::walk_storage& buffers,
+                const std::function<void(const file_problem&)>& on_problem) {
+    survey::survey_plan plan;
+    plan.files = &files;
+    scan_planned(report, plan, buffers, on_problem);
+}
+
+}  // namespace trimbora::suggestion

@@ -1,14 +1,16 @@
-#include "strings/suggest.h"
+#include "suggestion/suggest.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "keywords/dictionary.h"
 #include "keywords/word_codes.h"
-#include "strings/keyword_inventory.h"
+#include "suggestion/keyword_inventory.h"
 
-namespace trimbora::strings {
+namespace trimbora::suggestion {
 
 namespace {
 
@@ -95,9 +97,26 @@ value_list_row trimmed(const default_row* row, const keyword_record& k) {
     return out;
 }
 
+// Formats as printf does, onto the end of `out`.
+void put(std::string& out, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (size > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(size) + 1);
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(size) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(size));
+    }
+    va_end(again);
+}
+
 // What the suggestion has written so far, and what it draws on.
 struct suggestion {
-    std::FILE* out;
+    std::string& out;
     const survey_report& report;
     std::vector<default_row> defaults;
     std::vector<std::string> written;  // row names already out
@@ -143,17 +162,16 @@ void comment(const suggestion& s, const std::string& text) {
     while (text.size() - at > width) {
         std::size_t cut = text.rfind(' ', at + width);
         if (cut == std::string::npos || cut <= at) cut = at + width;
-        std::fprintf(s.out, "* %.*s\n", static_cast<int>(cut - at), text.c_str() + at);
+        put(s.out, "* %.*s\n", static_cast<int>(cut - at), text.c_str() + at);
         at = cut < text.size() && text[cut] == ' ' ? cut + 1 : cut;
     }
-    std::fprintf(s.out, "* %s\n", text.c_str() + at);
+    put(s.out, "* %s\n", text.c_str() + at);
 }
 
 void row_line(suggestion& s, std::string_view name, std::string_view rest) {
     // A name beginning with "*" is a row only behind a space.
-    std::fprintf(s.out, "%s%.*s%.*s\n", name.starts_with('*') ? " " : "",
-                 static_cast<int>(name.size()), name.data(), static_cast<int>(rest.size()),
-                 rest.data());
+    put(s.out, "%s%.*s%.*s\n", name.starts_with('*') ? " " : "", static_cast<int>(name.size()),
+        name.data(), static_cast<int>(rest.size()), rest.data());
     s.written.emplace_back(name);
 }
 
@@ -182,13 +200,13 @@ bool covered_by_later_rows(const std::vector<value_list_row>& cut, std::size_t i
 void row_comments(const suggestion& s, const default_row& row, std::string_view as_name) {
     for (const std::string& c : row.comments) {
         if (as_name == row.name) {
-            std::fprintf(s.out, "%s\n", c.c_str());
+            put(s.out, "%s\n", c.c_str());
             continue;
         }
         const std::string old_name = "* " + row.name;
         if (c.starts_with(old_name))
-            std::fprintf(s.out, "* %.*s%s\n", static_cast<int>(as_name.size()), as_name.data(),
-                         c.c_str() + old_name.size());
+            put(s.out, "* %.*s%s\n", static_cast<int>(as_name.size()), as_name.data(),
+                c.c_str() + old_name.size());
         break;
     }
 }
@@ -293,7 +311,7 @@ void suggest_rows_for(suggestion& s, const keyword_record& k) {
 }
 
 void section(suggestion& s, descriptor_block where, const char* title) {
-    std::fprintf(s.out, "*\n* ---- %s ----\n", title);
+    put(s.out, "*\n* ---- %s ----\n", title);
     for (const keyword_record& k : s.report.keywords) {
         const bool in = where == descriptor_block::file ? k.in_file_block
                                                         : k.in_trace_blocks && !k.in_file_block;
@@ -303,21 +321,22 @@ void section(suggestion& s, descriptor_block where, const char* title) {
 
 }  // namespace
 
-void print_suggestion(std::FILE* out, const survey_report& report, std::string_view default_text) {
+std::string suggestion_text(const survey_report& report, std::string_view default_text) {
+    std::string out;
     suggestion s{out, report, default_rows(default_text), {}};
-    std::fprintf(out,
-                 "* segykeyw.ord for %s (%llu file(s) read), suggested by trimbora-strings.\n"
-                 "* Rows of the default dictionary for the standard keywords the survey holds, a "
-                 "code-0 row\n"
-                 "* for each other keyword (its first value in the comment above it), and notes "
-                 "where a row\n"
-                 "* would also meet a longer keyword. Check it: trimbora-strings --dictionary "
-                 "FILE ...\n",
-                 report.first_name.c_str(), static_cast<unsigned long long>(report.files_read));
+    put(out,
+        "* segykeyw.ord for %s (%llu file(s) read), suggested by trimbora-strings.\n"
+        "* Rows of the default dictionary for the standard keywords the survey holds, a "
+        "code-0 row\n"
+        "* for each other keyword (its first value in the comment above it), and notes "
+        "where a row\n"
+        "* would also meet a longer keyword. Check it: trimbora-strings --dictionary "
+        "FILE ...\n",
+        report.first_name.c_str(), static_cast<unsigned long long>(report.files_read));
     section(s, descriptor_block::file, "Strings of the file descriptor block");
     section(s, descriptor_block::trace, "Strings of the trace descriptor blocks");
     if (!holds(s, "SAMPLE_INTERVAL")) {
-        std::fprintf(out, "*\n");
+        put(out, "*\n");
         comment(s,
                 "No string of this survey is SAMPLE_INTERVAL: trace 117-118 stays 0 and "
                 "readers will see 0.");
@@ -325,6 +344,12 @@ void print_suggestion(std::FILE* out, const survey_report& report, std::string_v
     if (report.unlisted_keywords > 0)
         comment(s, std::to_string(report.unlisted_keywords) +
                        " more keyword(s) past the first 1000 are not listed here.");
+    return out;
 }
 
-}  // namespace trimbora::strings
+void print_suggestion(std::FILE* out, const survey_report& report, std::string_view default_text) {
+    const std::string text = suggestion_text(report, default_text);
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+}  // namespace trimbora::suggestion
