@@ -31,6 +31,7 @@
 namespace {
 
 namespace strings = trimbora::strings;
+namespace suggestion = trimbora::suggestion;
 namespace survey = trimbora::survey;
 
 struct harness {
