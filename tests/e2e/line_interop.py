@@ -200,11 +200,13 @@ def suggest(strings, line, realdata_dir):
         links = work / "links"
         links.mkdir()
         os.symlink(root / dated, links / "1.seg2")
+        # The last column: the time basis the rev 2.1 output must give (3511-3512 and the first
+        # trace's 167-168), where the strings say it: the dated file's clock strings are UTC.
         cases = [("strataview-1996", root / "strataview-1996", "1000",
-                  [strings, "--suggest", "1000.DAT", "9"], root / "strataview-1996", 0),
+                  [strings, "--suggest", "1000.DAT", "9"], root / "strataview-1996", 0, None),
                  (dated, root / dated, dated.split(".")[0],
-                  [strings, "--suggest", "1.seg2", "1"], links, 1)]
-        for name, source, stem, asked, folder, first_lines_apart in cases:
+                  [strings, "--suggest", "1.seg2", "1"], links, 1, 4)]
+        for name, source, stem, asked, folder, first_lines_apart, basis in cases:
             shutil.rmtree(work / "out", ignore_errors=True)
             shutil.rmtree(work / "again", ignore_errors=True)
             run([line, "--suggest", "-o", str(work / "out"), str(source)], cwd=work)
@@ -222,6 +224,11 @@ def suggest(strings, line, realdata_dir):
             if (work / "out" / (stem + ".sgy")).read_bytes() != \
                     (work / "again" / (stem + ".sgy")).read_bytes():
                 failures.append(f"{name}: the output is not the one its suggestion as a file writes")
+            if basis is not None:
+                raw = (work / "out" / (stem + ".sgy")).read_bytes()
+                said = (rev2_field(raw, 3511, ">h"), rev2_field(raw, 3600 + 167, ">h"))
+                if said != (basis, basis):
+                    failures.append(f"{name}: time basis {said}, not {basis} in 3511-3512 and 167-168")
         run([line, "--suggest", "--dictionary", "x.ord", str(root / dated)], expect=2, cwd=work)
     if failures:
         print("\n".join(failures))
