@@ -37,7 +37,7 @@ constexpr platform::program_interface converter{
 };
 
 int convert(char* program_name, const platform::parsed_command_line& parsed) {
-    // The run reads argv as the converter is specified to: the program, then its two or three
+    // The run reads argv as the converter always has: the program, then its two or three
     // arguments (a lone --help or --version as given).
     std::vector<std::string> arguments{program_name};
     if (parsed.request == platform::command_request::help) arguments.push_back("--help");

@@ -27,7 +27,7 @@ namespace {
 // catalogue's damaged files.
 enum class planted { good, missing, directory, fifo, damaged };
 
-struct file_spec {
+struct file_at_name {
     planted what = planted::good;
     const char* damage = "";  // the catalogue's name, for a damaged file
     int trace = 1;            // the trace a trace's damage is in, from 1
@@ -40,7 +40,7 @@ struct stop_point {
 
 struct agreement_case {
     std::string name;
-    std::vector<file_spec> files;  // 1001.dat onwards
+    std::vector<file_at_name> files;  // 1001.dat onwards
     std::optional<stop_point> stop;
 };
 
@@ -61,9 +61,9 @@ seg2_file good_file(int file_number) {
     return file;
 }
 
-void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
+void write_file(const temp_dir& dir, int file_number, const file_at_name& placed) {
     const std::filesystem::path path = dir / (std::to_string(file_number) + ".dat");
-    switch (spec.what) {
+    switch (placed.what) {
         case planted::good:
             return write_bytes(path, build_seg2(good_file(file_number)));
         case planted::missing:
@@ -79,8 +79,8 @@ void write_file(const temp_dir& dir, int file_number, const file_spec& spec) {
 #endif
             return;
         case planted::damaged:
-            return write_bytes(path, build_damaged(damaged_seg2_case(spec.damage),
-                                                   good_file(file_number), spec.trace));
+            return write_bytes(path, build_damaged(damaged_seg2_case(placed.damage),
+                                                   good_file(file_number), placed.trace));
     }
 }
 
@@ -204,9 +204,9 @@ TEST_P(ConversionAgreement, StringsGivesTheConvertersReasonForEachDamagedFile) {
     }
 }
 
-const file_spec ok{};
-const file_spec missing{planted::missing};
-file_spec at(const char* damage, int trace = 1) {
+const file_at_name ok{};
+const file_at_name missing{planted::missing};
+file_at_name at(const char* damage, int trace = 1) {
     return {planted::damaged, damage, trace};
 }
 
@@ -257,7 +257,7 @@ std::vector<agreement_case> agreement_cases() {
         if (damage.effect != damage_effect::format_error) continue;
         for (const int trace : damage.in_trace() ? std::vector<int>{1, 3} : std::vector<int>{1}) {
             for (const int place : {0, 3}) {
-                std::vector<file_spec> files(4, ok);
+                std::vector<file_at_name> files(4, ok);
                 files[static_cast<std::size_t>(place)] = at(damage.name, trace);
                 cases.push_back({std::string(damage.name) + "Trace" + std::to_string(trace) +
                                      "InFile" + std::to_string(place + 1),
