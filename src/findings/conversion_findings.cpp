@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "keywords/token_scanner.h"
+#include "findings/first_value.h"
 #include "segy/byte_numbers.h"
 #include "segy/positions.h"
 
@@ -16,15 +16,6 @@ bool writes_interval(const keywords::stored_value& stored) {
     return stored.header == keywords::header_part::trace &&
            stored.first_byte <= interval_byte + 1 &&
            stored.first_byte + stored.byte_count > interval_byte;
-}
-
-// The value a code-1 row reads: the first token after the keyword.
-std::string_view first_value(std::string_view text) {
-    keywords::token_scanner scanner{text};
-    std::string_view token;
-    scanner.next(keywords::spaces, token);
-    if (!scanner.next(keywords::spaces, token)) return {};
-    return token;
 }
 
 bool found_already(const conversion_watch& watch, conversion_kind kind) {

@@ -3,23 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "findings/first_value.h"
 #include "findings/shown_text.h"
-#include "keywords/token_scanner.h"
 #include "keywords/word_codes.h"
 #include "segy/positions.h"
 
 namespace trimbora::findings {
 
 namespace {
-
-// The first token after the keyword; empty when there is none.
-std::string_view first_value(std::string_view text) {
-    keywords::token_scanner scanner{text};
-    std::string_view token;
-    scanner.next(keywords::spaces, token);
-    if (!scanner.next(keywords::spaces, token)) return {};
-    return token;
-}
 
 // A value the row compares with its list, for a field the row can reach, that is no listed word.
 bool is_unlisted_word(const keywords::keyword_entry& row, std::string_view value) {
