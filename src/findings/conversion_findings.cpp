@@ -18,6 +18,12 @@ bool writes_interval(const keywords::stored_value& stored) {
            stored.first_byte + stored.byte_count > interval_byte;
 }
 
+bool writes_time_of_day(const keywords::stored_value& stored) {
+    using namespace segy::byte::trace;
+    return stored.header == keywords::header_part::trace && stored.first_byte <= second + 1 &&
+           stored.first_byte + stored.byte_count > hour;
+}
+
 bool found_already(const conversion_watch& watch, conversion_kind kind) {
     return std::any_of(watch.found.begin(), watch.found.end(),
                        [&](const conversion_finding& f) { return f.kind == kind; });
@@ -40,6 +46,8 @@ void watch_trace_begins(conversion_watch& watch) {
 void watch_keyword(conversion_watch& watch, const keywords::keyword_event& event) {
     if (!event.row) return;
     for (std::size_t i = 0; i < event.effect->count; ++i) {
+        if (writes_time_of_day(event.effect->stored[i]))
+            watch.current.time_by_utc_keyword = keyword_of_string(event.text).ends_with("_UTC");
         if (!writes_interval(event.effect->stored[i])) continue;
         const bool code_1 = event.row->function_code == 1 &&
                             event.row->index == static_cast<int>(segy::pos::trace::sample_interval);

@@ -10,7 +10,8 @@
 
 // What a conversion writes wrong without failing, found from the walk's events by the converter
 // and by trimbora-strings alike, so that the two never disagree: a few comparisons per trace and
-// per string stored at trace bytes 117-118, nothing per sample.
+// per string stored, nothing per sample. It also follows which string last wrote the time of day,
+// whose keyword a rev 2.1 copy takes its time basis from.
 namespace trimbora::findings {
 
 enum class conversion_kind : std::uint8_t {
@@ -29,15 +30,17 @@ struct conversion_finding {
     std::uint16_t reel_interval = 0;  // reel header holds
 };
 
-// The code-1 row that last wrote trace 117-118, if one did.
-struct interval_writer {
+// The strings that last wrote two parts of the trace header: the code-1 row at 117-118, if one
+// did, and the time of day at 161-166.
+struct header_writers {
     bool by_code_1 = false;
     asked_value asked;
+    bool time_by_utc_keyword = false;  // the time's string has a keyword ending in "_UTC"
 };
 
 struct conversion_watch {
-    interval_writer file_start;  // as the file's strings left it
-    interval_writer current;     // in the trace being filled
+    header_writers file_start;  // as the file's strings left it
+    header_writers current;     // in the trace being filled
     bool first_written = false;
     std::uint32_t first_samples = 0;
     std::uint16_t first_interval = 0;

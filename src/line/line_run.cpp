@@ -52,7 +52,6 @@ struct recording_observer {
     suggestion::scan_listener& facts;  // what trimbora-strings would find in the same walk
     std::vector<standard_writer*> writers;
     findings::conversion_watch watch;
-    time_watch time;
     // The converter's reel header, held until the first trace shows what rev 2.1 adds to it.
     std::optional<segy::reel_header> reel;
     bool reel_written = false;           // by an earlier walk of the same recording
@@ -65,7 +64,6 @@ struct recording_observer {
     void file_begins(const survey::file_place& place) {
         facts.file_begins(place);
         findings::watch_file_begins(watch);
-        watch_time_file_begins(time);
         stop_if_interrupted();
     }
     void file_missing(const survey::missing_file& missing) {
@@ -79,7 +77,6 @@ struct recording_observer {
     void keyword_applied(const keywords::keyword_event& event) {
         facts.keyword_applied(event);
         findings::watch_keyword(watch, event);
-        watch_time_keyword(time, event);
         if (!event.row) {
             const std::string_view text = event.text;
             ++account.unmet_keywords[std::string(text.substr(0, text.find_first_of(" \t")))];
@@ -88,12 +85,10 @@ struct recording_observer {
     void file_start_kept() {
         facts.file_start_kept();
         findings::watch_file_start_kept(watch);
-        watch_time_file_start_kept(time);
     }
     void trace_begins() {
         facts.trace_begins();
         findings::watch_trace_begins(watch);
-        watch_time_trace_begins(time);
     }
     void trace_described(const survey::described_trace& described) {
         facts.trace_described(described);
@@ -107,7 +102,7 @@ struct recording_observer {
         facts.trace_finished(trace);
         if (!trace.by_conversion) return;
         if (reel) {
-            first = first_trace_values(watch.current, time, trace.written);
+            first = first_trace_values(watch.current, trace.written);
             for (standard_writer* w : writers)
                 write_reel(*w, *reel, first);
             reel.reset();
