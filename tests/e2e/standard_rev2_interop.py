@@ -25,7 +25,8 @@ from pathlib import Path
 import numpy as np
 import segyio  # a missing segyio is a failure, not a skip
 
-OPTION_SETS = [[], ["--ascii"], ["--ieee"], ["--ieee", "--ascii"]]
+# The rev 1 copy's check, and its option sets, serve the rev 2.1 copy alike.
+from standard_interop import OPTION_SETS, Failures  # noqa: E402
 
 # SEG-Y rev 2.1 binary file header fields beyond rev 1, byte numbers from 1 as the standard lists
 # them: (first byte, struct format, name).
@@ -38,23 +39,6 @@ REV2_FIELDS = [(3261, ">I", "extended data traces per ensemble"),
                (3507, ">I", "additional trace headers"), (3511, ">H", "time basis code"),
                (3513, ">Q", "traces in this file"), (3521, ">Q", "byte offset of first trace"),
                (3529, ">I", "data trailer stanzas")]
-
-
-class Failures:
-    def __init__(self):
-        self.lines = []
-
-    def check(self, what, got, expected):
-        if got != expected:
-            self.lines.append(f"{what}: got {got!r}, expected {expected!r}")
-
-    def finish(self, summary):
-        if self.lines:
-            print("\n".join(self.lines[:60]))
-            print(f"{len(self.lines)} mismatches")
-            return 1
-        print(summary)
-        return 0
 
 
 def run(argv, **kw):
