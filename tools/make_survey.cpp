@@ -394,9 +394,10 @@ int main(int argc, char** argv) {
         orders.push_back(order == byte_order::big ? "big" : "little");
     const auto [date, time] = date_and_time(o.first_shot);
     const bool one_kind = formats.size() == 1 && orders.size() == 1;
-    const std::string kind =
-        one_kind ? "format " + formats[0] + ", " + orders[0] + "-endian"
-                 : "formats " + joined(formats) + " and byte orders " + joined(orders) + " in turn";
+    const std::string kind = one_kind ? "format " + formats[0] + ", " + orders[0] + "-endian"
+                                      : "formats " + joined(formats) + " and byte orders " +
+                                            joined(orders) +
+                                            " by file number in turn, missing numbers included";
     std::printf(
         "make_survey: wrote %d files of %d traces x %u samples (%s), %ju bytes, numbers %d to "
         "%d%s%s, into %s; shot from %s %s, %d s apart\n",

@@ -118,8 +118,7 @@ int run(const platform::parsed_command_line& parsed) {
         return fail(status::dictionary, "cannot read the dictionary " + opts.dictionary);
 
     survey::walk_storage buffers;
-    if (!survey::allocate_walk_storage(buffers))
-        return fail(status::no_memory, "not enough memory");
+    if (!survey::allocate_walk_storage(buffers)) return fail(status::no_memory, "out of memory");
 
     std::FILE* out = stdout;
     const output_kind kind = opts.output;
@@ -173,7 +172,7 @@ const platform::program_interface strings_program{
         "  --suggest     print a starting dictionary for this survey\n"
         "See trimbora-strings(1).\n",
     .usage_status = strings::status::usage,
-    .memory_line = "not enough memory",
+    .memory_line = "out of memory",
     .memory_status = strings::status::no_memory,
     .failure_status = strings::status::stopped,
 };

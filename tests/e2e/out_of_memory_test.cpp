@@ -85,7 +85,7 @@ TEST(OutOfMemoryRun, EveryProgramEndsNormallyOrWithItsMemoryLineUnderEveryLimit)
         {TRIMBORA_BINARY, {"1001", "2"}, converter_memory, 255, 12 << 10, 24 << 10, 1 << 10},
         {TRIMBORA_STRINGS_BINARY,
          {"1001", "2"},
-         "trimbora-strings: not enough memory\n",
+         "trimbora-strings: out of memory\n",
          4,
          4 << 10,
          24 << 10,
