@@ -84,9 +84,12 @@ void fail_output_open(std::FILE* console, const std::string& output_name, int er
 int print_help(std::FILE* console) {
     std::fputs(
         "Usage: trimbora first_seg2file number_of_files [shot_number]\n"
-        "Converts number_of_files numbered SEG-2 files, first_seg2file first, into one\n"
-        "SEG-Y file named after the first (1001.dat ... into 1001.sgy), as the\n"
-        "dictionary segykeyw.ord in the current directory directs. See man trimbora.\n",
+        "Converts the numbered SEG-2 files from first_seg2file on into one SEG-Y file\n"
+        "named after the first (1001.dat ... into 1001.sgy), as the dictionary\n"
+        "segykeyw.ord in the current directory directs. number_of_files is the last\n"
+        "file number minus the first plus one: missing numbers are counted, reported\n"
+        "and skipped. A missing or damaged file still ends with status 0: read the\n"
+        "lines printed. See man trimbora.\n",
         console);
     return status::completed;
 }
