@@ -34,6 +34,7 @@ struct record_gather {
     std::vector<gathered_trace> traces;  // kept from record to record
     std::size_t count = 0;
     std::uint64_t first_trace = 0;  // its number in the file
+    std::int32_t shot = 0;          // its first trace's bytes 17-20
     qc::record_facts facts;
 };
 
@@ -78,6 +79,7 @@ void gather(record_gather& g, const segy::segy_trace& t, const segy::segy_reader
     out.sample_interval = interval_us / 1e6;
     if (g.count == 0) {
         g.first_trace = t.number;
+        g.shot = segy::trace_int32(t, energy_source_point);
         g.facts.field_record = segy::trace_int32(t, field_record);
         g.facts.sample_count = t.count;
         g.facts.sample_interval = segy::trace_uint16(t, sample_interval);
@@ -159,8 +161,11 @@ int show_qc(std::FILE* out, std::FILE* err, const std::string& path, const qc::t
         const double exact_us = std::isfinite(exact) && exact > 0 ? exact : 0;
         segy::segy_trace trace;
         while (segy::next_trace(reader, trace)) {
-            if (g.count > 0 &&
-                segy::trace_int32(trace, segy::byte::trace::field_record) != g.facts.field_record)
+            // A record is the traces of one field record number; trimbora's shot counter parts
+            // two files that gave the same one.
+            using namespace segy::byte::trace;
+            if (g.count > 0 && (segy::trace_int32(trace, field_record) != g.facts.field_record ||
+                                segy::trace_int32(trace, energy_source_point) != g.shot))
                 measure(qc, g);
             gather(g, trace, reader, exact_us);
         }
