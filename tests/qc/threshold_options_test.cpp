@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace trimbora::qc {
@@ -93,6 +96,30 @@ TEST(ThresholdOptions, TakeNumbersOfTheirKindOnly) {
         } else {
             EXPECT_TRUE(same_fields(limits, thresholds{})) << c.option << " " << c.value;
             EXPECT_NE(why.find(c.option), std::string::npos) << why;
+        }
+    }
+}
+
+// Both programs that take the thresholds list every one in their manual page, with its default.
+TEST(ThresholdOptions, EachIsInBothManualPagesWithItsDefault) {
+    for (const char* page : {"docs/trimbora-line.1", "docs/trimbora-show.1"}) {
+        std::ifstream in(std::filesystem::path(TRIMBORA_SOURCE_DIR) / page);
+        ASSERT_TRUE(in) << page;
+        std::stringstream text;
+        text << in.rdbuf();
+        // Options as roff writes them: each "-" as "\-"; an option's paragraph is its ".TP" entry.
+        const std::string roff = text.str();
+        const thresholds defaults;
+        for (const threshold_option& option : threshold_options) {
+            std::string name;
+            for (const char c : option.name)
+                name += c == '-' ? std::string("\\-") : std::string(1, c);
+            const std::size_t at = roff.find(name);
+            ASSERT_NE(at, std::string::npos) << page << " " << option.name;
+            const std::size_t end = roff.find(".TP", at);
+            EXPECT_NE(roff.substr(at, end - at).find(threshold_value(defaults, option)),
+                      std::string::npos)
+                << page << " " << option.name << " default " << threshold_value(defaults, option);
         }
     }
 }
