@@ -129,18 +129,9 @@ void say_qc(const line_account& account, const line_qc& qc, const line_qc_report
         say_qc_json(account, qc, report);
         return;
     }
-    std::FILE* out = account.out;
-    std::fprintf(out, "%s\n", words::qc_thresholds_line(qc.limits).c_str());
-    for (std::size_t i = 0; i < report.line.records.size(); ++i)
-        std::fprintf(
-            out, "%s\n",
-            words::qc_record_line(qc.labels[i], qc.facts[i].field_record, report.line.records[i])
-                .c_str());
-    for (const qc::line_fault& fault : report.line.faults)
-        std::fprintf(out, "%s\n", words::qc_fault_line(fault).c_str());
-    for (const qc::line_check& check : report.checks)
-        std::fprintf(out, "%s\n", words::qc_check_line(check, qc.labels, qc.facts).c_str());
-    std::fprintf(out, "%s\n", words::qc_summary_line(report.line, report.checks.size()).c_str());
+    for (const std::string& line :
+         words::qc_report_lines(qc.limits, qc.labels, qc.facts, report.line, report.checks))
+        std::fprintf(account.out, "%s\n", line.c_str());
 }
 
 }  // namespace trimbora::line

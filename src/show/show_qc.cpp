@@ -11,6 +11,7 @@
 #include "segy/byte_numbers.h"
 #include "segy/ibm_to_ieee.h"
 #include "segy/segy_reader.h"
+#include "show/read_status.h"
 #include "show/show_segy.h"
 #include "words/qc_lines.h"
 
@@ -128,26 +129,14 @@ void measure(file_qc& qc, record_gather& g) {
 void say_report(std::FILE* out, const file_qc& qc) {
     const qc::line_result line = qc::reduce_line(qc.results, qc.limits);
     const std::vector<qc::line_check> checks = qc::check_line(qc.facts);
-    std::fprintf(out, "%s\n", words::qc_thresholds_line(qc.limits).c_str());
-    for (std::size_t i = 0; i < line.records.size(); ++i)
-        std::fprintf(
-            out, "%s\n",
-            words::qc_record_line(qc.labels[i], qc.facts[i].field_record, line.records[i]).c_str());
-    for (const qc::line_fault& fault : line.faults)
-        std::fprintf(out, "%s\n", words::qc_fault_line(fault).c_str());
-    for (const qc::line_check& check : checks)
-        std::fprintf(out, "%s\n", words::qc_check_line(check, qc.labels, qc.facts).c_str());
-    std::fprintf(out, "%s\n", words::qc_summary_line(line, checks.size()).c_str());
+    for (const std::string& text :
+         words::qc_report_lines(qc.limits, qc.labels, qc.facts, line, checks))
+        std::fprintf(out, "%s\n", text.c_str());
 }
 
 }  // namespace
 
 int show_qc(std::FILE* out, std::FILE* err, const std::string& path, const qc::thresholds& limits) {
-    auto refuse = [&](const segy::read_error& e, int status) {
-        std::fflush(out);
-        std::fprintf(err, "trimbora-show: %s\n", segy::read_error_text(e, path).c_str());
-        return status;
-    };
     segy::segy_reader reader;
     file_qc qc{limits, {}, {}, {}, {}};
     record_gather g;
@@ -170,23 +159,12 @@ int show_qc(std::FILE* out, std::FILE* err, const std::string& path, const qc::t
             gather(g, trace, reader, exact_us);
         }
     } catch (const segy::read_error& e) {
-        switch (e.kind) {
-            case segy::read_error_kind::too_short:
-                return refuse(e, status_not_whole);
-            case segy::read_error_kind::header_cut_short:
-            case segy::read_error_kind::samples_cut_short:
-                cut = e;
-                break;
-            case segy::read_error_kind::cannot_open:
-            case segy::read_error_kind::read_failed:
-            case segy::read_error_kind::file_shrank:
-            case segy::read_error_kind::unknown_format:
-                return refuse(e, status_not_segy);
-        }
+        if (!shown_up_to_error(e)) return say_read_error(out, err, e, path);
+        cut = e;
     }
     measure(qc, g);
     say_report(out, qc);
-    if (cut) return refuse(*cut, status_not_whole);
+    if (cut) return say_read_error(out, err, *cut, path);
     return 0;
 }
 

@@ -145,4 +145,20 @@ std::string qc_thresholds_line(const qc::thresholds& limits) {
     return line;
 }
 
+std::vector<std::string> qc_report_lines(const qc::thresholds& limits,
+                                         const std::vector<std::string>& labels,
+                                         const std::vector<qc::record_facts>& facts,
+                                         const qc::line_result& line,
+                                         const std::vector<qc::line_check>& checks) {
+    std::vector<std::string> lines = {qc_thresholds_line(limits)};
+    for (std::size_t i = 0; i < line.records.size(); ++i)
+        lines.push_back(qc_record_line(labels[i], facts[i].field_record, line.records[i]));
+    for (const qc::line_fault& fault : line.faults)
+        lines.push_back(qc_fault_line(fault));
+    for (const qc::line_check& check : checks)
+        lines.push_back(qc_check_line(check, labels, facts));
+    lines.push_back(qc_summary_line(line, checks.size()));
+    return lines;
+}
+
 }  // namespace trimbora::words

@@ -41,4 +41,12 @@ std::string qc_summary_line(const qc::line_result& line, std::size_t checks);
 // "QC thresholds: --qc-dead 0.0001 --qc-weak 0.1 ...": every one, as used.
 std::string qc_thresholds_line(const qc::thresholds& limits);
 
+// The whole report: the thresholds, a line per record, the line faults, the line's checks and
+// the summary. `labels` and `facts` are the records', in the order of `line.records`.
+std::vector<std::string> qc_report_lines(const qc::thresholds& limits,
+                                         const std::vector<std::string>& labels,
+                                         const std::vector<qc::record_facts>& facts,
+                                         const qc::line_result& line,
+                                         const std::vector<qc::line_check>& checks);
+
 }  // namespace trimbora::words
