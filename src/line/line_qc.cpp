@@ -6,6 +6,7 @@
 
 #include "platform/path_names.h"
 #include "segy/positions.h"
+#include "words/qc_lines.h"
 
 namespace trimbora::line {
 
@@ -36,7 +37,6 @@ std::int16_t word_of(const segy::trace_header& header, std::size_t byte) {
 void qc_file_begins(line_qc& qc) {
     qc.trace_count = 0;
     qc.current = {};
-    qc.current_timed = false;
 }
 
 void qc_trace_begins(line_qc& qc) {
@@ -127,6 +127,11 @@ line_qc_report finish_line_qc(const line_qc& qc) {
     report.line = qc::reduce_line(qc.results, qc.limits);
     report.checks = qc::check_line(qc.facts);
     return report;
+}
+
+std::string last_record_line(const line_qc& qc) {
+    if (qc.results.empty()) return {};
+    return words::qc_record_line(qc.labels.back(), qc.facts.back().field_record, qc.results.back());
 }
 
 }  // namespace trimbora::line

@@ -34,7 +34,6 @@ struct line_qc {
     std::vector<qc_trace> traces;
     std::size_t trace_count = 0;
     qc::record_facts current;
-    bool current_timed = false;
     // Every record measured, in recording order.
     std::vector<std::string> labels;  // the files' names
     std::vector<qc::record_facts> facts;
@@ -56,5 +55,9 @@ struct line_qc_report {
     std::vector<qc::line_check> checks;
 };
 line_qc_report finish_line_qc(const line_qc& qc);
+
+// The report's line of the record measured last, as it stands alone (no line faults taken out):
+// what a run that takes shots one by one says of each. Empty before any record.
+std::string last_record_line(const line_qc& qc);
 
 }  // namespace trimbora::line
