@@ -39,6 +39,11 @@ void add(json_object& object, std::string_view key, bool value) {
     object.text += value ? "true" : "false";
 }
 
+void add_json(json_object& object, std::string_view key, std::string_view json) {
+    add_key(object, key);
+    object.text += json;
+}
+
 std::string line_of(const json_object& object) {
     return object.text + "}\n";
 }

@@ -16,6 +16,8 @@ void add(json_object& object, std::string_view key, std::string_view value);
 void add(json_object& object, std::string_view key, const char* value);
 void add(json_object& object, std::string_view key, std::int64_t value);
 void add(json_object& object, std::string_view key, bool value);
+// A value already written as JSON (an array, an object, a number).
+void add_json(json_object& object, std::string_view key, std::string_view json);
 // The object with its closing brace and a line feed.
 std::string line_of(const json_object& object);
 

@@ -1,5 +1,7 @@
 #include "line/line_options.h"
 
+#include "words/qc_options.h"
+
 namespace trimbora::line {
 
 segy_revision chosen_revision(const platform::parsed_command_line& parsed) {
@@ -29,8 +31,18 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     options.plan = platform::given(parsed, "--plan");
     options.notes = platform::given(parsed, "--notes");
     options.json = platform::given(parsed, "--json");
+    if (!words::read_qc_options(parsed, options.qc, options.qc_limits, why)) return false;
+    if (options.qc && (options.plan || options.notes)) {
+        why = std::string("--qc checks the records as they are written: not with ") +
+              (options.plan ? "--plan" : "--notes");
+        return false;
+    }
     for (const platform::given_option& given : parsed.options) {
-        if (given.name == "--notes" || given.name == "--json") continue;
+        // --qc and its thresholds are refused beside --notes: the command that lists the notes
+        // leaves them out.
+        if (given.name == "--notes" || given.name == "--json" || given.name == "--qc" ||
+            qc::find_threshold_option(given.name))
+            continue;
         options.arguments.emplace_back(given.name);
         if (given.name == "-o" || given.name == "--dictionary")
             options.arguments.push_back(given.value);

@@ -13,7 +13,9 @@
 #include "line/first_trace_values.h"
 #include "line/json_lines.h"
 #include "line/line_files.h"
+#include "line/line_qc.h"
 #include "line/line_report.h"
+#include "line/qc_report.h"
 #include "line/ranked_findings.h"
 #include "line/recordings.h"
 #include "line/standard_writer.h"
@@ -45,12 +47,13 @@ void stop_if_interrupted() {
 // The walk's listener for one recording: its records to the writers, its faults to the account.
 struct recording_observer {
     recording_observer(line_account& to, suggestion::scan_listener& heard,
-                       std::vector<standard_writer*> outputs)
-        : account(to), facts(heard), writers(std::move(outputs)) {}
+                       std::vector<standard_writer*> outputs, line_qc* checks)
+        : account(to), facts(heard), writers(std::move(outputs)), qc(checks) {}
 
     line_account& account;
     suggestion::scan_listener& facts;  // what trimbora-strings would find in the same walk
     std::vector<standard_writer*> writers;
+    line_qc* qc;  // null without --qc
     findings::conversion_watch watch;
     // The converter's reel header, held until the first trace shows what rev 2.1 adds to it.
     std::optional<segy::reel_header> reel;
@@ -64,6 +67,7 @@ struct recording_observer {
     void file_begins(const survey::file_place& place) {
         facts.file_begins(place);
         findings::watch_file_begins(watch);
+        if (qc) qc_file_begins(*qc);
         stop_if_interrupted();
     }
     void file_missing(const survey::missing_file& missing) {
@@ -73,7 +77,10 @@ struct recording_observer {
         account.worst(status::files_skipped);
         ++files_done;
     }
-    void string_read(const survey::string_read& read) { facts.string_read(read); }
+    void string_read(const survey::string_read& read) {
+        facts.string_read(read);
+        if (qc) qc_string_read(*qc, read);
+    }
     void keyword_applied(const keywords::keyword_event& event) {
         facts.keyword_applied(event);
         findings::watch_keyword(watch, event);
@@ -89,11 +96,15 @@ struct recording_observer {
     void trace_begins() {
         facts.trace_begins();
         findings::watch_trace_begins(watch);
+        if (qc) qc_trace_begins(*qc);
     }
     void trace_described(const survey::described_trace& described) {
         facts.trace_described(described);
     }
     std::uint32_t* samples_place(std::uint32_t) { return nullptr; }
+    void samples_decoded(const survey::decoded_samples& decoded) {
+        if (qc) qc_samples_decoded(*qc, decoded);
+    }
     void reel_header_ready(const survey::reel_ready& ready) {
         facts.reel_header_ready(ready);
         if (!reel_written) reel = ready.reel;
@@ -111,6 +122,7 @@ struct recording_observer {
         for (standard_writer* w : writers)
             write_trace_record(*w, trace.written, trace.samples, trace.sample_count);
         findings::watch_trace_written(watch, trace.file_name, trace.written, trace.sample_count);
+        if (qc) qc_trace_finished(*qc, trace);
         ++traces;
         stop_if_interrupted();
     }
@@ -136,6 +148,7 @@ struct recording_observer {
     }
     void file_ended(const survey::file_end& end) {
         facts.file_ended(end);
+        if (qc) qc_file_ended(*qc, end);
         ++files_done;
         if (end.traces_written > 0) ++shots;
     }
@@ -153,13 +166,14 @@ struct written_recording {
 void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
-                       std::int32_t& shot, line_account& account, written_recording& done) {
+                       std::int32_t& shot, line_account& account, written_recording& done,
+                       line_qc* qc) {
     suggestion::survey_report report;
     report.first_name = files[r.first].name;
     report.table = dictionary;
     report.has_dictionary = true;
     suggestion::scan_listener facts(report);
-    recording_observer observer(account, facts, std::move(writers));
+    recording_observer observer(account, facts, std::move(writers), qc);
     std::size_t next = r.first;
     const std::size_t end = r.first + r.count;
     while (next < end) {
@@ -213,7 +227,7 @@ struct line_summary {
 };
 
 int write_line(const line_options& options, line_account& account, line_summary& summary,
-               int& ended_by_signal) {
+               int& ended_by_signal, std::optional<line_qc>& qc) {
     const bool folder = options.names.size() == 1 && platform::is_folder(options.names[0]);
     found_files found =
         folder ? find_folder_files(options.names[0]) : find_named_files(options.names);
@@ -339,7 +353,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
             }
             written_recording done;
             convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
-                              done);
+                              done, qc ? &*qc : nullptr);
             // A signal met after the last trace leaves the outputs uncommitted; one that comes
             // while the writer drains them still ends the run by it, the outputs whole.
             stop_if_interrupted();
@@ -384,7 +398,12 @@ int write_line(const line_options& options, line_account& account, line_summary&
 int run_line(const line_options& options, std::FILE* out, int& ended_by_signal) {
     line_account account{out, options.json, status::converted, {}, {}, {}, {}};
     line_summary summary;
-    const int status = write_line(options, account, summary, ended_by_signal);
+    std::optional<line_qc> qc;
+    if (options.qc) qc.emplace().limits = options.qc_limits;
+    const int status = write_line(options, account, summary, ended_by_signal, qc);
+    // Its findings are no status of the run's.
+    if (qc && !ended_by_signal && status != status::refused)
+        say_qc(account, *qc, finish_line_qc(*qc));
     if (account.json) {
         json_object object;
         add(object, "type", "summary");

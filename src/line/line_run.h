@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "line/segy_revision.h"
+#include "qc/thresholds.h"
 
 // trimbora-line's run: the recordings of a folder or of the files named, each written as one
 // standard SEG-Y output, and one report of what came of them.
@@ -27,10 +28,12 @@ struct line_options {
     bool suggest = false;            // each recording's suggested dictionary, not a file's
     segy_revision revision = segy_revision::rev2_1;
     bool ieee = false;
-    bool little_endian = false;          // also the converter's own file, NAME.le.sgy
-    bool plan = false;                   // say what would be written, write nothing
-    bool notes = false;                  // list the notes about the dictionary, write nothing
-    bool json = false;                   // the report as JSON Lines
+    bool little_endian = false;  // also the converter's own file, NAME.le.sgy
+    bool plan = false;           // say what would be written, write nothing
+    bool notes = false;          // list the notes about the dictionary, write nothing
+    bool json = false;           // the report as JSON Lines
+    bool qc = false;             // each record checked as it is converted
+    qc::thresholds qc_limits;
     std::vector<std::string> arguments;  // as given, for the command that lists the notes
 };
 

@@ -9,12 +9,13 @@
 #include "platform/front_end.h"
 #include "platform/interrupts.h"
 #include "platform/version.h"
+#include "words/qc_options.h"
 
 namespace {
 
 using namespace trimbora;
 
-constexpr platform::option_row options[] = {
+constexpr platform::option_row own_options[] = {
     {.name = "-o", .other_name = "--output", .takes_value = true},
     {.name = "--dictionary", .takes_value = true},
     {.name = "--suggest"},
@@ -24,7 +25,9 @@ constexpr platform::option_row options[] = {
     {.name = "--plan"},
     {.name = "--notes"},
     {.name = "--json"},
+    {.name = "--qc"},
 };
+constexpr auto options = words::with_qc_options(own_options);
 
 constexpr platform::program_interface line_program{
     .name = "trimbora-line",
@@ -35,7 +38,7 @@ constexpr platform::program_interface line_program{
               .names = "FOLDER or FILE..."},
     .usage =
         "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
-        "[--little-endian] [--plan] [--notes] [--json] FOLDER\n"
+        "[--little-endian] [--plan] [--notes] [--json] [--qc [--qc-THRESHOLD X]...] FOLDER\n"
         "       trimbora-line [OPTIONS] FILE...\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",
     .usage_status = line::status::usage,

@@ -8,6 +8,7 @@
 #include "segy/byte_numbers.h"
 #include "segy/ebcdic.h"
 #include "segy/segy_reader.h"
+#include "show/read_status.h"
 #include "text/printable.h"
 
 namespace trimbora::show {
@@ -160,11 +161,6 @@ void print_table_head(std::FILE* out) {
 }  // namespace
 
 int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
-    auto refuse = [&](const segy::read_error& e, int status) {
-        std::fflush(out);
-        std::fprintf(err, "trimbora-show: %s\n", segy::read_error_text(e, path).c_str());
-        return status;
-    };
     // A first pass counts the whole traces from their headers, a second prints them: the summary
     // line comes first and memory stays that of one buffer. Only the rows printed have their
     // samples read.
@@ -178,19 +174,8 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
             while (segy::next_trace_header(reader, trace))
                 whole = trace.number;
         } catch (const segy::read_error& e) {
-            switch (e.kind) {
-                case segy::read_error_kind::too_short:
-                    return refuse(e, status_not_whole);
-                case segy::read_error_kind::header_cut_short:
-                case segy::read_error_kind::samples_cut_short:
-                    cut = e;
-                    break;
-                case segy::read_error_kind::cannot_open:
-                case segy::read_error_kind::read_failed:
-                case segy::read_error_kind::file_shrank:
-                case segy::read_error_kind::unknown_format:
-                    return refuse(e, status_not_segy);
-            }
+            if (!shown_up_to_error(e)) return say_read_error(out, err, e, path);
+            cut = e;
         }
     }
 
@@ -217,9 +202,11 @@ int show_segy(std::FILE* out, std::FILE* err, const std::string& path) {
         }
         if (previous && !previous_printed) print_row(out, *previous, reader);
     } catch (const segy::read_error& e) {
-        return refuse(e, status_not_segy);
+        // Met in the second pass, which reads no further than the first found whole traces.
+        say_read_error(out, err, e, path);
+        return status_not_segy;
     }
-    if (cut) return refuse(*cut, status_not_whole);
+    if (cut) return say_read_error(out, err, *cut, path);
     return 0;
 }
 

@@ -30,6 +30,7 @@
 //   void trace_begins();                         trace bytes 1-140 back to the file's start
 //   void trace_described(const described_trace&);  its strings come next
 //   std::uint32_t* samples_place(std::uint32_t count);  where a written trace is decoded, or null
+//   void samples_decoded(const decoded_samples&);  optional: the samples before completion
 //   void reel_header_ready(const reel_ready&);   before the first trace written
 //   void trace_finished(const finished_trace&);
 //   void file_cut_short(const cut_short_file&);  the rest of the file is skipped
@@ -143,6 +144,9 @@ bool walk_traces(walk_state& walk, Observer& observer) {
             if (std::uint32_t* place = observer.samples_place(sample_count)) samples = place;
         }
         seg2::read_trace_samples(reader, samples);
+        if constexpr (requires(const decoded_samples& d) { observer.samples_decoded(d); })
+            observer.samples_decoded(
+                decoded_samples{walk.file_name, walk.trace, samples, sample_count, by_conversion});
 
         const segy::trace_header written =
             segy::finish_trace(walk.headers.trace, walk.plan.convert_samples ? samples : nullptr,

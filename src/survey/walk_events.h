@@ -62,6 +62,16 @@ struct reel_ready {
     std::int16_t trace_count;  // of the file the first trace is in
 };
 
+// A trace's samples as decoded, before completion scales them: IEEE single bit patterns of the
+// recorder's own values (counts), for an observer that checks records.
+struct decoded_samples {
+    const std::string& file_name;
+    std::int32_t trace;
+    const std::uint32_t* samples;
+    std::uint32_t sample_count;
+    bool by_conversion;
+};
+
 struct finished_trace {
     const std::string& file_name;
     std::int16_t file_number;

@@ -32,11 +32,11 @@ const std::string strings_usage =
     "number_of_files";
 const std::string standard_usage =
     "usage: trimbora-standard [--ascii] [--ieee] [--rev2] IN.sgy OUT.sgy";
-const std::string show_usage = "usage: trimbora-show FILE.sgy";
+const std::string show_usage = "usage: trimbora-show [--qc [--qc-THRESHOLD X]...] FILE.sgy";
 const std::string line_usage =
     "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
     "[--little-endian] "
-    "[--plan] [--notes] [--json] FOLDER";
+    "[--plan] [--notes] [--json] [--qc [--qc-THRESHOLD X]...] FOLDER";
 const std::string look_usage =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,5 +33,13 @@ synthetic_record clean_record(int channels = 24, int samples = 600, int pretrigg
                               unsigned seed = 1);
 
 synthetic_trace& channel(synthetic_record& record, std::int32_t number);
+
+// Faults planted in a trace: its samples times `factor` (rounded, as counts are); all zero;
+// clipped at a fifth of its largest value, as an overdriven amplifier does (each of the three
+// arrivals then reaches the limit); one sample of 20000.
+void scale(synthetic_trace& trace, double factor);
+void zero(synthetic_trace& trace);
+void clip(synthetic_trace& trace);
+void plant_spike(synthetic_trace& trace, std::size_t at);
 
 }  // namespace trimbora::qc::testing
