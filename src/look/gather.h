@@ -12,6 +12,8 @@ struct trace {
     std::int32_t source_point = 0;    // energy source point, bytes 17-20
     std::int32_t offset = 0;          // source to group distance as stored, bytes 37-40
     std::int16_t identification = 0;  // trace identification code, bytes 29-30 (2 = dead)
+    std::int16_t coordinate_scalar = 0;  // bytes 71-72
+    std::int32_t group_x = 0;            // receiver position as stored, bytes 81-84
     std::int16_t delay_ms = 0;        // delay recording time, bytes 109-110
     std::uint16_t interval_us = 0;    // sample interval, bytes 117-118
     std::int16_t year = 0, day = 0, hour = 0, minute = 0, second = 0;  // bytes 157-166
