@@ -247,11 +247,10 @@ picture draw_record(const record& r, const std::string& title, const display_opt
         failed.drawn = measured;
         return failed;
     }
-    const double text_needs =
-        std::max({right_margin + text_width(m.get(), title, title_size),
-                  g.plot_left + text_width(m.get(), footer, label_size),
-                  g.plot_left + legend_width(m.get(), marks.key)}) +
-        right_margin;
+    const double text_needs = std::max({right_margin + text_width(m.get(), title, title_size),
+                                        g.plot_left + text_width(m.get(), footer, label_size),
+                                        g.plot_left + legend_width(m.get(), marks.key)}) +
+                              right_margin;
     const double width =
         std::ceil(std::max(g.plot_left + g.plot_width + g.trace_width + right_margin, text_needs));
     if (width > largest_side || width * height > picture_pixel_limit) {

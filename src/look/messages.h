@@ -13,10 +13,10 @@ namespace trimbora::look {
 // Exit statuses: 0 every record asked for was drawn; 1 the file is not a SEG-Y file as trimbora
 // or trimbora-standard write it, or holds no trace; 2 the command line is wrong; 3 a picture
 // could not be written, or the file is cut short (drawn up to its last whole trace, the status
-// trimbora-show gives such a file); 4 a record asked for is not in the file (the others were drawn); 5 the
-// width or height asked for makes a picture larger than trimbora-look draws (the others were
-// drawn); 6 drawing stopped because memory ran out or on another failure of the system. Of
-// several, the last one met.
+// trimbora-show gives such a file); 4 a record asked for is not in the file (the others were
+// drawn); 5 the width or height asked for makes a picture larger than trimbora-look draws (the
+// others were drawn); 6 drawing stopped because memory ran out or on another failure of the system.
+// Of several, the last one met.
 inline constexpr int status_input_refused = 1;
 inline constexpr int status_usage = 2;
 inline constexpr int status_output_failed = 3;

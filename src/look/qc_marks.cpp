@@ -9,8 +9,12 @@ namespace trimbora::look {
 namespace {
 
 constexpr qc::trace_flag every_flag[] = {
-    qc::trace_flag::dead,    qc::trace_flag::weak,  qc::trace_flag::wild,
-    qc::trace_flag::clipped, qc::trace_flag::spike, qc::trace_flag::reversed,
+    qc::trace_flag::dead,
+    qc::trace_flag::weak,
+    qc::trace_flag::wild,
+    qc::trace_flag::clipped,
+    qc::trace_flag::spike,
+    qc::trace_flag::reversed,
     qc::trace_flag::noisy_before_time_zero,
 };
 static_assert(std::size(every_flag) == qc::trace_flag_count);
@@ -121,9 +125,9 @@ legend qc_legend(const record& r, const record_check& check,
         // Traces drawn dead that QC left out (auxiliary ones marked dead) are dead all the same.
         if (flag == qc::trace_flag::dead)
             for (std::size_t i = 0; i < r.traces.size(); ++i) {
-                const bool measured = std::any_of(
-                    check.found.traces.begin(), check.found.traces.end(),
-                    [&](const qc::trace_result& t) { return t.index == i; });
+                const bool measured =
+                    std::any_of(check.found.traces.begin(), check.found.traces.end(),
+                                [&](const qc::trace_result& t) { return t.index == i; });
                 if (!measured && is_dead(r.traces[i])) alone.push_back(r.traces[i].channel);
             }
         if (alone.empty() && of_line.empty()) continue;

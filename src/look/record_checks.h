@@ -21,7 +21,7 @@ struct record_check {
 };
 
 struct file_check {
-    std::vector<record_check> records;       // one per record checked, in their order
+    std::vector<record_check> records;        // one per record checked, in their order
     std::vector<qc::line_fault> line_faults;  // channels flagged alike in every record measured
 };
 
