@@ -112,9 +112,10 @@ void draw_timing_lines(cairo_t* cr, const geometry& g) {
     cairo_restore(cr);
 }
 
-// The wiggle of one live trace, its positive lobes filled: the area between the trace's zero
-// line and the positive part of the curve, with the zero crossings interpolated.
-void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g) {
+// The wiggle of one live trace in `paint`, its positive lobes filled: the area between the
+// trace's zero line and the positive part of the curve, with the zero crossings interpolated.
+void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g,
+                 colour paint) {
     const std::size_t n = t.samples.size();
     if (n == 0) return;
     auto deflection = [&](std::size_t j) {
@@ -124,7 +125,7 @@ void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geo
     };
     auto y_of = [&](std::size_t j) { return g.y_of_time(sample_time(t, j, g.in_samples)); };
 
-    use(cr, ink);
+    use(cr, paint);
     cairo_move_to(cr, x0, y_of(0));
     double before = 0, y_before = y_of(0);
     for (std::size_t j = 0; j < n; ++j) {
@@ -290,7 +291,10 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     cairo_rectangle(cr, g.plot_left, g.plot_top, g.width - g.plot_left, g.plot_height);
     cairo_clip(cr);
     for (std::size_t i = 0; i < r.traces.size(); ++i)
-        if (!is_dead(r.traces[i])) draw_wiggle(cr, r.traces[i], g.x_of_trace(i), levels[i], g);
+        if (!is_dead(r.traces[i]))
+            draw_wiggle(
+                cr, r.traces[i], g.x_of_trace(i), levels[i], g,
+                i < marks.traces.size() && marks.traces[i].marked ? marks.traces[i].ink : ink);
     cairo_restore(cr);
 
     use(cr, frame);

@@ -126,8 +126,8 @@ struct file_kind {
 
 class MarksTest : public ::testing::TestWithParam<marks_case> {};
 
-// Each planted fault shades its trace in its kind's colour over much of its column (the
-// wiggles are drawn over the shade), no other trace in any kind's colour, and the legend below
+// Each planted fault shades its trace in its kind's colour over much of its column and draws
+// its wiggle in the kind's ink, no other trace is shaded in any kind's colour, and the legend below
 // the traces shows a swatch of each kind found; in trimbora's output and in a big-endian IEEE
 // standard copy alike.
 TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
@@ -142,6 +142,8 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
         look::command command;
         command.file = dir / "1001.sgy";
         command.qc = true;
+        // Each trace at its own gain, so that even a weak one shows its wiggle's colour.
+        command.display.gain = look::gain_mode::trace;
         captured_console out, err;
         ASSERT_EQ(look::run_look(command, out.stream, err.stream), 0) << err.text();
         EXPECT_EQ(err.text(), "");
@@ -163,6 +165,12 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
                     EXPECT_GT(shaded, area / 4) << look::flag_name(k);
                 else
                     EXPECT_EQ(shaded, 0) << look::flag_name(k);
+            }
+            // The wiggle (a dead trace's dashed zero line) in the kind's ink.
+            if (planted != c.expected.end()) {
+                EXPECT_GT(pixels_of(v, look::mark_of(planted->kind).ink, left, g.plot_top, right,
+                                    plot_bottom),
+                          100);
             }
         }
         // The legend: its verdict line always, a swatch (shade and ink) of each kind found.
