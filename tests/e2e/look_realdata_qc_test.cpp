@@ -27,12 +27,6 @@ namespace {
 
 const std::filesystem::path realdata = TRIMBORA_REALDATA_DIR;
 
-bool realdata_required() {
-    const char* ci = std::getenv("CI");
-    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
-    return (ci && std::string_view(ci) == "true") || (required && *required);
-}
-
 using qc::trace_flag;
 using flags_by_channel = std::map<std::int32_t, std::vector<trace_flag>>;
 

@@ -24,8 +24,11 @@ namespace {
 using qc::trace_flag;
 using qc::testing::channel;
 using qc::testing::clean_record;
+using qc::testing::clip;
+using qc::testing::scale;
 using qc::testing::synthetic_record;
 using qc::testing::synthetic_trace;
+using qc::testing::zero;
 
 // The synthetic record as a SEG-Y record holds it: receivers 2 m apart at group x, 500 us.
 look::record look_record(const synthetic_record& s, std::int32_t number = 1001) {
@@ -43,25 +46,6 @@ look::record look_record(const synthetic_record& s, std::int32_t number = 1001) 
         r.traces.push_back(std::move(t));
     }
     return r;
-}
-
-void scale(synthetic_trace& trace, double factor) {
-    for (float& s : trace.samples)
-        s = static_cast<float>(std::round(s * factor));
-}
-
-void zero(synthetic_trace& trace) {
-    std::fill(trace.samples.begin(), trace.samples.end(), 0.0f);
-}
-
-// Clips at a fifth of the largest value, as an overdriven amplifier does.
-void clip(synthetic_trace& trace) {
-    float largest = 0;
-    for (const float s : trace.samples)
-        largest = std::max(largest, std::fabs(s));
-    const float limit = std::round(largest / 5);
-    for (float& s : trace.samples)
-        s = std::clamp(s, -limit, limit);
 }
 
 void noisy_before(synthetic_trace& trace) {

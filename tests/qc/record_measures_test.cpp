@@ -20,8 +20,11 @@ namespace {
 
 using testing::channel;
 using testing::clean_record;
+using testing::clip;
+using testing::scale;
 using testing::synthetic_record;
 using testing::synthetic_trace;
+using testing::zero;
 
 using flag_map = std::map<std::int32_t, std::vector<trace_flag>>;
 
@@ -35,26 +38,6 @@ struct record_case {
 
 void PrintTo(const record_case& c, std::ostream* os) {
     *os << c.name;
-}
-
-void scale(synthetic_trace& trace, double factor) {
-    for (float& s : trace.samples)
-        s = static_cast<float>(std::round(s * factor));
-}
-
-void zero(synthetic_trace& trace) {
-    std::fill(trace.samples.begin(), trace.samples.end(), 0.0f);
-}
-
-// Clips at a fifth of the trace's largest value, as an overdriven amplifier does: each of the
-// three arrivals then reaches the limit.
-void clip(synthetic_trace& trace) {
-    float largest = 0;
-    for (const float s : trace.samples)
-        largest = std::max(largest, std::fabs(s));
-    const float limit = std::round(largest / 5);
-    for (float& s : trace.samples)
-        s = std::clamp(s, -limit, limit);
 }
 
 void plant_spike(synthetic_trace& trace, std::size_t at) {

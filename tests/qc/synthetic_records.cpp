@@ -1,5 +1,6 @@
 #include "synthetic_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -54,6 +55,24 @@ synthetic_trace& channel(synthetic_record& record, std::int32_t number) {
     for (synthetic_trace& t : record.traces)
         if (t.channel == number) return t;
     throw std::out_of_range("no channel " + std::to_string(number));
+}
+
+void scale(synthetic_trace& trace, double factor) {
+    for (float& s : trace.samples)
+        s = static_cast<float>(std::round(s * factor));
+}
+
+void zero(synthetic_trace& trace) {
+    std::fill(trace.samples.begin(), trace.samples.end(), 0.0f);
+}
+
+void clip(synthetic_trace& trace) {
+    float largest = 0;
+    for (const float s : trace.samples)
+        largest = std::max(largest, std::fabs(s));
+    const float limit = std::round(largest / 5);
+    for (float& s : trace.samples)
+        s = std::clamp(s, -limit, limit);
 }
 
 }  // namespace trimbora::qc::testing

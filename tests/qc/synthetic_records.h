@@ -33,4 +33,11 @@ synthetic_record clean_record(int channels = 24, int samples = 600, int pretrigg
 
 synthetic_trace& channel(synthetic_record& record, std::int32_t number);
 
+// Faults planted in a trace: its samples times `factor` (rounded to counts), all zero, clipped
+// at a fifth of its largest value, as an overdriven amplifier does (each of the three arrivals
+// then reaches the limit).
+void scale(synthetic_trace& trace, double factor);
+void zero(synthetic_trace& trace);
+void clip(synthetic_trace& trace);
+
 }  // namespace trimbora::qc::testing
