@@ -8,17 +8,6 @@
 namespace trimbora::look {
 namespace {
 
-constexpr qc::trace_flag every_flag[] = {
-    qc::trace_flag::dead,
-    qc::trace_flag::weak,
-    qc::trace_flag::wild,
-    qc::trace_flag::clipped,
-    qc::trace_flag::spike,
-    qc::trace_flag::reversed,
-    qc::trace_flag::noisy_before_time_zero,
-};
-static_assert(std::size(every_flag) == qc::trace_flag_count);
-
 std::string channel_list(const std::vector<std::int32_t>& channels) {
     std::string list = channels.size() == 1 ? "channel " : "channels ";
     const std::size_t shown = channels.size() <= 16 ? channels.size() : 12;
@@ -99,7 +88,7 @@ std::vector<trace_mark> trace_marks(const record& r, const record_check& check) 
     std::vector<trace_mark> marks(r.traces.size());
     for (const qc::trace_result& t : check.found.traces) {
         if (t.index >= marks.size()) continue;
-        for (const qc::trace_flag flag : every_flag)
+        for (const qc::trace_flag flag : flags_in_order)
             if (t.flags.has(flag)) {
                 marks[t.index] = mark_of(flag);
                 break;
@@ -114,7 +103,7 @@ legend qc_legend(const record& r, const record_check& check,
                  const std::vector<qc::line_fault>& line_faults) {
     legend key;
     key.rows.push_back({std::nullopt, verdict_text(check)});
-    for (const qc::trace_flag flag : every_flag) {
+    for (const qc::trace_flag flag : flags_in_order) {
         std::vector<std::int32_t> alone, of_line;
         for (const qc::trace_result& t : check.found.traces) {
             const bool drawn_dead = flag == qc::trace_flag::dead && t.index < r.traces.size() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,19 @@
 #include "qc/record_measures.h"
 
 namespace trimbora::look {
+
+// Every kind of QC flag in the order a trace of several takes its colour and the legend lists
+// them.
+inline constexpr qc::trace_flag flags_in_order[] = {
+    qc::trace_flag::dead,
+    qc::trace_flag::weak,
+    qc::trace_flag::wild,
+    qc::trace_flag::clipped,
+    qc::trace_flag::spike,
+    qc::trace_flag::reversed,
+    qc::trace_flag::noisy_before_time_zero,
+};
+static_assert(std::size(flags_in_order) == qc::trace_flag_count);
 
 // The colours of each kind of QC flag: a pale shade behind the trace, a dark ink for its
 // channel number, each kind its own hue. Dead is the pale red every dead trace is drawn in.

@@ -53,17 +53,6 @@ const line_case line_cases[] = {
     {"summit-2021", {}, {}, {}},
 };
 
-bool near(std::uint32_t pixel, look::colour c) {
-    const auto part = [&](int shift, double value) {
-        return std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                        static_cast<int>(std::lround(value * 255))) <= 2;
-    };
-    return part(16, c.r) && part(8, c.g) && part(0, c.b);
-}
-
-constexpr trace_flag every_kind[] = {
-    dead, weak, wild, clipped, spike, reversed, noisy_before_time_zero};
-
 class RealLinesLook : public ::testing::TestWithParam<line_case> {};
 
 TEST_P(RealLinesLook, MarkExactlyTheFaultsTheirPicturesShow) {
@@ -130,11 +119,10 @@ TEST_P(RealLinesLook, MarkExactlyTheFaultsTheirPicturesShow) {
             for (int y = int(g.plot_top) + 2; y < int(g.plot_top + g.plot_height) - 2; ++y) {
                 bool own_shade = false, any_shade = false;
                 for (int x = left; x < right; ++x) {
-                    own_shade =
-                        own_shade || (marks[i].marked && (near(v.at(x, y), marks[i].shade) ||
-                                                          near(v.at(x, y), marks[i].ink)));
-                    for (const trace_flag k : every_kind)
-                        any_shade = any_shade || near(v.at(x, y), look::mark_of(k).shade);
+                    own_shade = own_shade || (marks[i].marked && (v.shows(x, y, marks[i].shade) ||
+                                                                  v.shows(x, y, marks[i].ink)));
+                    for (const trace_flag k : look::flags_in_order)
+                        any_shade = any_shade || v.shows(x, y, look::mark_of(k).shade);
                 }
                 ++rows, own += own_shade, any += any_shade;
             }

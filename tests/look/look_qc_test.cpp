@@ -78,28 +78,12 @@ void PrintTo(const marks_case& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool near(std::uint32_t pixel, look::colour c) {
-    const auto part = [&](int shift, double value) {
-        return std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
-                        static_cast<int>(std::lround(value * 255))) <= 2;
-    };
-    return part(16, c.r) && part(8, c.g) && part(0, c.b);
-}
-
-constexpr trace_flag every_kind[] = {trace_flag::dead,
-                                     trace_flag::weak,
-                                     trace_flag::wild,
-                                     trace_flag::clipped,
-                                     trace_flag::spike,
-                                     trace_flag::reversed,
-                                     trace_flag::noisy_before_time_zero};
-
 // Pixels of `c` in the box [x0, x1) x [y0, y1).
 int pixels_of(const png_view& v, look::colour c, double x0, double y0, double x1, double y1) {
     int count = 0;
     for (int y = std::max(0, int(y0)); y < std::min(v.height, int(y1)); ++y)
         for (int x = std::max(0, int(x0)); x < std::min(v.width, int(x1)); ++x)
-            count += near(v.at(x, y), c);
+            count += v.shows(x, y, c);
     return count;
 }
 
@@ -142,7 +126,7 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
                 std::find_if(c.expected.begin(), c.expected.end(),
                              [&](const flagged& f) { return f.channel == r.traces[i].channel; });
             SCOPED_TRACE("channel " + std::to_string(r.traces[i].channel));
-            for (const trace_flag k : every_kind) {
+            for (const trace_flag k : look::flags_in_order) {
                 const int shaded =
                     pixels_of(v, look::mark_of(k).shade, left, g.plot_top, right, plot_bottom);
                 if (planted != c.expected.end() && planted->kind == k)
@@ -160,7 +144,7 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
         // The legend: its verdict line always, a swatch (shade and ink) of each kind found.
         const double legend_top = plot_bottom + 22;
         EXPECT_GT(v.ink_count(g.plot_left, legend_top, v.width, legend_top + 15), 50);
-        for (const trace_flag k : every_kind) {
+        for (const trace_flag k : look::flags_in_order) {
             const bool found = std::any_of(c.expected.begin(), c.expected.end(),
                                            [&](const flagged& f) { return f.kind == k; });
             const look::trace_mark mark = look::mark_of(k);
@@ -238,12 +222,12 @@ TEST(TraceMarks, TheFirstFlagInOrderTheDrawnDeadAsDeadNoneForTheOthers) {
 
 // Each kind's colours differ from every other's, and each ink is dark enough to read on white.
 TEST(TraceMarks, EveryKindHasItsOwnColoursEachInkReadable) {
-    for (const trace_flag a : every_kind) {
+    for (const trace_flag a : look::flags_in_order) {
         const look::trace_mark m = look::mark_of(a);
         EXPECT_TRUE(m.marked);
         EXPECT_LT(0.2126 * m.ink.r + 0.7152 * m.ink.g + 0.0722 * m.ink.b, 0.45)
             << look::flag_name(a);
-        for (const trace_flag b : every_kind)
+        for (const trace_flag b : look::flags_in_order)
             if (a != b) {
                 EXPECT_NE(m.shade, look::mark_of(b).shade);
                 EXPECT_NE(m.ink, look::mark_of(b).ink);
