@@ -112,13 +112,13 @@ legend qc_legend(const record& r, const record_check& check,
             (is_line_fault(line_faults, t.channel, flag) ? of_line : alone).push_back(t.channel);
         }
         // Traces drawn dead that QC left out (auxiliary ones marked dead) are dead all the same.
-        if (flag == qc::trace_flag::dead)
-            for (std::size_t i = 0; i < r.traces.size(); ++i) {
-                const bool measured =
-                    std::any_of(check.found.traces.begin(), check.found.traces.end(),
-                                [&](const qc::trace_result& t) { return t.index == i; });
-                if (!measured && is_dead(r.traces[i])) alone.push_back(r.traces[i].channel);
-            }
+        if (flag == qc::trace_flag::dead) {
+            std::vector<bool> measured(r.traces.size());
+            for (const qc::trace_result& t : check.found.traces)
+                if (t.index < measured.size()) measured[t.index] = true;
+            for (std::size_t i = 0; i < r.traces.size(); ++i)
+                if (!measured[i] && is_dead(r.traces[i])) alone.push_back(r.traces[i].channel);
+        }
         if (alone.empty() && of_line.empty()) continue;
         std::string text = flag_name(flag) + ": ";
         if (!alone.empty()) text += channel_list(alone);

@@ -311,6 +311,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "once"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A trace QC leaves out (auxiliary) that is drawn dead is named dead with those QC flags.
+TEST(QcLegend, NamesAnAuxiliaryTraceDrawnDeadAmongTheDead) {
+    look::record r = look_record(clean_record(3, 50));
+    std::fill(r.traces[2].samples.begin(), r.traces[2].samples.end(), 0.0f);
+    r.traces[2].identification = 4;
+    const look::legend key = look::qc_legend(r, check_of({{1, {dead}}, {2, {}}}), {});
+    ASSERT_EQ(key.rows.size(), 2u);
+    EXPECT_EQ(key.rows[1].text, "dead: channels 1, 3");
+}
+
 // A channel dead in every record of the file is the line's fault, found even when the records
 // are checked one at a time; a fault of one record stays that record's, and its verdict.
 TEST(CheckRecords, FindsTheLinesFaultsOverEveryRecord) {
