@@ -1,5 +1,6 @@
-// libFuzzer target: trimbora-look's reading of one fuzzed SEG-Y file, then every record it finds
-// drawn on a tiny picture (one pixel per trace, 50 for the time axis) that is not written out.
+// libFuzzer target: trimbora-look's reading of one fuzzed SEG-Y file, its QC over every record
+// it finds, then each record drawn with its QC marks on a tiny picture (one pixel per trace, 50
+// for the time axis, on some inputs cut at a time) that is not written out.
 // A refused file is a normal return; a sanitizer report, a hang or a crash is a finding.
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "look/draw_record.h"
+#include "look/qc_marks.h"
 #include "look/read_records.h"
+#include "look/record_checks.h"
 #include "look/title.h"
 #include "scratch_directory.h"
 #include "segy/segy_reader.h"
@@ -53,11 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     look::display_options tiny;
     tiny.trace_width = 1;
     tiny.plot_height = 50;
-    // A small sample limit, so that envelopes are drawn too.
+    // A small sample limit, so that envelopes are drawn and records left unmeasured too.
     const std::size_t limit = size % 3 == 0 ? 64 : look::record_sample_limit;
-    for (look::record& r : found.records) {
-        look::read_samples(reader, r, limit);
-        look::draw_record(r, look::record_title("input.sgy", r), tiny);
+    const look::file_check checks = look::check_records(reader, found.records, {}, limit);
+    const double until_ms = size % 5 == 0 ? static_cast<double>(size % 700) - 100 : tiny.until_ms;
+    for (std::size_t n = 0; n < found.records.size(); ++n) {
+        look::record& r = found.records[n];
+        look::display_options options = tiny;
+        options.until_ms = look::drawn_limit_ms(r, until_ms);
+        look::read_samples(reader, r, limit, options.until_ms);
+        const look::record_marks marks{look::trace_marks(r, checks.records[n]),
+                                       look::qc_legend(r, checks.records[n], checks.line_faults)};
+        look::draw_record(r, look::record_title("input.sgy", r), options, marks);
         look::release_samples(r);
     }
     return 0;

@@ -1,13 +1,15 @@
 #include "look/command_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace trimbora::look {
 
 const char* const usage_text =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]\n"
-    "                     [--clip PERCENT] [--trace-width PIXELS] [--height PIXELS]\n";
+    "                     [--clip PERCENT] [--trace-width PIXELS] [--height PIXELS]\n"
+    "                     [--tmax SECONDS] [--qc]\n";
 
 namespace {
 
@@ -50,6 +52,8 @@ constexpr platform::option_row options[] = {
     {.name = "--clip", .takes_value = true},
     {.name = "--trace-width", .takes_value = true},
     {.name = "--height", .takes_value = true},
+    {.name = "--tmax", .takes_value = true},
+    {.name = "--qc"},
 };
 
 const platform::command_line_table command_line{
@@ -96,6 +100,13 @@ parsed_command command_of(const platform::parsed_command_line& parsed) {
                 return fail(a + " takes " + std::to_string(least) + " to " + std::to_string(most) +
                             " pixels, not \"" + value + "\"");
             (width ? c.display.trace_width : c.display.plot_height) = *pixels;
+        } else if (a == "--tmax") {
+            const auto seconds = real_number(value);
+            if (!seconds || !(*seconds > 0) || !std::isfinite(*seconds))
+                return fail("--tmax takes a positive number of seconds, not \"" + value + "\"");
+            c.display.until_ms = *seconds * 1000;
+        } else if (a == "--qc") {
+            c.qc = true;
         }
     }
     c.file = parsed.names[0];

@@ -15,6 +15,7 @@ struct command {
     std::vector<std::int32_t> records;  // empty: every record of the file
     std::filesystem::path directory;    // empty: the file's own directory
     display_options display;
+    bool qc = false;  // mark the traces QC flags, with the default thresholds
 };
 
 struct parsed_command {

@@ -16,15 +16,8 @@ constexpr double title_size = 14, label_size = 10;
 constexpr double left_margin = 64, top_margin = 8, bottom_margin = 34, right_margin = 12;
 constexpr double row = 15;  // height of a label row above the traces
 
-struct colour {
-    double r, g, b;
-};
 constexpr colour ink{0, 0, 0}, timing_line{0.8, 0.8, 0.8}, frame{0.55, 0.55, 0.55};
 constexpr colour dead_shade{1.0, 0.82, 0.82}, dead_ink{0.75, 0, 0};
-
-void use(cairo_t* cr, colour c) {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
 
 double text_width(cairo_t* cr, const std::string& text, double size) {
     cairo_set_font_size(cr, size);
@@ -63,9 +56,10 @@ double sample_time(const trace& t, std::size_t j, bool in_samples) {
     return t.delay_ms + number * t.interval_us / 1000.0;
 }
 
-// The span of the time axis: from the earliest first sample to the latest end of a trace. A
-// record with a trace that has no sample interval is measured in samples instead.
-void time_axis(const record& r, geometry& g) {
+// The span of the time axis: from the earliest first sample to the latest end of a trace, or to
+// `until_ms` where that comes before. A record with a trace that has no sample interval is
+// measured in samples instead, whole. True when the limit shortened the axis.
+bool time_axis(const record& r, double until_ms, geometry& g) {
     g.in_samples = std::any_of(r.traces.begin(), r.traces.end(), [](const trace& t) {
         return t.interval_us == 0 && !t.samples.empty();
     });
@@ -76,8 +70,10 @@ void time_axis(const record& r, geometry& g) {
         last = std::max(last, sample_time(t, t.samples.size(), g.in_samples));
     }
     if (!(first < last)) first = 0, last = 1;
+    const bool shortened = !g.in_samples && first < until_ms && until_ms < last;
     g.first = first;
-    g.last = last;
+    g.last = shortened ? until_ms : last;
+    return shortened;
 }
 
 // A step of 1, 2 or 5 times a power of ten that puts timing lines at least 40 pixels apart.
@@ -116,9 +112,10 @@ void draw_timing_lines(cairo_t* cr, const geometry& g) {
     cairo_restore(cr);
 }
 
-// The wiggle of one live trace, its positive lobes filled: the area between the trace's zero
-// line and the positive part of the curve, with the zero crossings interpolated.
-void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g) {
+// The wiggle of one live trace in `paint`, its positive lobes filled: the area between the
+// trace's zero line and the positive part of the curve, with the zero crossings interpolated.
+void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g,
+                 colour paint) {
     const std::size_t n = t.samples.size();
     if (n == 0) return;
     auto deflection = [&](std::size_t j) {
@@ -128,7 +125,7 @@ void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geo
     };
     auto y_of = [&](std::size_t j) { return g.y_of_time(sample_time(t, j, g.in_samples)); };
 
-    use(cr, ink);
+    use(cr, paint);
     cairo_move_to(cr, x0, y_of(0));
     double before = 0, y_before = y_of(0);
     for (std::size_t j = 0; j < n; ++j) {
@@ -150,11 +147,13 @@ void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geo
     cairo_stroke(cr);
 }
 
-void shade_dead(cairo_t* cr, double x0, const geometry& g) {
-    use(cr, dead_shade);
+// The column of a marked trace in its shade; a dead one's zero line dashed in its ink.
+void shade_trace(cairo_t* cr, double x0, const geometry& g, const trace_mark& mark, bool dead) {
+    use(cr, mark.shade);
     cairo_rectangle(cr, x0 - g.trace_width / 2, g.plot_top, g.trace_width, g.plot_height);
     cairo_fill(cr);
-    use(cr, dead_ink);
+    if (!dead) return;
+    use(cr, mark.ink);
     cairo_set_line_width(cr, 1);
     const double dashes[] = {4, 3};
     cairo_set_dash(cr, dashes, 2, 0);
@@ -166,7 +165,8 @@ void shade_dead(cairo_t* cr, double x0, const geometry& g) {
 
 // Channel numbers (and offsets, when they vary) over the traces, on every trace where they fit
 // and on every k-th one where they do not.
-void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool offsets) {
+void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool offsets,
+                       const std::vector<trace_mark>& marks) {
     double widest = 0;
     for (const trace& t : r.traces) {
         widest = std::max(widest, text_width(cr, std::to_string(t.channel), label_size));
@@ -180,7 +180,7 @@ void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool off
     if (offsets) text_at(cr, "offset", label_size, g.plot_left - 6, channel_y + row, 1);
     for (std::size_t i = 0; i < r.traces.size(); i += every) {
         const trace& t = r.traces[i];
-        use(cr, is_dead(t) ? dead_ink : ink);
+        use(cr, i < marks.size() && marks[i].marked ? marks[i].ink : is_dead(t) ? dead_ink : ink);
         text_at(cr, std::to_string(t.channel), label_size, g.x_of_trace(i), channel_y, 0.5);
         if (offsets)
             text_at(cr, std::to_string(t.offset), label_size, g.x_of_trace(i), channel_y + row,
@@ -189,7 +189,7 @@ void draw_trace_labels(cairo_t* cr, const record& r, const geometry& g, bool off
 }
 
 std::string gain_text(const record& r, const display_options& options,
-                      const std::vector<float>& levels) {
+                      const std::vector<float>& levels, const geometry& g, bool shortened) {
     char text[160];
     const float record_level = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     if (options.gain == gain_mode::record)
@@ -203,6 +203,7 @@ std::string gain_text(const record& r, const display_options& options,
     const auto dead = std::count_if(r.traces.begin(), r.traces.end(), is_dead);
     std::string result = text;
     if (dead > 0) result += "   dead traces shaded: " + std::to_string(dead);
+    if (shortened) result += "   drawn to " + number_text(g.last) + " ms";
     return result;
 }
 
@@ -218,13 +219,15 @@ bool room_to_stroke_and_encode(int width) {
 
 }  // namespace
 
-picture draw_record(const record& r, const std::string& title, const display_options& options) {
+picture draw_record(const record& r, const std::string& title, const display_options& options,
+                    const record_marks& marks) {
     geometry g;
     const bool offsets = offsets_vary(r);
     g.plot_left = left_margin;
     g.plot_top = top_margin + title_size + 10 + row * (offsets ? 2 : 1) + 7;
     g.plot_height = std::max(options.plot_height, 16);
-    const double height = std::ceil(g.plot_top + g.plot_height + bottom_margin);
+    const double height =
+        std::ceil(g.plot_top + g.plot_height + bottom_margin + legend_height(marks.key));
     const double widest = std::min<double>(largest_side, std::floor(picture_pixel_limit / height));
     // The plot, one more trace width for the last lobe and the right margin within `widest`.
     const auto traces = static_cast<double>(r.traces.size());
@@ -232,9 +235,9 @@ picture draw_record(const record& r, const std::string& title, const display_opt
         r.traces.size(), options.trace_width,
         std::max(1.0, widest - g.plot_left - right_margin - 1) / (traces + 1) * traces);
     g.plot_width = g.trace_width * traces;
-    time_axis(r, g);
+    const bool shortened = time_axis(r, options.until_ms, g);
     const std::vector<float> levels = clip_levels(r, options.gain, options.clip_percent);
-    const std::string footer = gain_text(r, options, levels);
+    const std::string footer = gain_text(r, options, levels, g, shortened);
 
     // Text extents need a context; a tiny surface gives one before the size is known.
     surface_ptr measure(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
@@ -245,8 +248,9 @@ picture draw_record(const record& r, const std::string& title, const display_opt
         failed.drawn = measured;
         return failed;
     }
-    const double text_needs = std::max(right_margin + text_width(m.get(), title, title_size),
-                                       g.plot_left + text_width(m.get(), footer, label_size)) +
+    const double text_needs = std::max({right_margin + text_width(m.get(), title, title_size),
+                                        g.plot_left + text_width(m.get(), footer, label_size),
+                                        g.plot_left + legend_width(m.get(), marks.key)}) +
                               right_margin;
     const double width =
         std::ceil(std::max(g.plot_left + g.plot_width + g.trace_width + right_margin, text_needs));
@@ -273,8 +277,13 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
 
-    for (std::size_t i = 0; i < r.traces.size(); ++i)
-        if (is_dead(r.traces[i])) shade_dead(cr, g.x_of_trace(i), g);
+    for (std::size_t i = 0; i < r.traces.size(); ++i) {
+        const bool dead = is_dead(r.traces[i]);
+        const trace_mark mark = i < marks.traces.size() && marks.traces[i].marked
+                                    ? marks.traces[i]
+                                    : trace_mark{dead, dead_shade, dead_ink};
+        if (mark.marked) shade_trace(cr, g.x_of_trace(i), g, mark, dead);
+    }
     draw_timing_lines(cr, g);
 
     // A clipped lobe of the first trace stops at the frame instead of running into the times.
@@ -282,7 +291,10 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     cairo_rectangle(cr, g.plot_left, g.plot_top, g.width - g.plot_left, g.plot_height);
     cairo_clip(cr);
     for (std::size_t i = 0; i < r.traces.size(); ++i)
-        if (!is_dead(r.traces[i])) draw_wiggle(cr, r.traces[i], g.x_of_trace(i), levels[i], g);
+        if (!is_dead(r.traces[i]))
+            draw_wiggle(
+                cr, r.traces[i], g.x_of_trace(i), levels[i], g,
+                i < marks.traces.size() && marks.traces[i].marked ? marks.traces[i].ink : ink);
     cairo_restore(cr);
 
     use(cr, frame);
@@ -290,10 +302,11 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     cairo_rectangle(cr, g.plot_left - 0.5, g.plot_top - 0.5, g.plot_width + 1, g.plot_height + 1);
     cairo_stroke(cr);
 
-    draw_trace_labels(cr, r, g, offsets);
+    draw_trace_labels(cr, r, g, offsets, marks.traces);
     use(cr, ink);
     text_at(cr, title, title_size, right_margin, top_margin + title_size, 0);
     text_at(cr, footer, label_size, g.plot_left, g.plot_top + g.plot_height + label_size + 4, 0);
+    draw_legend(cr, marks.key, g.plot_left, g.plot_top + g.plot_height + bottom_margin - 8);
     cairo_surface_flush(result.surface.get());
     result.drawn = cairo_status(cr);
     if (result.drawn == CAIRO_STATUS_SUCCESS)

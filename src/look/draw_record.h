@@ -2,12 +2,16 @@
 
 #include <cairo.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "look/colour.h"
 #include "look/gain.h"
 #include "look/gather.h"
+#include "look/legend.h"
 
 namespace trimbora::look {
 
@@ -16,6 +20,16 @@ struct display_options {
     double clip_percent = 99;  // the magnitude drawn at full deflection, see clip_level
     int trace_width = 0;       // pixels per trace; 0 chooses 6 to 40 to fill about 960
     int plot_height = 720;     // pixels of the time axis
+    // The time axis ends here (ms) where this comes after the record's first sample and before
+    // its end; a record drawn against sample numbers is drawn whole.
+    double until_ms = std::numeric_limits<double>::infinity();
+};
+
+// What QC found, drawn over a record: a mark for each trace (none where `traces` is shorter or
+// empty) and the legend below the gain line.
+struct record_marks {
+    std::vector<trace_mark> traces;
+    legend key;
 };
 
 // Where things are in a record's picture, in pixels from its top left corner.
@@ -66,10 +80,12 @@ struct picture {
 
 // The seismic display of `r`: traces left to right, time down, wiggles with their positive lobes
 // filled, dead traces shaded, timing lines with their times, channel numbers along the top (and
-// offsets when they vary), `title` above. `drawn` tells whether cairo managed. The
+// offsets when they vary), `title` above; traces `marks` marks shaded in their colours, the
+// legend below. `drawn` tells whether cairo managed. The
 // default trace width narrows so that the picture stays within picture_pixel_limit; a width or
 // height asked for that makes it larger gives no surface, and the size it would have had.
-picture draw_record(const record& r, const std::string& title, const display_options& options);
+picture draw_record(const record& r, const std::string& title, const display_options& options,
+                    const record_marks& marks = {});
 
 // Frees what cairo and fontconfig keep for the whole process (fonts, their configuration), for
 // the end of a program, so that a leak checker sees nothing left. No drawing after it.

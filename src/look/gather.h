@@ -7,13 +7,15 @@ namespace trimbora::look {
 
 // What the display needs of one trace: its header fields by meaning and its samples as floats.
 struct trace {
-    std::int32_t record = 0;          // field record number, bytes 9-12
-    std::int32_t channel = 0;         // trace number within the record, bytes 13-16
-    std::int32_t source_point = 0;    // energy source point, bytes 17-20
-    std::int32_t offset = 0;          // source to group distance as stored, bytes 37-40
-    std::int16_t identification = 0;  // trace identification code, bytes 29-30 (2 = dead)
-    std::int16_t delay_ms = 0;        // delay recording time, bytes 109-110
-    std::uint16_t interval_us = 0;    // sample interval, bytes 117-118
+    std::int32_t record = 0;             // field record number, bytes 9-12
+    std::int32_t channel = 0;            // trace number within the record, bytes 13-16
+    std::int32_t source_point = 0;       // energy source point, bytes 17-20
+    std::int32_t offset = 0;             // source to group distance as stored, bytes 37-40
+    std::int16_t identification = 0;     // trace identification code, bytes 29-30 (2 = dead)
+    std::int16_t coordinate_scalar = 0;  // bytes 71-72
+    std::int32_t group_x = 0;            // receiver position as stored, bytes 81-84
+    std::int16_t delay_ms = 0;           // delay recording time, bytes 109-110
+    std::uint16_t interval_us = 0;       // sample interval, bytes 117-118
     std::int16_t year = 0, day = 0, hour = 0, minute = 0, second = 0;  // bytes 157-166
     std::uint16_t count = 0;        // samples in the file, bytes 115-116
     std::uint64_t file_offset = 0;  // where its header begins in the file

@@ -1,6 +1,7 @@
 #include "look/messages.h"
 
 #include "look/draw_record.h"
+#include "look/read_records.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::look {
@@ -26,6 +27,44 @@ int report(std::FILE* console, const segy::read_error& e, const std::string& fil
 void report_no_traces(std::FILE* console, const std::string& file) {
     std::fprintf(console, "trimbora-look: %s: no trace behind the reel header, nothing to draw\n",
                  file.c_str());
+}
+
+int report_cut(std::FILE* console, const segy::read_error& cut, const std::string& file,
+               std::uint64_t last_trace, std::int32_t last_record) {
+    const std::string where = segy::read_error_text(cut, file);
+    if (last_trace == 0)
+        std::fprintf(console, "trimbora-look: %s; no whole trace before it, nothing to draw\n",
+                     where.c_str());
+    else
+        std::fprintf(console,
+                     "trimbora-look: %s; the file is cut short after trace %llu (record %d), "
+                     "drawn up to there\n",
+                     where.c_str(), static_cast<unsigned long long>(last_trace),
+                     static_cast<int>(last_record));
+    return status_not_whole;
+}
+
+void report_limit_not_applied(std::FILE* console, const std::string& file, std::int32_t number,
+                              double until_ms, bool no_interval, double first_ms) {
+    if (no_interval)
+        std::fprintf(console,
+                     "trimbora-look: %s: record %d: a trace has no sample interval (bytes "
+                     "117-118), so the record is drawn against sample numbers, whole: --tmax "
+                     "does not apply\n",
+                     file.c_str(), static_cast<int>(number));
+    else
+        std::fprintf(console,
+                     "trimbora-look: %s: record %d begins at %g ms, not before --tmax %g s: "
+                     "drawn whole\n",
+                     file.c_str(), static_cast<int>(number), first_ms, until_ms / 1000);
+}
+
+void report_not_measured(std::FILE* console, const std::string& file, std::int32_t number,
+                         std::size_t samples) {
+    std::fprintf(console,
+                 "trimbora-look: %s: record %d: %zu samples, more than the %zu QC measures at "
+                 "once; drawn without QC marks\n",
+                 file.c_str(), static_cast<int>(number), samples, record_sample_limit);
 }
 
 void report_missing(std::FILE* console, const std::string& file, std::int32_t number,

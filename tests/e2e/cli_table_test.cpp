@@ -170,6 +170,11 @@ std::vector<cli_case> cases() {
          "",
          "trimbora-look: -o takes a folder name, not \"\"",
          2},
+        {TRIMBORA_LOOK_BINARY,
+         {"a.sgy", "--qc", "--tmax", "0"},
+         "",
+         "trimbora-look: --tmax takes a positive number of seconds, not \"0\"",
+         2},
     };
     rows.insert(rows.end(), look_rows.begin(), look_rows.end());
 #endif

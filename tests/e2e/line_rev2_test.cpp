@@ -23,11 +23,7 @@ using testing::seg2_file;
 
 const fs::path realdata = TRIMBORA_REALDATA_DIR;
 
-bool realdata_required() {
-    const char* ci = std::getenv("CI");
-    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
-    return (ci && std::string_view(ci) == "true") || (required && *required);
-}
+using testing::realdata_required;
 
 const testing::standard_field& field(std::size_t first) {
     for (const testing::standard_field& f : testing::rev2_binary_fields)

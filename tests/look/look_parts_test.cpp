@@ -149,14 +149,28 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{{"a.sgy", "--height", "20001"},
                      "--height takes 50 to 20000 pixels, not \"20001\""},
         command_case{{"a.sgy", "--size"}, "unknown option --size"},
+        command_case{{"a.sgy", "--tmax"}, "--tmax needs a value"},
+        command_case{{"a.sgy", "--tmax", "0"},
+                     "--tmax takes a positive number of seconds, not \"0\""},
+        command_case{{"a.sgy", "--tmax", "-1.5"},
+                     "--tmax takes a positive number of seconds, not \"-1.5\""},
+        command_case{{"a.sgy", "--tmax", "1s"},
+                     "--tmax takes a positive number of seconds, not \"1s\""},
+        command_case{{"a.sgy", "--tmax", ""},
+                     "--tmax takes a positive number of seconds, not \"\""},
+        command_case{{"a.sgy", "--tmax", "inf"},
+                     "--tmax takes a positive number of seconds, not \"inf\""},
+        command_case{{"a.sgy", "--tmax", "nan"},
+                     "--tmax takes a positive number of seconds, not \"nan\""},
+        command_case{{"a.sgy", "--qc", "--tmax", "0.001"}, ""},
         command_case{{"a.sgy", "--record", "1001,-3", "-o", "out", "--gain", "trace", "--clip",
                       "97.5", "--trace-width", "12", "--height", "400"},
                      ""}));
 
 TEST(CommandLine, TakesEveryOption) {
-    const auto parsed = look::parse_command_line({"--record", "1001,-3", "a.sgy", "--record", "7",
-                                                  "-o", "out", "--gain", "trace", "--clip", "97.5",
-                                                  "--trace-width", "12", "--height", "400"});
+    const auto parsed = look::parse_command_line(
+        {"--record", "1001,-3", "a.sgy", "--record", "7", "-o", "out", "--gain", "trace", "--clip",
+         "97.5", "--trace-width", "12", "--height", "400", "--tmax", "1.5", "--qc"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.what.file, "a.sgy");
     EXPECT_EQ(parsed.what.records, (std::vector<std::int32_t>{1001, -3, 7}));
@@ -165,10 +179,14 @@ TEST(CommandLine, TakesEveryOption) {
     EXPECT_EQ(parsed.what.display.clip_percent, 97.5);
     EXPECT_EQ(parsed.what.display.trace_width, 12);
     EXPECT_EQ(parsed.what.display.plot_height, 400);
+    EXPECT_EQ(parsed.what.display.until_ms, 1500);
+    EXPECT_TRUE(parsed.what.qc);
     const auto defaults = look::parse_command_line({"a.sgy"}).what;
     EXPECT_EQ(defaults.display.gain, look::gain_mode::record);
     EXPECT_EQ(defaults.display.clip_percent, 99);
     EXPECT_EQ(defaults.display.trace_width, 0);
+    EXPECT_EQ(defaults.display.until_ms, std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(defaults.qc);
     EXPECT_TRUE(defaults.records.empty() && defaults.directory.empty());
 }
 

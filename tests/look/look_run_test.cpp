@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -226,21 +227,242 @@ std::vector<unsigned char> with_format(std::uint16_t code) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, BadFileTest,
-    ::testing::Values(
-        bad_file_case{"text", std::vector<unsigned char>(100, 'x'),
-                      "100 bytes, too short for a SEG-Y reel header (3600 bytes)"},
-        bad_file_case{"format_8", with_format(8),
-                      "sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
-                      "(IEEE) in either byte order: not SEG-Y"},
-        bad_file_case{"header_cut", cut(one_shot, 3600 + 280 + 100),
-                      "trace 2 at byte offset 3880: the file ends inside its 240-byte header "
-                      "(100 bytes left)"},
-        bad_file_case{"samples_cut", cut(one_shot, 3600 + 250),
-                      "trace 1 at byte offset 3600: its 10 samples run past the end of the file "
-                      "(3850 bytes)"},
-        bad_file_case{"no_trace", cut(one_shot, 3600),
-                      "no trace behind the reel header, nothing to draw"}),
+    ::testing::Values(bad_file_case{"text", std::vector<unsigned char>(100, 'x'),
+                                    "100 bytes, too short for a SEG-Y reel header (3600 bytes)"},
+                      bad_file_case{
+                          "format_8", with_format(8),
+                          "sample format code (bytes 3225-3226: 08 00) is neither 1 (IBM) nor 5 "
+                          "(IEEE) in either byte order: not SEG-Y"},
+                      bad_file_case{"no_trace", cut(one_shot, 3600),
+                                    "no trace behind the reel header, nothing to draw"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two shots of three traces of 10 samples: each trace record 280 bytes from byte 3600.
+const std::vector<look::record> two_shots = {noise_record(3, 10, 1000, 1.0f / 128, 1001),
+                                             noise_record(3, 10, 1000, 1.0f / 64, 1002)};
+
+struct cut_case {
+    const char* name;
+    std::size_t keep;                 // bytes of the file kept
+    std::vector<std::int32_t> asked;  // --record
+    std::vector<std::size_t> drawn;   // traces of each record drawn, in the file's order
+    const char* said;                 // the lines on standard error after the program's name
+    int status;
+};
+
+class CutFileTest : public LookRunTest, public ::testing::WithParamInterface<cut_case> {};
+
+// A file cut short is drawn up to its last whole trace, each record with the whole traces it
+// has, pixel for pixel as those traces drawn from memory; one line says where the file ends and
+// the status is trimbora-show's for such a file, unless a later problem gives its own.
+TEST_P(CutFileTest, DrawsTheWholeTracesBeforeTheCutAndSaysWhere) {
+    const cut_case& c = GetParam();
+    write_file(dir / "1001.sgy",
+               cut(segy_of_records(two_shots, platform::byte_order::little, segy::ibm_format_code),
+                   c.keep));
+    const auto path = dir / "1001.sgy";
+    for (const bool qc : {false, true}) {
+        SCOPED_TRACE(qc ? "--qc" : "without --qc");
+        look::command command;
+        command.file = path;
+        command.records = c.asked;
+        command.qc = qc;
+        const run_outcome o = run(command);
+        EXPECT_EQ(o.status, c.status);
+        std::string expected_err = c.said;
+        for (std::size_t at = 0; (at = expected_err.find("FILE", at)) != std::string::npos;)
+            expected_err.replace(at, 4, "trimbora-look: " + path.string());
+        EXPECT_EQ(o.err, expected_err);
+        std::string listed;
+        for (std::size_t n = 0; n < c.drawn.size(); ++n)
+            listed += (dir / look::picture_name(path, two_shots[n].number)).string() + "\n";
+        EXPECT_EQ(o.out, listed);
+        EXPECT_TRUE(files_ending(".part").empty());
+        if (qc) continue;
+        for (std::size_t n = 0; n < c.drawn.size(); ++n) {
+            look::record whole = two_shots[n];
+            whole.traces.resize(c.drawn[n]);
+            const png_view drawn(dir / look::picture_name(path, whole.number));
+            const png_view expected = picture_from_memory(whole, "1001.sgy");
+            ASSERT_EQ(drawn.width, expected.width);
+            ASSERT_EQ(drawn.height, expected.height);
+            EXPECT_TRUE(drawn.pixels == expected.pixels) << "record " << whole.number;
+        }
+        for (const std::string& name : files_ending(".png"))
+            std::filesystem::remove(dir / name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutFileTest,
+    ::testing::Values(
+        cut_case{"in_a_header_of_the_second_shot",
+                 3600 + 280 * 4 + 100,
+                 {},
+                 {3, 1},
+                 "FILE: trace 5 at byte offset 4720: the file ends inside its 240-byte header "
+                 "(100 bytes left); the file is cut short after trace 4 (record 1002), drawn up "
+                 "to there\n",
+                 look::status_not_whole},
+        cut_case{"in_the_samples_of_the_second_shots_first_trace",
+                 3600 + 280 * 3 + 250,
+                 {},
+                 {3},
+                 "FILE: trace 4 at byte offset 4440: its 10 samples run past the end of the file "
+                 "(4690 bytes); the file is cut short after trace 3 (record 1001), drawn up to "
+                 "there\n",
+                 look::status_not_whole},
+        cut_case{"at_the_end_of_a_trace_a_byte_more",
+                 3600 + 280 * 3 + 1,
+                 {},
+                 {3},
+                 "FILE: trace 4 at byte offset 4440: the file ends inside its 240-byte header (1 "
+                 "bytes left); the file is cut short after trace 3 (record 1001), drawn up to "
+                 "there\n",
+                 look::status_not_whole},
+        cut_case{"in_the_first_trace",
+                 3600 + 250,
+                 {},
+                 {},
+                 "FILE: trace 1 at byte offset 3600: its 10 samples run past the end of the file "
+                 "(3850 bytes); no whole trace before it, nothing to draw\n",
+                 look::status_not_whole},
+        cut_case{"in_the_first_header",
+                 3600 + 100,
+                 {},
+                 {},
+                 "FILE: trace 1 at byte offset 3600: the file ends inside its 240-byte header "
+                 "(100 bytes left); no whole trace before it, nothing to draw\n",
+                 look::status_not_whole},
+        // The record asked for lies past the cut: said after the cut, its status the last.
+        cut_case{"a_record_asked_for_past_the_cut",
+                 3600 + 280 * 3 + 250,
+                 {1002},
+                 {},
+                 "FILE: trace 4 at byte offset 4440: its 10 samples run past the end of the file "
+                 "(4690 bytes); the file is cut short after trace 3 (record 1001), drawn up to "
+                 "there\nFILE: no record 1002 (bytes 9-12); the file holds 1001\n",
+                 look::status_record_missing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two seconds of faint noise on 24 traces, an event at 500 ms on the second, one at 1500 ms on
+// the fifth.
+look::record two_seconds(std::int16_t delay_ms = 0, std::uint16_t interval_us = 1000) {
+    look::record r = noise_record(24, 2000, interval_us);
+    for (look::trace& t : r.traces)
+        t.delay_ms = delay_ms;
+    add_spike(r, 1, 500 - static_cast<std::size_t>(delay_ms));
+    add_spike(r, 4, 1500 - static_cast<std::size_t>(delay_ms));
+    return r;
+}
+
+// Ink right of trace `index`'s zero line, clear of it, over the whole plot: a filled lobe.
+int lobe_ink(const png_view& v, const look::geometry& g, std::size_t index, double from_ms,
+             double to_ms) {
+    const double x0 = g.x_of_trace(index);
+    return v.ink_count(x0 + 3, std::max(g.plot_top, g.y_of_time(from_ms)), x0 + g.trace_width - 2,
+                       std::min(g.plot_top + g.plot_height, g.y_of_time(to_ms)));
+}
+
+// --tmax 1 on a record of 2 s: the same picture height, the time axis to 1000 ms, the early
+// event drawn larger, the late one gone; a limit past the record's end changes nothing. (The
+// events drawn at full width, the noise a hair.)
+TEST_F(LookRunTest, TmaxEndsTheTimeAxisAtTheLimit) {
+    const look::record r = two_seconds();
+    const auto path = file({r});
+    look::command c;
+    c.file = path;
+    c.display.clip_percent = 100;
+    ASSERT_EQ(run(c).status, 0);
+    const png_view whole(dir / "1001.record-1001.png");
+    const look::geometry whole_g = look::draw_record(r, "", c.display).where;
+    EXPECT_EQ(whole_g.last, 2000);
+    EXPECT_GT(lobe_ink(whole, whole_g, 4, 1490, 1510), 40);
+
+    c.display.until_ms = 1000;
+    const run_outcome o = run(c);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    const png_view part(dir / "1001.record-1001.png");
+    look::display_options limited = c.display;
+    const look::geometry g = look::draw_record(r, "", limited).where;
+    EXPECT_EQ(g.first, 0);
+    EXPECT_EQ(g.last, 1000);
+    EXPECT_EQ(part.height, whole.height);
+    EXPECT_EQ(part.width, whole.width);
+    EXPECT_GT(lobe_ink(part, g, 1, 490, 510), 2 * lobe_ink(whole, whole_g, 1, 490, 510) - 20);
+    EXPECT_EQ(lobe_ink(part, g, 4, 0, 1000), 0);
+    // The picture drawn from what was read equals the record's first second drawn from memory.
+    EXPECT_TRUE(part.pixels == picture_from_memory(r, "1001.sgy", limited).pixels);
+
+    c.display.until_ms = 2500;
+    EXPECT_EQ(run(c).status, 0);
+    EXPECT_TRUE(png_view(dir / "1001.record-1001.png").pixels == whole.pixels);
+}
+
+struct limit_case {
+    const char* name;
+    look::record r;
+    double until_ms;
+    const char* said;  // after "trimbora-look: FILE: record 1001"
+};
+
+class LimitNotAppliedTest : public LookRunTest, public ::testing::WithParamInterface<limit_case> {};
+
+// A limit that cannot shorten the record: drawn whole, as without it, and said so.
+TEST_P(LimitNotAppliedTest, DrawsTheRecordWholeAndSaysWhy) {
+    const limit_case& p = GetParam();
+    const auto path = file({p.r});
+    look::command c;
+    c.file = path;
+    ASSERT_EQ(run(c).status, 0);
+    const png_view whole(dir / "1001.record-1001.png");
+    c.display.until_ms = p.until_ms;
+    const run_outcome o = run(c);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "trimbora-look: " + path.string() + ": record 1001" + p.said + "\n");
+    EXPECT_TRUE(png_view(dir / "1001.record-1001.png").pixels == whole.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, LimitNotAppliedTest,
+    ::testing::Values(limit_case{"before_the_first_sample", two_seconds(300), 200,
+                                 " begins at 300 ms, not before --tmax 0.2 s: drawn whole"},
+                      limit_case{"at_the_first_sample", two_seconds(300), 300,
+                                 " begins at 300 ms, not before --tmax 0.3 s: drawn whole"},
+                      limit_case{"no_sample_interval", two_seconds(0, 0), 1000,
+                                 ": a trace has no sample interval (bytes 117-118), so the record "
+                                 "is drawn against sample numbers, whole: --tmax does not apply"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct until_case {
+    std::int16_t delay_ms;
+    std::uint16_t interval_us;
+    double until_ms;
+    std::size_t kept;  // of 2000
+};
+
+class SamplesUntilTest : public ::testing::TestWithParam<until_case> {};
+
+// Every sample up to the limit and the one after it, so that the wiggle reaches the axis' end.
+TEST_P(SamplesUntilTest, KeepsTheSamplesUpToTheLimitAndOneMore) {
+    look::trace t;
+    t.count = 2000;
+    t.delay_ms = GetParam().delay_ms;
+    t.interval_us = GetParam().interval_us;
+    EXPECT_EQ(look::samples_until(t, GetParam().until_ms), GetParam().kept);
+}
+
+constexpr double no_limit = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SamplesUntilTest,
+    ::testing::Values(until_case{0, 1000, 1000, 1002}, until_case{0, 250, 1000, 2000},
+                      until_case{0, 500, 999.9, 2000}, until_case{0, 1000, 999.5, 1001},
+                      until_case{-100, 1000, 1000, 1102}, until_case{200, 1000, 1000, 802},
+                      until_case{200, 1000, 200, 2}, until_case{200, 1000, 199, 0},
+                      until_case{0, 1000, 5000, 2000}, until_case{0, 1000, no_limit, 2000},
+                      until_case{0, 0, 1000, 2000}));
 
 // A picture that cannot be written leaves nothing behind under its name or the temporary one.
 TEST_F(LookRunTest, APictureThatCannotBeWrittenLeavesNothing) {

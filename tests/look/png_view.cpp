@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace trimbora::testing {
@@ -33,6 +34,13 @@ png_view::png_view(const std::filesystem::path& path) {
     }
     cairo_surface_destroy(rgb);
     cairo_surface_destroy(surface);
+}
+
+bool png_view::shows(int x, int y, look::colour c) const {
+    const auto near = [](int level, double part) {
+        return std::abs(level - static_cast<int>(std::lround(part * 255))) <= 2;
+    };
+    return near(red(x, y), c.r) && near(green(x, y), c.g) && near(blue(x, y), c.b);
 }
 
 int png_view::ink_count(double x0, double y0, double x1, double y1) const {

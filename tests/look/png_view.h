@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "look/colour.h"
+
 namespace trimbora::testing {
 
 // A PNG read back with cairo, with what a person tells apart on a seismic display: dark ink
@@ -26,6 +28,8 @@ struct png_view {
         return red(x, y) > 220 && green(x, y) < 235 && blue(x, y) < 235 &&
                red(x, y) - green(x, y) > 20;
     }
+    // Whether the pixel is `c`, give or take 2 levels in each part (cairo rounds colours).
+    bool shows(int x, int y, look::colour c) const;
     // Number of ink pixels in the box [x0, x1) x [y0, y1), clamped to the image.
     int ink_count(double x0, double y0, double x1, double y1) const;
 };

@@ -17,6 +17,7 @@
 
 #include "qc/line_reduction.h"
 #include "seg2/seg2_reading.h"
+#include "support/test_files.h"
 
 namespace trimbora::qc {
 
@@ -32,11 +33,7 @@ namespace {
 
 const std::filesystem::path realdata = TRIMBORA_REALDATA_DIR;
 
-bool realdata_required() {
-    const char* ci = std::getenv("CI");
-    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
-    return (ci && std::string_view(ci) == "true") || (required && *required);
-}
+using testing::realdata_required;
 
 // What a test expects QC to say of one line with the default thresholds.
 struct line_case {

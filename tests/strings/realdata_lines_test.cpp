@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "strings_runs.h"
+#include "support/test_files.h"
 
 #ifndef TRIMBORA_REALDATA_DIR
 #error "TRIMBORA_REALDATA_DIR must name the real recordings' folder"
@@ -26,12 +27,6 @@ namespace trimbora::testing {
 namespace {
 
 const std::filesystem::path realdata = TRIMBORA_REALDATA_DIR;
-
-bool realdata_required() {
-    const char* ci = std::getenv("CI");
-    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
-    return (ci && std::string_view(ci) == "true") || (required && *required);
-}
 
 // Trace header values as the strings give them. Every trace also has coordinate scalar -100
 // (trace completion) and y coordinates 0 (these recorders write x alone, or "0 0 0").

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -47,6 +48,12 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
 std::string utf8_of(const std::filesystem::path& path) {
     const std::u8string utf8 = path.u8string();
     return {utf8.begin(), utf8.end()};
+}
+
+bool realdata_required() {
+    const char* ci = std::getenv("CI");
+    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
+    return (ci && std::string_view(ci) == "true") || (required && *required);
 }
 
 void write_whole(int descriptor, const std::string& text) {

@@ -29,6 +29,9 @@ std::string text_of(const std::filesystem::path& path);
 std::vector<std::string> names_in(const std::filesystem::path& dir);
 // The path as UTF-8, as the program's own names are (on Windows not the code page's).
 std::string utf8_of(const std::filesystem::path& path);
+// Whether a test of the shared real lines fails where one is missing (in CI: CI=true, or
+// TRIMBORA_REQUIRE_REALDATA set) rather than skipping.
+bool realdata_required();
 // Writes `text` to the descriptor in one platform::write_some; the test fails where the file
 // takes less.
 void write_whole(int descriptor, const std::string& text);
