@@ -21,11 +21,7 @@ namespace fs = std::filesystem;
 
 const fs::path realdata = TRIMBORA_REALDATA_DIR;
 
-bool realdata_required() {
-    const char* ci = std::getenv("CI");
-    const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
-    return (ci && std::string_view(ci) == "true") || (required && *required);
-}
+using testing::realdata_required;
 
 struct real_line {
     const char* input;   // a folder or a file under realdata
