@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -146,6 +147,8 @@ struct written_recording {
     std::uint64_t traces = 0;
     standard_format::rev2_values first;  // of its first trace
     std::uint16_t first_interval = 0;    // its 117-118, the whole microseconds
+    std::vector<findings::file_facts>
+        files;  // what its files' traces hold, for the line's findings
 };
 
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
@@ -153,7 +156,8 @@ struct written_recording {
 void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
-                       std::int32_t& shot, line_account& account, written_recording& done) {
+                       segy_revision revision, std::int32_t& shot, line_account& account,
+                       written_recording& done) {
     suggestion::survey_report report;
     report.first_name = files[r.first].name;
     report.table = dictionary;
@@ -184,7 +188,11 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
     facts.finish();
     for (const findings::conversion_finding& finding : observer.watch.found)
         account.warnings.push_back(words::warning_line(finding));
-    const ranked_findings ranked = rank_findings(report);
+    const ranked_findings ranked = rank_findings(report, revision);
+    done.files = std::move(report.files);
+    // Named as the table names them.
+    for (findings::file_facts& f : done.files)
+        f.name = platform::own_name(f.name);
     add_once(account.warnings, ranked.values);
     add_once(account.notes, ranked.notes);
 }
@@ -303,6 +311,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
 
     std::vector<std::uint64_t> traces(recordings.size(), 0);
     std::vector<std::string> fallbacks;
+    std::vector<findings::file_facts> line_facts;  // every file's, in the line's order
     std::int32_t shot = 1;
     try {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
@@ -338,8 +347,9 @@ int write_line(const line_options& options, line_account& account, line_summary&
                 dictionary = keywords::parse_keyword_table(suggested);
             }
             written_recording done;
-            convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
-                              done);
+            convert_recording(files, numbering, r, *dictionary, storage, writers, options.revision,
+                              shot, account, done);
+            std::move(done.files.begin(), done.files.end(), std::back_inserter(line_facts));
             // A signal met after the last trace leaves the outputs uncommitted; one that comes
             // while the writer drains them still ends the run by it, the outputs whole.
             stop_if_interrupted();
@@ -365,6 +375,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
         say_notes(account);
         return account.status;
     }
+    add_once(account.warnings, line_value_warnings(line_facts));
     say_table(account, files, numbering, recordings, traces);
     for (const std::string& line : account.problems)
         say_message(account, "file", line);

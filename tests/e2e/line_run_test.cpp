@@ -278,6 +278,18 @@ const ranked_case ranked_cases[] = {
      "0.00025",
      "SHOT_SEQUENCE_NUMBER is not the number in the name of 2 file(s)"},
     {"DateWithoutAMonth", {"ACQUISITION_DATE 07/XYZ/2013"}, "0.00025", "\"XYZ\" is no month"},
+    // The receivers at 0, the source 2.5 off: 37-40 holds -2, in every trace of both files.
+    {"OffsetsNotWholeUnits",
+     {"SOURCE_LOCATION 2.5"},
+     "0.00025",
+     "source-receiver offsets are no whole number of units in 4 trace(s) of 2 file(s) (1001.dat, "
+     "1002.dat): trace 37-40 holds whole units, cut toward zero (the first, -2.5, is written as "
+     "-2)"},
+    // A NOTE past 76 characters: the rev 2.1 card layout, the default revision, cuts it.
+    {"CardCutByTheRev2Layout",
+     {"NOTE " + std::string(71, 'n') + "TAIL"},
+     "0.00025",
+     "keeps the first 76 after its card number \"C21 \"; lost there: \"TAIL\""},
 };
 
 class RankedWarnings : public ::testing::TestWithParam<ranked_case> {};
@@ -326,6 +338,83 @@ TEST_P(RankedWarnings, ComeOnceBeforeTheCountOfNotes) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RankedWarnings, ::testing::ValuesIn(ranked_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A delay that changes is said once for the whole line, with the files where it changes: between
+// files of one recording, within a file, and from one recording to the next. In --json it is one
+// warning object of kind "value".
+TEST(LineRun, AChangeOfDelayIsOneWarningListingItsFiles) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025", {"DELAY 0"}));
+    put(dir / "line" / "1002.dat", shot(4, "0.00025", {"DELAY 0.010"}));
+    seg2_file changing = shot(4, "0.00025", {"DELAY 0.010"});
+    changing.traces[1].strings.push_back("DELAY 0.015");
+    put(dir / "line" / "1003.dat", changing);
+    put(dir / "line" / "1004.dat", shot(8, "0.00025", {"DELAY -0.020"}));
+    put(dir / "line" / "1005.dat", shot(8, "0.00025", {"DELAY -0.020"}));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const std::string warning =
+        "Warning: the recording delay (trace 109-110) changes 3 time(s): 1002.dat 10 ms after "
+        "1001.dat 0 ms; 1003.dat 15 ms in a later trace, after 10 ms; 1004.dat -20 ms after "
+        "1003.dat 10 ms. Records with different delays have different times 0";
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "out", "line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t warned = run.output.find(warning);
+    ASSERT_NE(warned, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("recording delay", warned + warning.size()), std::string::npos)
+        << run.output;
+    EXPECT_EQ(warned, run.output.rfind('\n', warned) + 1) << run.output;
+
+    const testing::run_result json =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--json", "-o", "out2", "line"});
+    EXPECT_EQ(json.status, 0) << json.output;
+    const std::size_t object =
+        json.output.find("{\"type\":\"warning\",\"kind\":\"value\",\"text\":\"" + warning);
+    EXPECT_NE(object, std::string::npos) << json.output;
+    EXPECT_EQ(json.output.find("recording delay", object + 60 + warning.size()), std::string::npos)
+        << json.output;
+
+    // One delay throughout: nothing said.
+    testing::temp_dir same;
+    fs::create_directories(same / "line");
+    put(same / "line" / "1001.dat", shot(4, "0.00025", {"DELAY 0.010"}));
+    put(same / "line" / "1002.dat", shot(8, "0.00025", {"DELAY 0.010"}));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, same / "segykeyw.ord");
+    const testing::run_result steady =
+        testing::run_program(TRIMBORA_LINE_BINARY, same.path, {"-o", "out", "line"});
+    EXPECT_EQ(steady.status, 0) << steady.output;
+    EXPECT_EQ(steady.output.find("recording delay"), std::string::npos) << steady.output;
+}
+
+// What the rev 2.1 layout does to the text cards is a value warning where rev 2.1 is written, and
+// nothing at all for a rev 1 output, whose cards keep every byte.
+TEST(LineRun, Rev2CardWarningsFollowTheRevisionWritten) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    testing::write_text(dir / "segykeyw.ord",
+                        "SAMPLE_INTERVAL 1 59 1000000\nCLIENT 3 21\nCOMPANY 3 2\n");
+    put(dir / "line" / "1001.dat",
+        shot(4, "0.00025",
+             {"CLIENT in the binary header", "COMPANY " + std::string(68, 'c') + "TAIL"}));
+    const std::vector<std::string> warnings = {
+        "Warning: reel 3201-3280 holds \"CLIENT in the binary header\"",
+        "Warning: reel bytes 161-240 (card 3) holds 80 characters",
+    };
+    const testing::run_result rev2 =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "rev2", "line"});
+    EXPECT_EQ(rev2.status, 0) << rev2.output;
+    for (const std::string& warning : warnings)
+        EXPECT_NE(rev2.output.find(warning), std::string::npos) << warning << "\n" << rev2.output;
+    EXPECT_NE(rev2.output.find("lost there: \"TAIL\""), std::string::npos) << rev2.output;
+    for (const char* rev1_run : {"", "--notes"}) {
+        std::vector<std::string> args = {"--rev1", "-o", "rev1", "line"};
+        if (*rev1_run) args.insert(args.begin(), rev1_run);
+        const testing::run_result rev1 = testing::run_program(TRIMBORA_LINE_BINARY, dir.path, args);
+        EXPECT_EQ(rev1.status, 0) << rev1.output;
+        EXPECT_EQ(rev1.output.find("rev 2.1"), std::string::npos) << rev1_run << rev1.output;
+    }
+}
 
 // The shot counter (trace bytes 17-20) runs on across outputs; --little-endian writes the
 // converter's own file beside each; --plan writes nothing and gives the converter's commands.
