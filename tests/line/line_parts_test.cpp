@@ -2,6 +2,7 @@
 // numbering of a line's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -38,6 +39,83 @@ TEST(NaturalOrder, TakesDigitRunsByValue) {
         EXPECT_LT(strverscmp(first, second), 0) << first << " " << second;
 #endif
     }
+}
+
+// Names where version order is subtle: leading zeros of unequal width, zeros alone, digits at
+// the end against more digits, bytes past ASCII, the empty name.
+const char* const version_names[] = {
+    "",
+    "0",
+    "00",
+    "000",
+    "01",
+    "001",
+    "010",
+    "09",
+    "1",
+    "9",
+    "10",
+    "099",
+    "0100",
+    "1.dat",
+    "01.dat",
+    "001.dat",
+    "10.dat",
+    "010.dat",
+    "a",
+    "a0",
+    "a00",
+    "a01",
+    "a1",
+    "a10",
+    "a010",
+    "a001b",
+    "a01b",
+    "a1b",
+    "x9y",
+    "x10y",
+    "x09y",
+    "x009y",
+    "Shot_0099",
+    "Shot_01001",
+    "Shot_1000",
+    "1.0.9",
+    "1.0.10",
+    "1.01",
+    "1.001",
+    "v1.9",
+    "v1.10",
+    "\xc3\xa9t\xc3\xa9"
+    "2",
+    "\xc3\xa9",
+    "\xff"
+    "0",
+    "\xff"
+    "00",
+    "20130107_103041000.CET",
+    "20130107_9.CET",
+};
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Every ordered pair of the table against the order that is meant: glibc's own strverscmp,
+// where the system has it (not on Windows, where the written-out order stands alone).
+TEST(NaturalOrder, IsStrverscmpOnEveryPair) {
+#if defined(__GLIBC__)
+    for (const char* a : version_names)
+        for (const char* b : version_names)
+            EXPECT_EQ(sign(version_compare(a, b)), sign(strverscmp(a, b)))
+                << "\"" << a << "\" against \"" << b << "\"";
+#endif
+    // As glibc orders them: runs with leading zeros first, as fractions (000 before 001 before
+    // 00), then by value.
+    const std::vector<std::string> in_version_order = {"000", "001", "00", "01", "010",
+                                                       "09",  "0",   "1",  "9",  "10"};
+    std::vector<std::string> names = {"1", "010", "00", "09", "0", "10", "001", "9", "01", "000"};
+    std::sort(names.begin(), names.end(), natural_less);
+    EXPECT_EQ(names, in_version_order);
 }
 
 TEST(NameNumbers, AreReadAsTheConverterReadsAFirstName) {
