@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "line/file_numbers.h"
+#include "line/json_lines.h"
 #include "line/line_files.h"
 
 namespace trimbora::line {
@@ -116,6 +117,30 @@ TEST(NaturalOrder, IsStrverscmpOnEveryPair) {
     std::vector<std::string> names = {"1", "010", "00", "09", "0", "10", "001", "9", "01", "000"};
     std::sort(names.begin(), names.end(), natural_less);
     EXPECT_EQ(names, in_version_order);
+}
+
+// JSON text is UTF-8: well-formed sequences pass, every other byte is one \ufffd, whatever the
+// bytes around it; quotes and backslashes are escaped, control bytes are spaces.
+TEST(JsonLines, StringsAreUtf8WhateverBytesTheyHold) {
+    const struct {
+        std::string bytes;
+        std::string json;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a"},
+        {"caf\xe9.dat", "caf\\ufffd.dat"},                     // Latin-1
+        {"\xc0\x80", "\\ufffd\\ufffd"},                        // overlong NUL
+        {"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},             // a surrogate
+        {"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},  // past U+10FFFF
+        {"a\xe2\x82", "a\\ufffd\\ufffd"},                      // cut short at the end
+        {"\xe2\x82z", "\\ufffd\\ufffdz"},                      // cut short by another
+        {"\x80\xbf\xff\xfe", "\\ufffd\\ufffd\\ufffd\\ufffd"},
+        {"say \"1\" \\ \x01\x7f", "say \\\"1\\\" \\\\   "},
+    };
+    for (const auto& c : cases) {
+        json_object object;
+        add(object, "name", std::string_view(c.bytes));
+        EXPECT_EQ(line_of(object), "{\"name\":\"" + c.json + "\"}\n") << c.bytes;
+    }
 }
 
 TEST(NameNumbers, AreReadAsTheConverterReadsAFirstName) {
