@@ -247,8 +247,10 @@ int write_line(const line_options& options, line_account& account, line_summary&
         const survey::walk_buffers buffers = survey::lend(storage);
         seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
                                  buffers.raw);
+        // Under --plan the first trace is read whole too, to count the converter's shots.
         for (const line_file& file : files)
-            settings.push_back(read_file_settings(reader, file.path));
+            settings.push_back(
+                read_file_settings(reader, file.path, options.plan ? buffers.samples : nullptr));
     }
     const std::vector<recording> recordings =
         group_recordings(files, settings, options.output_folder);
@@ -260,10 +262,11 @@ int write_line(const line_options& options, line_account& account, line_summary&
     if (options.plan) {
         std::vector<std::int32_t> first_shots;
         std::int32_t shot = 1;
+        // The walk's count: every file that writes a trace is a shot, however its reading ends.
         for (const recording& r : recordings) {
             first_shots.push_back(shot);
             for (std::size_t i = r.first; i < r.first + r.count; ++i)
-                if (settings[i].read) ++shot;
+                if (settings[i].writes_a_trace) ++shot;
         }
         const std::vector<std::string> commands =
             converter_commands(files, numbering, recordings, first_shots);

@@ -447,6 +447,95 @@ TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {
     EXPECT_EQ(testing::int32_at_byte(little, 3600 + 8), 1003);
 }
 
+// Every trace's bytes 17-20 (energy source point) and its length by bytes 115-116, in the byte
+// order given.
+std::vector<std::int32_t> source_points(const fs::path& output, bool big_endian) {
+    const std::vector<unsigned char> b = testing::read_bytes(output);
+    std::vector<std::int32_t> points;
+    std::size_t at = 3600;
+    while (at + 240 <= b.size()) {
+        points.push_back(big_endian ? static_cast<std::int32_t>(be32(b, at + 17))
+                                    : testing::int32_at_byte(b, at + 16));
+        const std::size_t samples =
+            big_endian ? be16(b, at + 115)
+                       : static_cast<std::uint16_t>(testing::word_at_byte(b, at + 114));
+        at += 240 + 4 * samples;
+    }
+    EXPECT_EQ(at, b.size()) << output;
+    return points;
+}
+
+// The shot numbers --plan gives the converter's commands are the converter's own count: a file
+// whose first trace is cut short in its samples writes no trace and is no shot, though its
+// settings read. The commands run as printed give every trace the energy source point of
+// trimbora-line's own --rev1 outputs.
+TEST(LineRun, PlanShotNumbersContinueTheConvertersCount) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025"));
+    testing::seg2_layout layout;
+    std::vector<unsigned char> cut = testing::build_seg2(shot(4, "0.00025"), layout);
+    cut.resize(layout.traces[0].data + 6);
+    testing::write_bytes(dir / "line" / "1002.dat", cut);
+    put(dir / "line" / "1003.dat", shot(4, "0.00025"));
+    put(dir / "line" / "1004.dat", shot(8, "0.00025"));
+    put(dir / "line" / "1006.dat", shot(8, "0.00025"));
+    put(dir / "line" / "1007.dat", shot(6, "0.00025"));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+
+    const testing::run_result plan =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--plan", "line"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+    const std::string line = std::string("line") + separator;
+    std::vector<std::vector<std::string>> commands;
+    const std::string said = "converter: trimbora ";
+    for (std::size_t at = 0; (at = plan.output.find(said, at)) != std::string::npos;) {
+        const std::size_t end = plan.output.find('\n', at);
+        std::vector<std::string> words;
+        std::string rest = plan.output.substr(at + said.size(), end - at - said.size());
+        for (std::size_t space; (space = rest.find(' ')) != std::string::npos;
+             rest = rest.substr(space + 1))
+            words.push_back(rest.substr(0, space));
+        words.push_back(rest);
+        commands.push_back(words);
+        at = end;
+    }
+    ASSERT_EQ(commands, (std::vector<std::vector<std::string>>{{line + "1001.dat", "3", "1"},
+                                                               {line + "1004.dat", "3", "3"},
+                                                               {line + "1007.dat", "1", "5"}}))
+        << plan.output;
+
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--rev1", "-o", "out", "line"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const std::vector<std::string>& command : commands) {
+        const testing::run_result converted = testing::run_trimbora(dir.path, command);
+        EXPECT_LE(converted.status, 1) << converted.output;
+        const std::string name = fs::path(command[0]).stem().string() + ".sgy";
+        const std::vector<std::int32_t> points = source_points(dir / "line" / name, false);
+        EXPECT_FALSE(points.empty()) << name;
+        EXPECT_EQ(points, source_points(dir / "out" / name, true)) << name;
+    }
+}
+
+// A first name the shell would split is quoted as the system's shell takes it, so that the
+// command can be typed as printed.
+TEST(LineRun, PlanQuotesAFirstNameTheShellWouldSplit) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "my line");
+    put(dir / "my line" / "1001.dat", shot(4, "0.00025"));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const testing::run_result plan =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--plan", "my line"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+#ifdef _WIN32
+    const std::string command = "converter: trimbora \"my line\\1001.dat\" 1 1\n";
+#else
+    const std::string command = "converter: trimbora 'my line/1001.dat' 1 1\n";
+#endif
+    EXPECT_NE(plan.output.find(command), std::string::npos) << plan.output;
+}
+
 // The dictionary as the converter finds it: none in the current folder refuses the run.
 TEST(LineRun, NoDictionaryIsRefusedWithTheConvertersLines) {
     testing::temp_dir dir;
