@@ -28,6 +28,7 @@
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
+#include "words/fixed_texts.h"
 #include "words/reasons.h"
 #include "words/warning_text.h"
 
@@ -197,6 +198,16 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
     add_once(account.notes, ranked.notes);
 }
 
+// What a signal leaves of an output not committed: the older file under its name as it was, or
+// none; a part of it only where it is written in place.
+std::string unwritten_line(const standard_writer& w) {
+    using words::output_fate;
+    const output_fate fate = w.file.in_place && w.written > 0 ? output_fate::partial
+                             : w.file.existed                 ? output_fate::left_as_it_was
+                                                              : output_fate::not_written;
+    return words::output_fate_line(shown(w.name), fate);
+}
+
 // Where the whole microseconds that rev 1 readers take (3217-3218, 117-118) are not the exact
 // interval of a rev 2.1 output: one line; empty where they are.
 std::string rev1_fallback(const std::string& output, const written_recording& done) {
@@ -315,6 +326,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
     std::vector<std::uint64_t> traces(recordings.size(), 0);
     std::vector<std::string> fallbacks;
     std::vector<findings::file_facts> line_facts;  // every file's, in the line's order
+    std::vector<std::string> unwritten;            // what a signal left of the outputs written
     std::int32_t shot = 1;
     try {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
@@ -350,12 +362,25 @@ int write_line(const line_options& options, line_account& account, line_summary&
                 dictionary = keywords::parse_keyword_table(suggested);
             }
             written_recording done;
-            convert_recording(files, numbering, r, *dictionary, storage, writers, options.revision,
-                              shot, account, done);
+            try {
+                convert_recording(files, numbering, r, *dictionary, storage, writers,
+                                  options.revision, shot, account, done);
+                // A signal met after the last trace leaves the outputs uncommitted; one that
+                // comes while the writer drains them still ends the run by it, the outputs whole.
+                stop_if_interrupted();
+            } catch (const interrupted&) {
+                for (const standard_writer* w : writers)
+                    unwritten.push_back(unwritten_line(*w));
+                throw;
+            } catch (const output_failed&) {
+                // A write that a stopping signal broke off is the signal's, not the disk's.
+                const int signal_number = platform::pending_interrupt();
+                if (signal_number == 0) throw;
+                for (const standard_writer* w : writers)
+                    unwritten.push_back(unwritten_line(*w));
+                throw interrupted{signal_number};
+            }
             std::move(done.files.begin(), done.files.end(), std::back_inserter(line_facts));
-            // A signal met after the last trace leaves the outputs uncommitted; one that comes
-            // while the writer drains them still ends the run by it, the outputs whole.
-            stop_if_interrupted();
             for (standard_writer* w : writers)
                 commit_writer(*w);
             if (options.suggest && !options.notes) write_suggestion(suggestion_path(r), suggested);
@@ -371,6 +396,13 @@ int write_line(const line_options& options, line_account& account, line_summary&
                                    platform::error_text(failed.error_number));
         account.worst(status::write_failed);
     } catch (const interrupted& stop) {
+        // One line, as the converter ends: what became of the outputs being written.
+        std::string became;
+        for (const std::string& line : unwritten)
+            became += (became.empty() ? "" : "; ") + line;
+        say_message(
+            account, "interrupted",
+            words::interrupted_line(became.empty() ? "every output written whole" : became));
         ended_by_signal = stop.signal_number;
         return 128 + stop.signal_number;
     }
