@@ -148,8 +148,8 @@ struct written_recording {
     std::uint64_t traces = 0;
     standard_format::rev2_values first;  // of its first trace
     std::uint16_t first_interval = 0;    // its 117-118, the whole microseconds
-    std::vector<findings::file_facts>
-        files;  // what its files' traces hold, for the line's findings
+    // What its files' traces hold, for the findings of the whole line.
+    std::vector<findings::file_facts> files;
 };
 
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
@@ -400,9 +400,9 @@ int write_line(const line_options& options, line_account& account, line_summary&
         std::string became;
         for (const std::string& line : unwritten)
             became += (became.empty() ? "" : "; ") + line;
-        say_message(
-            account, "interrupted",
-            words::interrupted_line(became.empty() ? "every output written whole" : became));
+        if (became.empty())
+            became = options.notes ? "nothing written" : "every output written whole";
+        say_message(account, "interrupted", words::interrupted_line(became));
         ended_by_signal = stop.signal_number;
         return 128 + stop.signal_number;
     }

@@ -42,6 +42,7 @@ TEST(NaturalOrder, TakesDigitRunsByValue) {
     }
 }
 
+#if defined(__GLIBC__)
 // Names where version order is subtle: leading zeros of unequal width, zeros alone, digits at
 // the end against more digits, bytes past ASCII, the empty name.
 const char* const version_names[] = {
@@ -100,6 +101,7 @@ const char* const version_names[] = {
 int sign(int value) {
     return (value > 0) - (value < 0);
 }
+#endif
 
 // Every ordered pair of the table against the order that is meant: glibc's own strverscmp,
 // where the system has it (not on Windows, where the written-out order stands alone).
