@@ -565,7 +565,12 @@ TEST(LineRun, NotesAboutTheDictionaryAreOneLineAndTheirOwnCommand) {
     const testing::run_result run = testing::run_program(
         TRIMBORA_LINE_BINARY, dir.path, {"--dictionary", "small.ord", "-o", "out", "my line"});
     EXPECT_EQ(run.status, 0) << run.output;
+    // Quoted as the system's shell takes it back.
+#ifdef _WIN32
+    const std::string command = "trimbora-line --notes --dictionary small.ord -o out \"my line\"";
+#else
     const std::string command = "trimbora-line --notes --dictionary small.ord -o out 'my line'";
+#endif
     EXPECT_NE(run.output.find("1 notes about the dictionary: " + command + " lists them\n"),
               std::string::npos)
         << run.output;
