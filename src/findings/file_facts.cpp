@@ -81,13 +81,27 @@ void note_trace_facts(survey_report& report, const segy::trace_header& on_disk,
                       std::uint32_t sample_count) {
     if (report.files.empty()) return;
     file_facts& facts = report.files.back();
+    const std::int16_t delay = on_disk.word(segy::pos::trace::delay);
+    // The offset as completion forms it: the coordinates' difference, wrapping like 32-bit
+    // hardware arithmetic, in hundredths of a unit (the scalar -100).
+    const auto hundredths = static_cast<std::int32_t>(on_disk.bits32(segy::pos::trace::group_x) -
+                                                      on_disk.bits32(segy::pos::trace::source_x));
+    if (hundredths % 100 != 0 && facts.offsets_cut++ == 0) {
+        facts.cut_hundredths = hundredths;
+        facts.cut_written = on_disk.int32(segy::pos::trace::source_group_distance);
+    }
     if (facts.traces++ == 0) {
         facts.interval =
             static_cast<std::uint16_t>(on_disk.word(segy::pos::trace::sample_interval));
         facts.first_samples = facts.fewest_samples = facts.most_samples = sample_count;
         for (std::size_t k = 0; k < facts.when.size(); ++k)
             facts.when[k] = on_disk.word(79 + k);  // trace bytes 157-166
+        facts.delay = delay;
         return;
+    }
+    if (delay != facts.delay && !facts.delay_varies) {
+        facts.delay_varies = true;
+        facts.other_delay = delay;
     }
     facts.fewest_samples = std::min(facts.fewest_samples, sample_count);
     facts.most_samples = std::max(facts.most_samples, sample_count);

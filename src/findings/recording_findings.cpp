@@ -188,6 +188,45 @@ void cards_against_rev2(const survey_report& report, std::vector<recording_findi
 
 }  // namespace
 
+std::vector<recording_finding> find_offsets_not_whole(const std::vector<file_facts>& files) {
+    offset_not_whole found;
+    for (const file_facts& f : files) {
+        if (!written(f) || f.offsets_cut == 0) continue;
+        if (found.file_count++ == 0) {
+            found.hundredths = f.cut_hundredths;
+            found.written = f.cut_written;
+        }
+        if (found.files.size() < files_named) found.files.push_back(f.name);
+        found.traces += f.offsets_cut;
+    }
+    if (found.file_count == 0) return {};
+    const std::uint64_t traces = found.traces;
+    std::vector<recording_finding> out;
+    out.push_back({"RECEIVER_LOCATION", 0, traces, std::move(found)});
+    return out;
+}
+
+std::vector<recording_finding> find_delay_changes(const std::vector<file_facts>& files) {
+    delay_change found;
+    const auto step = [&](const file_facts& f, std::int16_t delay, const std::string& before,
+                          std::int16_t before_delay) {
+        if (found.count++ < files_named)
+            found.steps.push_back({f.name, delay, before, before_delay});
+    };
+    const file_facts* before = nullptr;
+    for (const file_facts& f : files) {
+        if (!written(f)) continue;
+        if (before && f.delay != before->delay) step(f, f.delay, before->name, before->delay);
+        if (f.delay_varies) step(f, f.other_delay, f.name, f.delay);
+        before = &f;
+    }
+    if (found.count == 0) return {};
+    const std::size_t count = found.count;
+    std::vector<recording_finding> out;
+    out.push_back({"DELAY", 0, count, std::move(found)});
+    return out;
+}
+
 std::vector<recording_finding> find_recording_traps(const survey_report& report) {
     std::vector<recording_finding> out;
     inexact_intervals(report, out);
@@ -198,6 +237,9 @@ std::vector<recording_finding> find_recording_traps(const survey_report& report)
     times_backwards(report, out);
     cards_written_over(report, out);
     cards_against_rev2(report, out);
+    for (auto* find : {find_offsets_not_whole, find_delay_changes})
+        for (recording_finding& found : find(report.files))
+            out.push_back(std::move(found));
     return out;
 }
 

@@ -12,7 +12,8 @@
 // The traps of what the recorders wrote, found in a survey's facts: a sample interval SEG-Y
 // cannot hold, files of different settings in one output, values that are no listed word,
 // keywords passed in silence by a shorter code-0 row, dates without a month, times that run
-// backwards, text cards written twice. Texts are as a report shows them.
+// backwards, text cards written twice or cut by a rev 2.1 layout, offsets that are no whole
+// unit, a delay that changes. Texts are as a report shows them.
 namespace trimbora::findings {
 
 // A SAMPLE_INTERVAL string whose microseconds have a fraction, in the files written that hold it.
@@ -103,9 +104,37 @@ struct card_cut_by_rev2_layout {
     bool slot_20 = false;
 };
 
+inline constexpr std::size_t files_named = 10;  // of a finding's files, the first ones named
+
+// Source-receiver offsets that are no whole unit: the coordinates (73-88, scalar -100) hold
+// hundredths, the offset completion writes from them (37-40, whole units, with no scalar in
+// either revision) is cut toward zero: 2.5 becomes 2.
+struct offset_not_whole {
+    std::vector<std::string> files;  // the first ones
+    std::size_t file_count = 0;
+    std::uint64_t traces = 0;
+    std::int32_t hundredths = 0;  // the first trace's: the offset its coordinates give, x 100
+    std::int32_t written = 0;     // and what its 37-40 hold
+};
+
+// Where trace 109-110 (delay recording time) is not what it was in the file or trace before:
+// records of one output, or of one line, with different times 0.
+struct delay_step {
+    std::string file;
+    std::int16_t delay = 0;
+    std::string before;  // the file before it; the same file where one of its traces changes it
+    std::int16_t before_delay = 0;
+};
+
+struct delay_change {
+    std::vector<delay_step> steps;  // the first ones
+    std::size_t count = 0;
+};
+
 using recording_details =
     std::variant<inexact_interval, mixed_recording, unlisted_word, swallowed_keyword, no_month,
-                 time_backwards, card_written_over, card_in_rev2_fields, card_cut_by_rev2_layout>;
+                 time_backwards, card_written_over, card_in_rev2_fields, card_cut_by_rev2_layout,
+                 offset_not_whole, delay_change>;
 
 struct recording_finding {
     std::string keyword;
@@ -116,5 +145,10 @@ struct recording_finding {
 
 // Each kind in turn, in the order above; within a kind, in the order the survey shows them.
 std::vector<recording_finding> find_recording_traps(const survey_report& report);
+
+// The two kinds read from the files' facts alone, for any run of files (a survey, or a line of
+// several outputs): none or one finding each.
+std::vector<recording_finding> find_offsets_not_whole(const std::vector<file_facts>& files);
+std::vector<recording_finding> find_delay_changes(const std::vector<file_facts>& files);
 
 }  // namespace trimbora::findings

@@ -124,6 +124,14 @@ struct file_facts {
     std::string date_string;             // that string, as written
     bool timed = false;                  // trace 161-166 were written before its first trace
     std::array<std::int16_t, 5> when{};  // trace 157-166 of its first trace: year, day, h, m, s
+    std::int16_t delay = 0;              // trace 109-110 of its first trace, in milliseconds
+    bool delay_varies = false;           // a later trace of the file holds another
+    std::int16_t other_delay = 0;        // the first such
+    // Traces whose source-receiver offset, from the coordinates in hundredths, is no whole unit:
+    // trace 37-40 holds it cut toward zero.
+    std::uint64_t offsets_cut = 0;
+    std::int32_t cut_hundredths = 0;  // the first such: the coordinates' offset, x 100
+    std::int32_t cut_written = 0;     // and what its 37-40 hold
 };
 
 // A text card of the reel header filled by more than one string before the reel header went out.

@@ -11,7 +11,9 @@ struct json_object {
     std::string text = "{";
 };
 
-// A string value: the text as a program quotes it (control bytes as spaces), then escaped.
+// A string value: the text as a program quotes it (control bytes as spaces), then escaped; each
+// byte that is not part of a well-formed UTF-8 sequence is written as \ufffd, so that the line
+// is UTF-8 whatever bytes a name or string holds.
 void add(json_object& object, std::string_view key, std::string_view value);
 void add(json_object& object, std::string_view key, const char* value);
 void add(json_object& object, std::string_view key, std::int64_t value);

@@ -58,39 +58,60 @@ bool is_line_output(const std::string& name) {
     return ends_with_folded(name, ".sgy") || ends_with_folded(name, ".segykeyw.ord");
 }
 
-bool natural_less(const std::string& a, const std::string& b) {
+// glibc's strverscmp, written out so that every platform orders names alike (Windows has none):
+// a small automaton over the common prefix tells whether the first differing bytes lie in an
+// integral part (compared by length, then value) or in a run that begins with zeros, compared as
+// the digits of a fraction (so 000 before 001 before 00 before 01 before 0).
+int version_compare(std::string_view a, std::string_view b) {
+    enum : unsigned char { normal = 0, integral = 3, fractional = 6, zeros = 9 };
+    enum : signed char { by_byte = 2, by_length = 3 };
+    // Next state by the byte's class: another (x), a digit 1-9 (d), '0'.
+    static constexpr unsigned char next_state[] = {
+        normal, integral,   zeros,       // normal
+        normal, integral,   integral,    // integral
+        normal, fractional, fractional,  // fractional
+        normal, fractional, zeros,       // zeros
+    };
+    // By state and the two bytes' classes: x/x x/d x/0 d/x d/d d/0 0/x 0/d 0/0.
+    static constexpr signed char result[] = {
+        by_byte, by_byte, by_byte, by_byte, by_length, by_byte,   by_byte, by_byte,   by_byte,
+        by_byte, -1,      -1,      +1,      by_length, by_length, +1,      by_length, by_length,
+        by_byte, by_byte, by_byte, by_byte, by_byte,   by_byte,   by_byte, by_byte,   by_byte,
+        by_byte, +1,      +1,      -1,      by_byte,   by_byte,   -1,      by_byte,   by_byte,
+    };
+    // The byte at `i`, 0 past the end as at a C string's terminator.
+    const auto at = [](std::string_view s, std::size_t i) -> unsigned char {
+        return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+    };
+    const auto class_of = [](unsigned char c) {
+        return (c == '0') + is_digit(static_cast<char>(c));
+    };
     std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (is_digit(a[i]) && is_digit(b[j])) {
-            std::size_t ei = i;
-            std::size_t ej = j;
-            while (ei < a.size() && is_digit(a[ei]))
-                ++ei;
-            while (ej < b.size() && is_digit(b[ej]))
-                ++ej;
-            // Leading zeros aside, the longer run is the larger value.
-            std::size_t zi = i;
-            std::size_t zj = j;
-            while (zi + 1 < ei && a[zi] == '0')
-                ++zi;
-            while (zj + 1 < ej && b[zj] == '0')
-                ++zj;
-            if (ei - zi != ej - zj) return ei - zi < ej - zj;
-            const int by_value = a.compare(zi, ei - zi, b, zj, ej - zj);
-            if (by_value != 0) return by_value < 0;
-            // The same value: fewer leading zeros first, as strverscmp would keep them apart.
-            if (ei - i != ej - j) return ei - i > ej - j;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a[i] != b[j])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+    unsigned char c1 = at(a, 0);
+    unsigned char c2 = at(b, 0);
+    unsigned state = normal + class_of(c1);
+    int diff = 0;
+    while ((diff = c1 - c2) == 0) {
+        if (c1 == 0) return 0;
+        state = next_state[state];
         ++i;
-        ++j;
+        c1 = at(a, i);
+        c2 = at(b, i);
+        state += class_of(c1);
     }
-    return a.size() - i < b.size() - j;
+    const signed char decided = result[state * 3 + class_of(c2)];
+    if (decided == by_byte) return diff;
+    if (decided != by_length) return decided;
+    // The longer run of digits is the larger number; at equal length the first difference.
+    for (std::size_t j = i + 1;; ++j) {
+        if (!is_digit(static_cast<char>(at(a, j))))
+            return is_digit(static_cast<char>(at(b, j))) ? -1 : diff;
+        if (!is_digit(static_cast<char>(at(b, j)))) return 1;
+    }
+}
+
+bool natural_less(const std::string& a, const std::string& b) {
+    return version_compare(a, b) < 0;
 }
 
 found_files find_folder_files(const std::string& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The files a line is made of: every regular file of a folder (not searched below it; a symbolic
@@ -35,13 +36,18 @@ struct found_files {
 // case), passed over without a word.
 bool is_line_output(const std::string& name);
 
-// A folder's files in the order of their names (see natural_order); its own outputs skipped.
+// A folder's files in the order of their names (natural_less); its own outputs skipped.
 found_files find_folder_files(const std::string& folder);
 
 // The files named, in the order given.
 found_files find_named_files(const std::vector<std::string>& paths);
 
-// strverscmp's order: digit runs compared by value, so that 2 comes before 10.
+// glibc strverscmp's result, on every platform: below, at or above 0 as `a` sorts before, with
+// or after `b`; digit runs compared by value (2 before 10), runs with leading zeros as fractions
+// (000 before 001 before 00 before 01 before 0 before 1).
+int version_compare(std::string_view a, std::string_view b);
+
+// strverscmp's order: version_compare below 0.
 bool natural_less(const std::string& a, const std::string& b);
 
 }  // namespace trimbora::line

@@ -2,6 +2,7 @@
 
 #include "line/json_lines.h"
 #include "platform/error_text.h"
+#include "platform/path_names.h"
 #include "text/printable.h"
 #include "words/fixed_texts.h"
 
@@ -193,28 +194,17 @@ std::vector<std::string> converter_commands(const std::vector<line_file>& files,
         }
         const std::int32_t count =
             numbering.numbers[r.first + r.count - 1] - numbering.numbers[r.first] + 1;
-        commands.push_back("trimbora " + shown(files[r.first].path) + " " + std::to_string(count) +
-                           " " + std::to_string(first_shots[i]));
+        commands.push_back("trimbora " + shown(platform::shell_word(files[r.first].path)) + " " +
+                           std::to_string(count) + " " + std::to_string(first_shots[i]));
     }
     return commands;
 }
 
-// The command that lists the notes: this run's arguments after --notes, quoted for a shell
-// where they need it.
+// The command that lists the notes: this run's arguments after --notes.
 std::string notes_command(const line_options& options) {
     std::string command = "trimbora-line --notes";
-    for (const std::string& argument : options.arguments) {
-        command += ' ';
-        if (argument.find_first_of(" \t'\"$\\*?;&|<>()`") == std::string::npos &&
-            !argument.empty()) {
-            command += shown(argument);
-            continue;
-        }
-        command += '\'';
-        for (char c : shown(argument))
-            command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        command += '\'';
-    }
+    for (const std::string& argument : options.arguments)
+        command += ' ' + shown(platform::shell_word(argument));
     return command;
 }
 

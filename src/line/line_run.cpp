@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,7 @@
 #include "survey/survey_walk.h"
 #include "survey/walk_storage.h"
 #include "text/printable.h"
+#include "words/fixed_texts.h"
 #include "words/reasons.h"
 #include "words/warning_text.h"
 
@@ -159,6 +161,8 @@ struct written_recording {
     std::uint64_t traces = 0;
     standard_format::rev2_values first;  // of its first trace
     std::uint16_t first_interval = 0;    // its 117-118, the whole microseconds
+    // What its files' traces hold, for the findings of the whole line.
+    std::vector<findings::file_facts> files;
 };
 
 // Walks one recording into its outputs; a file that would stop the converter is skipped and the
@@ -166,8 +170,8 @@ struct written_recording {
 void convert_recording(const std::vector<line_file>& files, const numbered_line& numbering,
                        const recording& r, const keywords::keyword_table& dictionary,
                        const survey::walk_storage& storage, std::vector<standard_writer*> writers,
-                       std::int32_t& shot, line_account& account, written_recording& done,
-                       line_qc* qc) {
+                       segy_revision revision, std::int32_t& shot, line_account& account,
+                       written_recording& done, line_qc* qc) {
     suggestion::survey_report report;
     report.first_name = files[r.first].name;
     report.table = dictionary;
@@ -198,9 +202,23 @@ void convert_recording(const std::vector<line_file>& files, const numbered_line&
     facts.finish();
     for (const findings::conversion_finding& finding : observer.watch.found)
         account.warnings.push_back(words::warning_line(finding));
-    const ranked_findings ranked = rank_findings(report);
+    const ranked_findings ranked = rank_findings(report, revision);
+    done.files = std::move(report.files);
+    // Named as the table names them.
+    for (findings::file_facts& f : done.files)
+        f.name = platform::own_name(f.name);
     add_once(account.warnings, ranked.values);
     add_once(account.notes, ranked.notes);
+}
+
+// What a signal leaves of an output not committed: the older file under its name as it was, or
+// none; a part of it only where it is written in place.
+std::string unwritten_line(const standard_writer& w) {
+    using words::output_fate;
+    const output_fate fate = w.file.in_place && w.written > 0 ? output_fate::partial
+                             : w.file.existed                 ? output_fate::left_as_it_was
+                                                              : output_fate::not_written;
+    return words::output_fate_line(shown(w.name), fate);
 }
 
 // Where the whole microseconds that rev 1 readers take (3217-3218, 117-118) are not the exact
@@ -253,8 +271,10 @@ int write_line(const line_options& options, line_account& account, line_summary&
         const survey::walk_buffers buffers = survey::lend(storage);
         seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
                                  buffers.raw);
+        // Under --plan the first trace is read whole too, to count the converter's shots.
         for (const line_file& file : files)
-            settings.push_back(read_file_settings(reader, file.path));
+            settings.push_back(
+                read_file_settings(reader, file.path, options.plan ? buffers.samples : nullptr));
     }
     const std::vector<recording> recordings =
         group_recordings(files, settings, options.output_folder);
@@ -266,10 +286,11 @@ int write_line(const line_options& options, line_account& account, line_summary&
     if (options.plan) {
         std::vector<std::int32_t> first_shots;
         std::int32_t shot = 1;
+        // The walk's count: every file that writes a trace is a shot, however its reading ends.
         for (const recording& r : recordings) {
             first_shots.push_back(shot);
             for (std::size_t i = r.first; i < r.first + r.count; ++i)
-                if (settings[i].read) ++shot;
+                if (settings[i].writes_a_trace) ++shot;
         }
         const std::vector<std::string> commands =
             converter_commands(files, numbering, recordings, first_shots);
@@ -317,6 +338,8 @@ int write_line(const line_options& options, line_account& account, line_summary&
 
     std::vector<std::uint64_t> traces(recordings.size(), 0);
     std::vector<std::string> fallbacks;
+    std::vector<findings::file_facts> line_facts;  // every file's, in the line's order
+    std::vector<std::string> unwritten;            // what a signal left of the outputs written
     std::int32_t shot = 1;
     try {
         for (std::size_t i = 0; i < recordings.size(); ++i) {
@@ -352,11 +375,25 @@ int write_line(const line_options& options, line_account& account, line_summary&
                 dictionary = keywords::parse_keyword_table(suggested);
             }
             written_recording done;
-            convert_recording(files, numbering, r, *dictionary, storage, writers, shot, account,
-                              done, qc ? &*qc : nullptr);
-            // A signal met after the last trace leaves the outputs uncommitted; one that comes
-            // while the writer drains them still ends the run by it, the outputs whole.
-            stop_if_interrupted();
+            try {
+                convert_recording(files, numbering, r, *dictionary, storage, writers,
+                                  options.revision, shot, account, done, qc ? &*qc : nullptr);
+                // A signal met after the last trace leaves the outputs uncommitted; one that
+                // comes while the writer drains them still ends the run by it, the outputs whole.
+                stop_if_interrupted();
+            } catch (const interrupted&) {
+                for (const standard_writer* w : writers)
+                    unwritten.push_back(unwritten_line(*w));
+                throw;
+            } catch (const output_failed&) {
+                // A write that a stopping signal broke off is the signal's, not the disk's.
+                const int signal_number = platform::pending_interrupt();
+                if (signal_number == 0) throw;
+                for (const standard_writer* w : writers)
+                    unwritten.push_back(unwritten_line(*w));
+                throw interrupted{signal_number};
+            }
+            std::move(done.files.begin(), done.files.end(), std::back_inserter(line_facts));
             for (standard_writer* w : writers)
                 commit_writer(*w);
             if (options.suggest && !options.notes) write_suggestion(suggestion_path(r), suggested);
@@ -372,6 +409,13 @@ int write_line(const line_options& options, line_account& account, line_summary&
                                    platform::error_text(failed.error_number));
         account.worst(status::write_failed);
     } catch (const interrupted& stop) {
+        // One line, as the converter ends: what became of the outputs being written.
+        std::string became;
+        for (const std::string& line : unwritten)
+            became += (became.empty() ? "" : "; ") + line;
+        if (became.empty())
+            became = options.notes ? "nothing written" : "every output written whole";
+        say_message(account, "interrupted", words::interrupted_line(became));
         ended_by_signal = stop.signal_number;
         return 128 + stop.signal_number;
     }
@@ -379,6 +423,7 @@ int write_line(const line_options& options, line_account& account, line_summary&
         say_notes(account);
         return account.status;
     }
+    add_once(account.warnings, line_value_warnings(line_facts));
     say_table(account, files, numbering, recordings, traces);
     for (const std::string& line : account.problems)
         say_message(account, "file", line);

@@ -41,7 +41,8 @@ bool same_settings(const file_settings& a, const recording& r) {
 
 }  // namespace
 
-file_settings read_file_settings(seg2::seg2_reader& reader, const std::string& path) {
+file_settings read_file_settings(seg2::seg2_reader& reader, const std::string& path,
+                                 std::uint32_t* samples) {
     file_settings settings;
     if (!seg2::open_seg2_file(reader, path)) return settings;
     const auto on_string = [&](std::string_view text) { note_string(settings, text); };
@@ -52,6 +53,10 @@ file_settings read_file_settings(seg2::seg2_reader& reader, const std::string& p
             // A trace's own interval is the one its header takes.
             seg2::read_trace_strings(reader, on_string);
             settings.read = true;
+            if (samples) {
+                seg2::read_trace_samples(reader, samples);
+                settings.writes_a_trace = true;
+            }
         }
     } catch (const seg2::cut_short&) {
     } catch (const seg2::format_error&) {

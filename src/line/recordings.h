@@ -19,10 +19,15 @@ struct file_settings {
     std::string sample_interval;      // SAMPLE_INTERVAL as written, the file's or the trace's
     std::int64_t shot_sequence = -1;  // SHOT_SEQUENCE_NUMBER, where a string gives one
     std::int64_t raw_record = -1;     // RAW_RECORD
+    // Its first trace was read whole, samples too, as the walk reads it: the file writes a trace,
+    // and so is a shot of the converter's count. Only looked at where samples were read.
+    bool writes_a_trace = false;
 };
 
-// Reads the file's descriptor, its strings and its first trace's descriptor and strings.
-file_settings read_file_settings(seg2::seg2_reader& reader, const std::string& path);
+// Reads the file's descriptor, its strings and its first trace's descriptor and strings; with
+// `samples` (room for seg2::max_samples) also that trace's samples.
+file_settings read_file_settings(seg2::seg2_reader& reader, const std::string& path,
+                                 std::uint32_t* samples = nullptr);
 
 struct recording {
     std::size_t first = 0;  // index of its first file

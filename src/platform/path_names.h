@@ -17,4 +17,9 @@ std::string own_name(const std::string& path);
 // it has none) unless the folder already ends in one (or is a bare drive, "C:").
 std::string path_in_folder(const std::string& folder, const std::string& name);
 
+// A path or other argument as this system's command shell takes it back when it is typed: as it
+// is where it holds nothing the shell reads otherwise, else quoted (in single quotes for a POSIX
+// shell; in double quotes for cmd.exe, where "\" is only the separator).
+std::string shell_word(const std::string& argument);
+
 }  // namespace trimbora::platform

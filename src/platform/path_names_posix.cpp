@@ -12,4 +12,14 @@ std::string path_in_folder(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+std::string shell_word(const std::string& argument) {
+    if (!argument.empty() &&
+        argument.find_first_of(" \t\n'\"$\\*?[#~;&|<>()`") == std::string::npos)
+        return argument;
+    std::string word = "'";
+    for (char c : argument)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + '\'';
+}
+
 }  // namespace trimbora::platform

@@ -178,22 +178,8 @@ int report_nothing_converted(std::FILE* console, const std::string& output_name)
     return status::nothing_converted;
 }
 
-namespace {
-const char* fate_format(output_fate fate) {
-    switch (fate) {
-        case output_fate::left_as_it_was:
-            return "%s left as it was\n";
-        case output_fate::not_written:
-            return "%s not written\n";
-        case output_fate::partial:
-            return "%s holds a partial conversion\n";
-    }
-    return "%s left as it was\n";
-}
-}  // namespace
-
 void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate) {
-    std::fprintf(console, fate_format(fate), output_name.c_str());
+    std::fprintf(console, "%s\n", words::output_fate_line(output_name, fate).c_str());
 }
 
 void report_interrupted(std::FILE* console, const std::string& output_name, output_fate fate) {
@@ -201,8 +187,8 @@ void report_interrupted(std::FILE* console, const std::string& output_name, outp
     // to be written, before this last line.
     std::clearerr(console);
     std::fflush(console);
-    std::fputs("Interrupted: ", console);
-    report_output_fate(console, output_name, fate);
+    std::fprintf(console, "%s\n",
+                 words::interrupted_line(words::output_fate_line(output_name, fate)).c_str());
     std::fflush(console);
 }
 

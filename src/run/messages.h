@@ -13,6 +13,7 @@
 #include "segy/write_error.h"
 #include "survey/exit_status.h"
 #include "survey/walk_events.h"
+#include "words/fixed_texts.h"
 
 // Every text the converter prints and every exit status it ends with. All of it goes to standard
 // output; a fatal message is followed by the end of the run with its status. What it says of an
@@ -91,9 +92,8 @@ void report_warnings(std::FILE* console, const std::vector<findings::conversion_
 // The last line of a run that wrote no trace; gives its status.
 int report_nothing_converted(std::FILE* console, const std::string& output_name);
 
-// What became of the output of a run that did not end well: the existing file kept, no file
-// made, or a file written in place holding part of the conversion.
-enum class output_fate : std::uint8_t { left_as_it_was, not_written, partial };
+// What became of the output of a run that did not end well (words::output_fate).
+using output_fate = words::output_fate;
 // After a write or close failure.
 void report_output_fate(std::FILE* console, const std::string& output_name, output_fate fate);
 // The last line of a run that a signal stopped; earlier lines are flushed first.

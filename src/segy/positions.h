@@ -25,6 +25,7 @@ inline constexpr std::size_t source_group_distance =
 inline constexpr std::size_t coordinate_scalar = word_at(byte::trace::coordinate_scalar);
 inline constexpr std::size_t source_x = word_at(byte::trace::source_x);  // int32
 inline constexpr std::size_t group_x = word_at(byte::trace::group_x);    // int32
+inline constexpr std::size_t delay = word_at(byte::trace::delay);
 inline constexpr std::size_t sample_count = word_at(byte::trace::sample_count);
 inline constexpr std::size_t sample_interval = word_at(byte::trace::sample_interval);
 inline constexpr std::size_t header_float_1 = word_at(byte::trace::header_float_1);  // float

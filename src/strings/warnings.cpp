@@ -23,6 +23,8 @@ constexpr warning_kind recording_kinds[] = {
     warning_kind::card_written_over,
     warning_kind::card_in_rev2_fields,
     warning_kind::card_cut_by_rev2_layout,
+    warning_kind::offset_not_whole,
+    warning_kind::delay_change,
 };
 static_assert(std::size(recording_kinds) == std::variant_size_v<findings::recording_details>);
 
@@ -84,6 +86,10 @@ const char* kind_name(warning_kind kind) {
             return "card_in_rev2_fields";
         case warning_kind::card_cut_by_rev2_layout:
             return "card_cut_by_rev2_layout";
+        case warning_kind::offset_not_whole:
+            return "offset_not_whole";
+        case warning_kind::delay_change:
+            return "delay_change";
     }
     return "warning";
 }

@@ -29,6 +29,9 @@ enum class warning_kind : std::uint8_t {
     // What a SEG-Y rev 2.1 copy cannot keep of the text slots.
     card_in_rev2_fields,      // slot 21 or 23, which rev 2.1 fields write over
     card_cut_by_rev2_layout,  // a card past 76 bytes, or slot 20: cut by the rev 2.1 layout
+
+    offset_not_whole,  // a source-receiver offset that trace 37-40 holds cut to whole units
+    delay_change,      // a recording delay that is not the same in every trace
 };
 
 // What will go wrong, naming the keyword and the dictionary line (0 when none).

@@ -57,4 +57,21 @@ std::string undefined_function_line(int function_code) {
     return "Function " + std::to_string(function_code) + " not defined.";
 }
 
+std::string output_fate_line(std::string_view output_name, output_fate fate) {
+    std::string line(output_name);
+    switch (fate) {
+        case output_fate::left_as_it_was:
+            return line + " left as it was";
+        case output_fate::not_written:
+            return line + " not written";
+        case output_fate::partial:
+            return line + " holds a partial conversion";
+    }
+    return line + " left as it was";
+}
+
+std::string interrupted_line(std::string_view what_became) {
+    return "Interrupted: " + std::string(what_became);
+}
+
 }  // namespace trimbora::words

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,13 @@ std::string stop_lines(const seg2::format_error& error);
 std::string no_match_line(std::string_view text);
 // A string that meets a row whose function code is undefined.
 std::string undefined_function_line(int function_code);
+
+// What became of an output a run did not finish: the existing file kept, no file made, or a file
+// written in place holding part of the conversion.
+enum class output_fate : std::uint8_t { left_as_it_was, not_written, partial };
+// "1001.sgy not written", "1001.sgy left as it was", "1001.sgy holds a partial conversion".
+std::string output_fate_line(std::string_view output_name, output_fate fate);
+// The last line of a run a signal stopped: "Interrupted: " and what became of its output.
+std::string interrupted_line(std::string_view what_became);
 
 }  // namespace trimbora::words

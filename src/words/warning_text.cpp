@@ -183,6 +183,55 @@ std::string text_of(const findings::card_cut_by_rev2_layout& f) {
            f.writes.last_place + ")";
 }
 
+// Hundredths of a unit as a decimal without trailing zeros: 250 is "2.5", -5 is "-0.05".
+std::string hundredths_text(std::int32_t hundredths) {
+    const std::int64_t value = hundredths;
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    const std::uint64_t fraction = magnitude % 100;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+std::string named_files(const std::vector<std::string>& names, std::size_t count) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        joined += (i == 0 ? "" : ", ") + names[i];
+    if (count > names.size()) joined += " and " + std::to_string(count - names.size()) + " more";
+    return joined;
+}
+
+std::string text_of(const findings::offset_not_whole& f) {
+    return "source-receiver offsets are no whole number of units in " + std::to_string(f.traces) +
+           " trace(s) of " + std::to_string(f.file_count) + " file(s) (" +
+           named_files(f.files, f.file_count) +
+           "): trace 37-40 holds whole units, cut toward "
+           "zero (the first, " +
+           hundredths_text(f.hundredths) + ", is written as " + std::to_string(f.written) +
+           "), in SEG-Y rev 1 and rev 2.1 alike; the coordinates in 73-88 (scalar -100) keep "
+           "the hundredths: take the offsets from them";
+}
+
+std::string text_of(const findings::delay_change& f) {
+    std::string steps;
+    for (const findings::delay_step& step : f.steps)
+        steps +=
+            std::string(steps.empty() ? "" : "; ") + step.file + " " + std::to_string(step.delay) +
+            " ms " +
+            (step.file == step.before ? "in a later trace, after " : "after " + step.before + " ") +
+            std::to_string(step.before_delay) + " ms";
+    if (f.count > f.steps.size())
+        steps += "; and " + std::to_string(f.count - f.steps.size()) + " more";
+    return "the recording delay (trace 109-110) changes " + std::to_string(f.count) +
+           " time(s): " + steps +
+           ". Records with different delays have different times 0: shift them to one before "
+           "processing them together";
+}
+
 std::string row_label(const findings::row_name& row) {
     return "line " + std::to_string(row.line) + " (" + row.name + ", code " +
            std::to_string(row.code) + ")";

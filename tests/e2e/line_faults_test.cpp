@@ -66,6 +66,12 @@ void expect_no_partial_output(const line_scene& s, const std::string& what) {
     }
 }
 
+#ifdef _WIN32
+constexpr char separator = '\\';
+#else
+constexpr char separator = '/';
+#endif
+
 const std::vector<std::string> line_args = {"-o", "out", "line"};
 
 // A file-size limit (ulimit -f) with SIGXFSZ at its default: the program ignores the signal, says
@@ -103,6 +109,14 @@ TEST(LineFaults, AStoppingSignalEndsTheRunWithNoPartialOutput) {
             const run_result r = run_program(TRIMBORA_LINE_BINARY, s.dir.path, line_args, options);
             EXPECT_EQ(r.status, 128 + signal_number) << what << ": " << r.output << r.errors;
             expect_no_partial_output(s, what);
+            // One line, the converter's: the output being written is not there, or the first
+            // output whole where the signal came as its last buffers went out and the second
+            // was being written.
+            const std::string said =
+                fs::exists(s.dir / "out" / "1001.sgy")
+                    ? std::string("Interrupted: out") + separator + "2001.sgy left as it was\n"
+                    : std::string("Interrupted: out") + separator + "1001.sgy not written\n";
+            EXPECT_EQ(r.output, said) << what;
         }
     }
 }

@@ -21,8 +21,9 @@ its UTC clock strings, has time basis 4.
 dated DMT file: the NAME.segykeyw.ord written beside each output is what trimbora-strings
 --suggest prints for the same files, and the output is the one a run with that file as
 --dictionary writes; --suggest beside --dictionary is a usage error.
-`json` reads the --json report of such a line, a file that is not SEG-2 among them, with Python's
-json module: one object a line, each with its type, the summary last.
+`json` reads the --json report of such a line, files that are not SEG-2 among them (one named in
+bytes that are not UTF-8), with Python's json module from strict UTF-8: one object a line, each
+with its type, the summary last.
 """
 import json
 import os
@@ -270,8 +271,14 @@ def json_report(line, make_survey, dictionary):
         run([make_survey, "--dir", str(work / "line"), "--first", "1003", "--files", "1",
              "--samples", "300", "--traces", "2"])
         (work / "line" / "notes \"1\".txt").write_text("field notes\n")
-        objects = [json.loads(text) for text in
-                   run([line, "--json", "-o", "out", "line"], cwd=work).splitlines()]
+        # A name of Latin-1 bytes (0xE9 begins no UTF-8 sequence) beside a UTF-8 one.
+        with open(os.path.join(bytes(work / "line"), b"caf\xe9 \xc3\xa9t\xc3\xa9.txt"), "wb") as f:
+            f.write(b"not SEG-2")
+        done = subprocess.run([line, "--json", "-o", "out", "line"], cwd=work, capture_output=True)
+        if done.returncode != 0:
+            raise AssertionError(f"exited {done.returncode}: {done.stdout!r} {done.stderr!r}")
+        # Strict: a byte that is not UTF-8 fails here.
+        objects = [json.loads(text) for text in done.stdout.decode("utf-8").splitlines()]
         failures = []
         types = [o["type"] for o in objects]
         if any(t not in ("file", "recording", "warning", "summary") for t in types):
@@ -283,7 +290,7 @@ def json_report(line, make_survey, dictionary):
             if summary.get(key) != want:
                 failures.append(f"summary {key}: {summary.get(key)!r}, expected {want!r}")
         left = [o for o in objects if o["type"] == "file" and "left_out" in o]
-        if [o["name"] for o in left] != ['notes "1".txt']:
+        if [o["name"] for o in left] != ["caf\ufffd \u00e9t\u00e9.txt", 'notes "1".txt']:
             failures.append(f"left out: {left}")
         files = [(o["name"], o["number"], o["recording"]) for o in objects
                  if o["type"] == "file" and "number" in o]

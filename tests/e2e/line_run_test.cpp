@@ -278,6 +278,18 @@ const ranked_case ranked_cases[] = {
      "0.00025",
      "SHOT_SEQUENCE_NUMBER is not the number in the name of 2 file(s)"},
     {"DateWithoutAMonth", {"ACQUISITION_DATE 07/XYZ/2013"}, "0.00025", "\"XYZ\" is no month"},
+    // The receivers at 0, the source 2.5 off: 37-40 holds -2, in every trace of both files.
+    {"OffsetsNotWholeUnits",
+     {"SOURCE_LOCATION 2.5"},
+     "0.00025",
+     "source-receiver offsets are no whole number of units in 4 trace(s) of 2 file(s) (1001.dat, "
+     "1002.dat): trace 37-40 holds whole units, cut toward zero (the first, -2.5, is written as "
+     "-2)"},
+    // A NOTE past 76 characters: the rev 2.1 card layout, the default revision, cuts it.
+    {"CardCutByTheRev2Layout",
+     {"NOTE " + std::string(71, 'n') + "TAIL"},
+     "0.00025",
+     "keeps the first 76 after its card number \"C21 \"; lost there: \"TAIL\""},
 };
 
 class RankedWarnings : public ::testing::TestWithParam<ranked_case> {};
@@ -327,6 +339,83 @@ TEST_P(RankedWarnings, ComeOnceBeforeTheCountOfNotes) {
 INSTANTIATE_TEST_SUITE_P(Kinds, RankedWarnings, ::testing::ValuesIn(ranked_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A delay that changes is said once for the whole line, with the files where it changes: between
+// files of one recording, within a file, and from one recording to the next. In --json it is one
+// warning object of kind "value".
+TEST(LineRun, AChangeOfDelayIsOneWarningListingItsFiles) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025", {"DELAY 0"}));
+    put(dir / "line" / "1002.dat", shot(4, "0.00025", {"DELAY 0.010"}));
+    seg2_file changing = shot(4, "0.00025", {"DELAY 0.010"});
+    changing.traces[1].strings.push_back("DELAY 0.015");
+    put(dir / "line" / "1003.dat", changing);
+    put(dir / "line" / "1004.dat", shot(8, "0.00025", {"DELAY -0.020"}));
+    put(dir / "line" / "1005.dat", shot(8, "0.00025", {"DELAY -0.020"}));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const std::string warning =
+        "Warning: the recording delay (trace 109-110) changes 3 time(s): 1002.dat 10 ms after "
+        "1001.dat 0 ms; 1003.dat 15 ms in a later trace, after 10 ms; 1004.dat -20 ms after "
+        "1003.dat 10 ms. Records with different delays have different times 0";
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "out", "line"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t warned = run.output.find(warning);
+    ASSERT_NE(warned, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("recording delay", warned + warning.size()), std::string::npos)
+        << run.output;
+    EXPECT_EQ(warned, run.output.rfind('\n', warned) + 1) << run.output;
+
+    const testing::run_result json =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--json", "-o", "out2", "line"});
+    EXPECT_EQ(json.status, 0) << json.output;
+    const std::size_t object =
+        json.output.find("{\"type\":\"warning\",\"kind\":\"value\",\"text\":\"" + warning);
+    EXPECT_NE(object, std::string::npos) << json.output;
+    EXPECT_EQ(json.output.find("recording delay", object + 60 + warning.size()), std::string::npos)
+        << json.output;
+
+    // One delay throughout: nothing said.
+    testing::temp_dir same;
+    fs::create_directories(same / "line");
+    put(same / "line" / "1001.dat", shot(4, "0.00025", {"DELAY 0.010"}));
+    put(same / "line" / "1002.dat", shot(8, "0.00025", {"DELAY 0.010"}));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, same / "segykeyw.ord");
+    const testing::run_result steady =
+        testing::run_program(TRIMBORA_LINE_BINARY, same.path, {"-o", "out", "line"});
+    EXPECT_EQ(steady.status, 0) << steady.output;
+    EXPECT_EQ(steady.output.find("recording delay"), std::string::npos) << steady.output;
+}
+
+// What the rev 2.1 layout does to the text cards is a value warning where rev 2.1 is written, and
+// nothing at all for a rev 1 output, whose cards keep every byte.
+TEST(LineRun, Rev2CardWarningsFollowTheRevisionWritten) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    testing::write_text(dir / "segykeyw.ord",
+                        "SAMPLE_INTERVAL 1 59 1000000\nCLIENT 3 21\nCOMPANY 3 2\n");
+    put(dir / "line" / "1001.dat",
+        shot(4, "0.00025",
+             {"CLIENT in the binary header", "COMPANY " + std::string(68, 'c') + "TAIL"}));
+    const std::vector<std::string> warnings = {
+        "Warning: reel 3201-3280 holds \"CLIENT in the binary header\"",
+        "Warning: reel bytes 161-240 (card 3) holds 80 characters",
+    };
+    const testing::run_result rev2 =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "rev2", "line"});
+    EXPECT_EQ(rev2.status, 0) << rev2.output;
+    for (const std::string& warning : warnings)
+        EXPECT_NE(rev2.output.find(warning), std::string::npos) << warning << "\n" << rev2.output;
+    EXPECT_NE(rev2.output.find("lost there: \"TAIL\""), std::string::npos) << rev2.output;
+    for (const char* rev1_run : {"", "--notes"}) {
+        std::vector<std::string> args = {"--rev1", "-o", "rev1", "line"};
+        if (*rev1_run) args.insert(args.begin(), rev1_run);
+        const testing::run_result rev1 = testing::run_program(TRIMBORA_LINE_BINARY, dir.path, args);
+        EXPECT_EQ(rev1.status, 0) << rev1.output;
+        EXPECT_EQ(rev1.output.find("rev 2.1"), std::string::npos) << rev1_run << rev1.output;
+    }
+}
+
 // The shot counter (trace bytes 17-20) runs on across outputs; --little-endian writes the
 // converter's own file beside each; --plan writes nothing and gives the converter's commands.
 TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {
@@ -358,6 +447,95 @@ TEST(LineRun, ShotsRunOnAcrossOutputsAndPlanWritesNothing) {
     EXPECT_EQ(testing::int32_at_byte(little, 3600 + 8), 1003);
 }
 
+// Every trace's bytes 17-20 (energy source point) and its length by bytes 115-116, in the byte
+// order given.
+std::vector<std::int32_t> source_points(const fs::path& output, bool big_endian) {
+    const std::vector<unsigned char> b = testing::read_bytes(output);
+    std::vector<std::int32_t> points;
+    std::size_t at = 3600;
+    while (at + 240 <= b.size()) {
+        points.push_back(big_endian ? static_cast<std::int32_t>(be32(b, at + 17))
+                                    : testing::int32_at_byte(b, at + 16));
+        const std::size_t samples =
+            big_endian ? be16(b, at + 115)
+                       : static_cast<std::uint16_t>(testing::word_at_byte(b, at + 114));
+        at += 240 + 4 * samples;
+    }
+    EXPECT_EQ(at, b.size()) << output;
+    return points;
+}
+
+// The shot numbers --plan gives the converter's commands are the converter's own count: a file
+// whose first trace is cut short in its samples writes no trace and is no shot, though its
+// settings read. The commands run as printed give every trace the energy source point of
+// trimbora-line's own --rev1 outputs.
+TEST(LineRun, PlanShotNumbersContinueTheConvertersCount) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", shot(4, "0.00025"));
+    testing::seg2_layout layout;
+    std::vector<unsigned char> cut = testing::build_seg2(shot(4, "0.00025"), layout);
+    cut.resize(layout.traces[0].data + 6);
+    testing::write_bytes(dir / "line" / "1002.dat", cut);
+    put(dir / "line" / "1003.dat", shot(4, "0.00025"));
+    put(dir / "line" / "1004.dat", shot(8, "0.00025"));
+    put(dir / "line" / "1006.dat", shot(8, "0.00025"));
+    put(dir / "line" / "1007.dat", shot(6, "0.00025"));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+
+    const testing::run_result plan =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--plan", "line"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+    const std::string line = std::string("line") + separator;
+    std::vector<std::vector<std::string>> commands;
+    const std::string said = "converter: trimbora ";
+    for (std::size_t at = 0; (at = plan.output.find(said, at)) != std::string::npos;) {
+        const std::size_t end = plan.output.find('\n', at);
+        std::vector<std::string> words;
+        std::string rest = plan.output.substr(at + said.size(), end - at - said.size());
+        for (std::size_t space; (space = rest.find(' ')) != std::string::npos;
+             rest = rest.substr(space + 1))
+            words.push_back(rest.substr(0, space));
+        words.push_back(rest);
+        commands.push_back(words);
+        at = end;
+    }
+    ASSERT_EQ(commands, (std::vector<std::vector<std::string>>{{line + "1001.dat", "3", "1"},
+                                                               {line + "1004.dat", "3", "3"},
+                                                               {line + "1007.dat", "1", "5"}}))
+        << plan.output;
+
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--rev1", "-o", "out", "line"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const std::vector<std::string>& command : commands) {
+        const testing::run_result converted = testing::run_trimbora(dir.path, command);
+        EXPECT_LE(converted.status, 1) << converted.output;
+        const std::string name = fs::path(command[0]).stem().string() + ".sgy";
+        const std::vector<std::int32_t> points = source_points(dir / "line" / name, false);
+        EXPECT_FALSE(points.empty()) << name;
+        EXPECT_EQ(points, source_points(dir / "out" / name, true)) << name;
+    }
+}
+
+// A first name the shell would split is quoted as the system's shell takes it, so that the
+// command can be typed as printed.
+TEST(LineRun, PlanQuotesAFirstNameTheShellWouldSplit) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "my line");
+    put(dir / "my line" / "1001.dat", shot(4, "0.00025"));
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    const testing::run_result plan =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"--plan", "my line"});
+    EXPECT_EQ(plan.status, 0) << plan.output;
+#ifdef _WIN32
+    const std::string command = "converter: trimbora \"my line\\1001.dat\" 1 1\n";
+#else
+    const std::string command = "converter: trimbora 'my line/1001.dat' 1 1\n";
+#endif
+    EXPECT_NE(plan.output.find(command), std::string::npos) << plan.output;
+}
+
 // The dictionary as the converter finds it: none in the current folder refuses the run.
 TEST(LineRun, NoDictionaryIsRefusedWithTheConvertersLines) {
     testing::temp_dir dir;
@@ -387,7 +565,12 @@ TEST(LineRun, NotesAboutTheDictionaryAreOneLineAndTheirOwnCommand) {
     const testing::run_result run = testing::run_program(
         TRIMBORA_LINE_BINARY, dir.path, {"--dictionary", "small.ord", "-o", "out", "my line"});
     EXPECT_EQ(run.status, 0) << run.output;
+    // Quoted as the system's shell takes it back.
+#ifdef _WIN32
+    const std::string command = "trimbora-line --notes --dictionary small.ord -o out \"my line\"";
+#else
     const std::string command = "trimbora-line --notes --dictionary small.ord -o out 'my line'";
+#endif
     EXPECT_NE(run.output.find("1 notes about the dictionary: " + command + " lists them\n"),
               std::string::npos)
         << run.output;

@@ -2,12 +2,14 @@
 // numbering of a line's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "line/file_numbers.h"
+#include "line/json_lines.h"
 #include "line/line_files.h"
 
 namespace trimbora::line {
@@ -37,6 +39,109 @@ TEST(NaturalOrder, TakesDigitRunsByValue) {
         // glibc's strverscmp, the order the names are meant to follow, agrees on every pair.
         EXPECT_LT(strverscmp(first, second), 0) << first << " " << second;
 #endif
+    }
+}
+
+#if defined(__GLIBC__)
+// Names where version order is subtle: leading zeros of unequal width, zeros alone, digits at
+// the end against more digits, bytes past ASCII, the empty name.
+const char* const version_names[] = {
+    "",
+    "0",
+    "00",
+    "000",
+    "01",
+    "001",
+    "010",
+    "09",
+    "1",
+    "9",
+    "10",
+    "099",
+    "0100",
+    "1.dat",
+    "01.dat",
+    "001.dat",
+    "10.dat",
+    "010.dat",
+    "a",
+    "a0",
+    "a00",
+    "a01",
+    "a1",
+    "a10",
+    "a010",
+    "a001b",
+    "a01b",
+    "a1b",
+    "x9y",
+    "x10y",
+    "x09y",
+    "x009y",
+    "Shot_0099",
+    "Shot_01001",
+    "Shot_1000",
+    "1.0.9",
+    "1.0.10",
+    "1.01",
+    "1.001",
+    "v1.9",
+    "v1.10",
+    "\xc3\xa9t\xc3\xa9"
+    "2",
+    "\xc3\xa9",
+    "\xff"
+    "0",
+    "\xff"
+    "00",
+    "20130107_103041000.CET",
+    "20130107_9.CET",
+};
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+#endif
+
+// Every ordered pair of the table against the order that is meant: glibc's own strverscmp,
+// where the system has it (not on Windows, where the written-out order stands alone).
+TEST(NaturalOrder, IsStrverscmpOnEveryPair) {
+#if defined(__GLIBC__)
+    for (const char* a : version_names)
+        for (const char* b : version_names)
+            EXPECT_EQ(sign(version_compare(a, b)), sign(strverscmp(a, b)))
+                << "\"" << a << "\" against \"" << b << "\"";
+#endif
+    // As glibc orders them: runs with leading zeros first, as fractions (000 before 001 before
+    // 00), then by value.
+    const std::vector<std::string> in_version_order = {"000", "001", "00", "01", "010",
+                                                       "09",  "0",   "1",  "9",  "10"};
+    std::vector<std::string> names = {"1", "010", "00", "09", "0", "10", "001", "9", "01", "000"};
+    std::sort(names.begin(), names.end(), natural_less);
+    EXPECT_EQ(names, in_version_order);
+}
+
+// JSON text is UTF-8: well-formed sequences pass, every other byte is one \ufffd, whatever the
+// bytes around it; quotes and backslashes are escaped, control bytes are spaces.
+TEST(JsonLines, StringsAreUtf8WhateverBytesTheyHold) {
+    const struct {
+        std::string bytes;
+        std::string json;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8a"},
+        {"caf\xe9.dat", "caf\\ufffd.dat"},                     // Latin-1
+        {"\xc0\x80", "\\ufffd\\ufffd"},                        // overlong NUL
+        {"\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd"},             // a surrogate
+        {"\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},  // past U+10FFFF
+        {"a\xe2\x82", "a\\ufffd\\ufffd"},                      // cut short at the end
+        {"\xe2\x82z", "\\ufffd\\ufffdz"},                      // cut short by another
+        {"\x80\xbf\xff\xfe", "\\ufffd\\ufffd\\ufffd\\ufffd"},
+        {"say \"1\" \\ \x01\x7f", "say \\\"1\\\" \\\\   "},
+    };
+    for (const auto& c : cases) {
+        json_object object;
+        add(object, "name", std::string_view(c.bytes));
+        EXPECT_EQ(line_of(object), "{\"name\":\"" + c.json + "\"}\n") << c.bytes;
     }
 }
 

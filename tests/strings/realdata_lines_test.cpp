@@ -126,6 +126,23 @@ std::string inexact(const std::string& files, const std::string& last) {
            "processing by hand, or resample";
 }
 
+// Geode 2019's sources lie half a metre off its receivers' stations: every offset is cut.
+std::string offsets_cut(const std::string& traces, const std::string& files,
+                        const std::string& names, const std::string& first) {
+    return "offset_not_whole: source-receiver offsets are no whole number of units in " + traces +
+           " trace(s) of " + files + " file(s) (" + names +
+           "): trace 37-40 holds whole units, cut toward zero (the first, " + first +
+           "), in SEG-Y rev 1 and rev 2.1 alike; the coordinates in 73-88 (scalar -100) keep the "
+           "hundredths: take the offsets from them";
+}
+
+std::string geode_2019_offsets() {
+    return offsets_cut("216", "9",
+                       "101.dat, 102.dat, 103.dat, 104.dat, 105.dat, 106.dat, 107.dat, 108.dat, "
+                       "109.dat",
+                       "19.5, is written as 19");
+}
+
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -361,12 +378,14 @@ const std::vector<line_case> lines = {
             {inexact("9", "the last of 4800 samples, at 299.938 ms, reads as 302.337 ms"),
              note_written_over("101.dat", "NOTE   DISPLAY_SCALE 76    ",
                                "NOTE   BASE_INTERVAL 3.00   SHOT_INCREMENT 3.00   PHONE_INCREMENT "
-                               "0.00   AGC_WIN")}),
+                               "0.00   AGC_WIN"),
+             geode_2019_offsets()}),
      25,
      {inexact("9", "the last of 4800 samples, at 299.938 ms, reads as 302.337 ms"),
       note_written_over("101.dat", "NOTE   DISPLAY_SCALE 76    ",
                         "NOTE   BASE_INTERVAL 3.00   SHOT_INCREMENT 3.00   PHONE_INCREMENT 0.00   "
-                        "AGC_WIN")}},
+                        "AGC_WIN"),
+      geode_2019_offsets()}},
     {"Summit2021",
      "summit-2021",
      "",

@@ -351,8 +351,9 @@ TEST(StringsReport, ACorrectRowDrawsNoWarning) {
     temp_dir dir;
     write_text(dir / "segykeyw.ord",
                "SAMPLE_INTERVAL 1 59 1000000\nSOURCE_LOCATION 5 2 100 37 39\n");
+    // x whole: the offset from it is one too (12.5 would be written as 12).
     write_survey_file(dir, 1001,
-                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12.5 -3.25"}}));
+                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12 -3.25"}}));
     const run_result r = run_strings(dir.path, {"--csv", "1001", "1"});
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(records_of(csv_records(r.output), "warning").empty()) << r.output;
@@ -552,7 +553,7 @@ TEST(StringsReport, WarningsStandInLineOrderAndTheCountIsTheirs) {
                "UNMET_LIST 5 2 100 37 39 23\n"
                "CLIENT 3 22\n");
     write_survey_file(dir, 1001,
-                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12.5 -3.25"}}));
+                      survey_file({}, {{"SAMPLE_INTERVAL 0.00025", "SOURCE_LOCATION 12 -3.25"}}));
     const run_result csv = run_strings(dir.path, {"--csv", "1001", "1"});
     ASSERT_EQ(csv.status, 0) << csv.errors;
     std::vector<std::string> order;

@@ -62,7 +62,14 @@ TEST(Suggest, ValueListsAreCutToTheValuesTheStringsHold) {
     EXPECT_TRUE(x_only.has_row("RECEIVER_LOCATION 5 2 100 41")) << x_only.dictionary;
     EXPECT_TRUE(x_only.has_row("SOURCE_LOCATION 5 2 100 37")) << x_only.dictionary;
     EXPECT_EQ(x_only.dictionary.find("RECEIVER_LOCATION 5 2 1 "), std::string::npos);
-    EXPECT_EQ(x_only.warnings(), std::vector<std::string>{});
+    // The rows are right; what is left is the offsets 15.5 and 17.5, which 37-40 cannot hold.
+    EXPECT_EQ(x_only.warnings(),
+              std::vector<std::string>{
+                  "offset_not_whole: source-receiver offsets are no whole number of units in 2 "
+                  "trace(s) of 1 file(s) (1001.dat): trace 37-40 holds whole units, cut toward "
+                  "zero (the first, 15.5, is written as 15), in SEG-Y rev 1 and rev 2.1 alike; "
+                  "the coordinates in 73-88 (scalar -100) keep the hundredths: take the offsets "
+                  "from them"});
     const auto out = x_only.converted();
     EXPECT_EQ(int32_at_byte(out, 3600 + 80), 1250);
     EXPECT_EQ(int32_at_byte(out, 3600 + 72), -300);
