@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "look/read_records.h"
+#include "words/qc_lines.h"
 
 namespace trimbora::look {
 namespace {
@@ -64,26 +65,6 @@ trace_mark mark_of(qc::trace_flag flag) {
     return {};
 }
 
-std::string flag_name(qc::trace_flag flag) {
-    switch (flag) {
-        case qc::trace_flag::dead:
-            return "dead";
-        case qc::trace_flag::weak:
-            return "weak";
-        case qc::trace_flag::wild:
-            return "wild";
-        case qc::trace_flag::clipped:
-            return "clipped";
-        case qc::trace_flag::spike:
-            return "spike";
-        case qc::trace_flag::reversed:
-            return "reversed";
-        case qc::trace_flag::noisy_before_time_zero:
-            return "noisy before time 0";
-    }
-    return "";
-}
-
 std::vector<trace_mark> trace_marks(const record& r, const record_check& check) {
     std::vector<trace_mark> marks(r.traces.size());
     for (const qc::trace_result& t : check.found.traces) {
@@ -120,7 +101,7 @@ legend qc_legend(const record& r, const record_check& check,
                 if (!measured[i] && is_dead(r.traces[i])) alone.push_back(r.traces[i].channel);
         }
         if (alone.empty() && of_line.empty()) continue;
-        std::string text = flag_name(flag) + ": ";
+        std::string text = std::string(words::flag_name(flag)) + ": ";
         if (!alone.empty()) text += channel_list(alone);
         if (!of_line.empty())
             text += (alone.empty() ? "" : "; ") + channel_list(of_line) +

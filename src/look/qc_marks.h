@@ -29,9 +29,6 @@ static_assert(std::size(flags_in_order) == qc::trace_flag_count);
 // channel number, each kind its own hue. Dead is the pale red every dead trace is drawn in.
 trace_mark mark_of(qc::trace_flag flag);
 
-// "dead", "weak", "wild", "clipped", "spike", "reversed", "noisy before time 0".
-std::string flag_name(qc::trace_flag flag);
-
 // The mark of each trace of `r`, in its order: the first of its flags in the order of
 // qc::trace_flag (dead, weak, wild, clipped, spike, reversed, noisy before time 0); dead for a
 // trace drawn dead (code 2 or all zero) whatever QC says; none for a trace without flag (an

@@ -12,7 +12,7 @@ namespace {
 using qc::trace_flag;
 
 constexpr std::string_view flag_names[qc::trace_flag_count] = {
-    "dead", "weak", "wild", "clipped", "spike", "reversed", "noisy before 0"};
+    "dead", "weak", "wild", "clipped", "spike", "reversed", "noisy before time 0"};
 constexpr std::string_view flag_keys[qc::trace_flag_count] = {
     "dead", "weak", "wild", "clipped", "spike", "reversed", "noisy_before_time_zero"};
 

@@ -14,7 +14,7 @@
 // line end.
 namespace trimbora::words {
 
-// "dead", "weak", ..., "noisy before 0": the report's name of a flag.
+// "dead", "weak", ..., "noisy before time 0": the report's name of a flag.
 std::string_view flag_name(qc::trace_flag flag);
 // "dead", ..., "noisy_before_time_zero": its key in JSON.
 std::string_view flag_key(qc::trace_flag flag);

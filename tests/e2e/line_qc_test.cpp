@@ -159,7 +159,7 @@ const qc_case qc_cases[] = {
      },
      {},
      {"QC 1001.dat FFID 1001: 24 seismic traces, dead 1, wild 24, clipped 14, spike 17, "
-      "reversed 6, noisy before 0 20: bad",
+      "reversed 6, noisy before time 0 20: bad",
       "QC 1002.dat FFID 1002: 24 seismic traces: clean",
       "QC 1003.dat FFID 1003: 24 seismic traces: misfire",
       "QC 1004.dat FFID 1004: 24 seismic traces, weak 24: flagged",

@@ -3,6 +3,8 @@
 // of the file.
 #include <gtest/gtest.h>
 
+#include "words/qc_lines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -130,9 +132,9 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
                 const int shaded =
                     pixels_of(v, look::mark_of(k).shade, left, g.plot_top, right, plot_bottom);
                 if (planted != c.expected.end() && planted->kind == k)
-                    EXPECT_GT(shaded, area / 4) << look::flag_name(k);
+                    EXPECT_GT(shaded, area / 4) << words::flag_name(k);
                 else
-                    EXPECT_EQ(shaded, 0) << look::flag_name(k);
+                    EXPECT_EQ(shaded, 0) << words::flag_name(k);
             }
             // The wiggle (a dead trace's dashed zero line) in the kind's ink.
             if (planted != c.expected.end()) {
@@ -150,7 +152,7 @@ TEST_P(MarksTest, ShadesTheFlaggedTracesInTheirKindsColourOnly) {
             const look::trace_mark mark = look::mark_of(k);
             const int swatch = pixels_of(v, mark.shade, 0, legend_top, v.width, v.height);
             const int ink = pixels_of(v, mark.ink, 0, legend_top, v.width, v.height);
-            SCOPED_TRACE(look::flag_name(k));
+            SCOPED_TRACE(words::flag_name(k));
             if (found) {
                 EXPECT_GT(swatch, 60);
                 EXPECT_GT(ink, 30);
@@ -226,7 +228,7 @@ TEST(TraceMarks, EveryKindHasItsOwnColoursEachInkReadable) {
         const look::trace_mark m = look::mark_of(a);
         EXPECT_TRUE(m.marked);
         EXPECT_LT(0.2126 * m.ink.r + 0.7152 * m.ink.g + 0.0722 * m.ink.b, 0.45)
-            << look::flag_name(a);
+            << words::flag_name(a);
         for (const trace_flag b : look::flags_in_order)
             if (a != b) {
                 EXPECT_NE(m.shade, look::mark_of(b).shade);
