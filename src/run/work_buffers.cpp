@@ -5,7 +5,7 @@
 namespace trimbora::run {
 
 bool allocate_work_buffers(work_buffers& buffers) {
-    const bool walk = survey::allocate_walk_storage(buffers.walk, true);
+    const bool walk = survey::allocate_walk_storage(buffers.walk);
     buffers.output_buffer.reset(
         new (std::nothrow) unsigned char[segy::output_buffer_count * segy::output_buffer_size]);
     buffers.output_marks.reset(new (std::nothrow)

@@ -5,10 +5,6 @@
 #include <cstring>
 #include <string>
 
-namespace trimbora::platform {
-struct read_ahead;
-}
-
 namespace trimbora::seg2 {
 
 // Thrown by a read or a positioning that the file cannot satisfy: the file ends too early, or it
@@ -22,31 +18,22 @@ struct cut_short {
 // A SEG-2 input read through one buffer that lives for the whole run, the caller's, of `capacity`
 // bytes. Every read either delivers all the bytes asked for or throws cut_short. The file is read
 // by position (pread), a buffer at a time up to the size it had when opened, so that a small file
-// costs one read and a seek none. Given a read_ahead whose room before a chunk holds `capacity`
-// bytes, a file longer than the buffer is read ahead by its thread, and `buffer` points into its
-// ring instead: a piece that crosses into the next chunk is completed in front of that chunk,
-// where the end of the one before is copied. A seek back out of what is held reads on by
-// position, as without it.
+// costs one read and a seek none.
 struct input_file {
     int descriptor = -1;
     std::string name;
     std::uint64_t size = 0;
-    unsigned char* buffer;  // what is shown: `home`, or a chunk of the ring
-    unsigned char* home;    // the caller's buffer
+    unsigned char* buffer;
     std::size_t capacity;
-    platform::read_ahead* ahead = nullptr;  // the caller's, or none
-    bool reading_ahead = false;             // this file, by `ahead`
-    bool holding = false;                   // a chunk of the ring taken, which `buffer` shows
-    std::uint64_t buffer_offset = 0;        // file offset of buffer[0]
-    std::size_t cursor = 0;                 // next byte to deliver
-    std::size_t filled = 0;                 // bytes of the buffer that hold file data
+    std::uint64_t buffer_offset = 0;  // file offset of buffer[0]
+    std::size_t cursor = 0;           // next byte to deliver
+    std::size_t filled = 0;           // bytes of the buffer that hold file data
     // Why the last open failed: errno (EISDIR for a directory), or 0 with not_regular for a FIFO,
     // a device or a socket, which is never read.
     int open_error = 0;
     bool not_regular = false;
 
-    input_file(unsigned char* reusable, std::size_t bytes)
-        : buffer(reusable), home(reusable), capacity(bytes) {}
+    input_file(unsigned char* reusable, std::size_t bytes) : buffer(reusable), capacity(bytes) {}
     input_file(const input_file&) = delete;
     input_file& operator=(const input_file&) = delete;
     ~input_file();

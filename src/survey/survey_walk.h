@@ -64,9 +64,6 @@ struct walk_buffers {
     std::uint32_t* trace_pointers;
     unsigned char* raw;
     std::uint32_t* samples;
-    // When given, files longer than the input buffer are read ahead on its thread
-    // (seg2/input_file.h).
-    platform::read_ahead* ahead = nullptr;
 };
 
 struct walk_result {
@@ -82,7 +79,6 @@ struct walk_state {
           samples(buffers.samples),
           reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers, buffers.raw),
           shot_number(walked.first_shot_number) {
-        reader.in.ahead = buffers.ahead;
         if (walked.dictionary) effects = keywords::make_effect_memory();
     }
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <new>
 
-#include "platform/read_ahead.h"
 #include "seg2/decode_samples.h"
 #include "seg2/input_file.h"
 #include "seg2/seg2_file.h"
@@ -28,9 +27,6 @@ struct walk_storage {
     std::unique_ptr<std::uint32_t[], calloc_release> samples;  // seg2::max_samples, IEEE then IBM
     std::unique_ptr<unsigned char[], calloc_release> raw;      // seg2::raw_buffer_size bytes
     std::unique_ptr<unsigned char[]> input;                    // seg2::input_buffer_size bytes
-    // The converter's reading thread: read_ahead_slots chunks of half the input buffer, each with
-    // room for a whole buffer before it (about 0.6 MiB resident for traces of 64000 bytes).
-    std::unique_ptr<platform::read_ahead> ahead;
 };
 
 namespace walk_storage_detail {
@@ -45,24 +41,20 @@ Item* zero_filled(std::size_t count) {
 
 }  // namespace walk_storage_detail
 
-// All of it, and the reading thread's ring where `read_ahead`; false when any part could not be had
-// (the ring's memory is taken at its first file, and its lack only means reading without it).
-inline bool allocate_walk_storage(walk_storage& storage, bool read_ahead = false) {
+// All of it; false when any part could not be had.
+inline bool allocate_walk_storage(walk_storage& storage) {
     using walk_storage_detail::zero_filled;
     storage.trace_pointers.reset(zero_filled<std::uint32_t>(seg2::max_traces));
     storage.samples.reset(zero_filled<std::uint32_t>(seg2::max_samples));
     storage.raw.reset(zero_filled<unsigned char>(seg2::raw_buffer_size));
     storage.input.reset(new (std::nothrow) unsigned char[seg2::input_buffer_size]);
-    if (read_ahead && platform::read_ahead_available())
-        storage.ahead.reset(new (std::nothrow) platform::read_ahead(seg2::input_buffer_size,
-                                                                    seg2::input_buffer_size));
     return storage.trace_pointers && storage.samples && storage.raw && storage.input;
 }
 
 // The storage as the walk takes it.
 inline walk_buffers lend(const walk_storage& storage) {
     return {storage.input.get(), storage.trace_pointers.get(), storage.raw.get(),
-            storage.samples.get(), storage.ahead.get()};
+            storage.samples.get()};
 }
 
 }  // namespace trimbora::survey

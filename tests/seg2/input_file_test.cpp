@@ -1,6 +1,5 @@
 // The buffered input at its boundaries: a file several times the buffer, read through a mixture
-// of exact reads, views, seeks and skips, against the same bytes held in memory; by position and
-// through the reading thread's ring, with chunks of the buffer's size and smaller.
+// of exact reads, views, seeks and skips, against the same bytes held in memory.
 #include "seg2/input_file.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include <memory>
-#include <string>
-
 #include "platform/file_position.h"
-#include "platform/read_ahead.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -35,35 +30,21 @@ struct small_input {
     testing::temp_dir dir;
     std::vector<unsigned char> buffer;
     input_file in;
-    small_input(const std::vector<unsigned char>& bytes, std::size_t capacity,
-                platform::read_ahead* ahead = nullptr)
+    small_input(const std::vector<unsigned char>& bytes, std::size_t capacity)
         : buffer(capacity), in(buffer.data(), capacity) {
         testing::write_bytes(dir / "f.dat", bytes);
-        in.ahead = ahead;
         if (!open_input(in, (dir / "f.dat").string())) throw std::runtime_error("cannot open");
     }
 };
 
-// How a walk reads: by position, or ahead through a ring with chunks of `chunk_divisor`-th of the
-// buffer; seeking anywhere, or only forward (as a SEG-2 file is read), so that the ring serves the
-// whole file.
-struct walk_case {
-    std::size_t chunk_divisor;  // 0: no ring
-    bool forward_only;
-};
-
-// A random walk through the file, each operation checked against what it should see.
-void walk_through_file(std::size_t capacity, const walk_case& how) {
-    const std::vector<unsigned char> bytes = patterned_bytes(7 * capacity + 13);
-    std::unique_ptr<platform::read_ahead> ahead;
-    if (how.chunk_divisor > 0)
-        ahead = std::make_unique<platform::read_ahead>(capacity, capacity / how.chunk_divisor);
-    small_input file(bytes, capacity, ahead.get());
-    input_file& in = file.in;
-    ASSERT_EQ(in.size, bytes.size());
-    ASSERT_EQ(in.reading_ahead, ahead && platform::read_ahead_available());
-    std::uint64_t at = 0;
-    {
+// One operation of a random walk through the file, with what it should see.
+TEST(InputFile, MixedReadsViewsAndSeeksDeliverTheFilesBytes) {
+    for (const std::size_t capacity : {std::size_t{64}, std::size_t{256}, std::size_t{1000}}) {
+        const std::vector<unsigned char> bytes = patterned_bytes(7 * capacity + 13);
+        small_input file(bytes, capacity);
+        input_file& in = file.in;
+        ASSERT_EQ(in.size, bytes.size());
+        std::uint64_t at = 0;
         std::uint32_t x = 99;
         auto next = [&](std::uint32_t range) {
             x = x * 1664525u + 1013904223u;
@@ -99,9 +80,8 @@ void walk_through_file(std::size_t capacity, const walk_case& how) {
                     at += count;
                     break;
                 }
-                case 2: {  // seek anywhere (or ahead), the end itself included
-                    std::uint64_t to = next(static_cast<std::uint32_t>(bytes.size()) + 1);
-                    if (how.forward_only) to = to > at ? at + (to - at) / 8 : at;
+                case 2: {  // seek anywhere, the end itself included
+                    const std::uint64_t to = next(static_cast<std::uint32_t>(bytes.size()) + 1);
                     seek(in, to);
                     at = to;
                     break;
@@ -120,60 +100,6 @@ void walk_through_file(std::size_t capacity, const walk_case& how) {
             ASSERT_EQ(position(in), at);
         }
     }
-    // The rest of the file in one read, through the ring where it still serves; then back to
-    // the start, by position.
-    std::vector<unsigned char> all(bytes.size());
-    ASSERT_EQ(read_available(in, all.data(), all.size()), bytes.size() - at);
-    EXPECT_EQ(0, std::memcmp(all.data(), bytes.data() + at, bytes.size() - at));
-    seek(in, 0);
-    EXPECT_FALSE(in.reading_ahead);
-    ASSERT_EQ(read_available(in, all.data(), all.size()), all.size());
-    EXPECT_EQ(all, bytes);
-}
-
-TEST(InputFile, MixedReadsViewsAndSeeksDeliverTheFilesBytes) {
-    const walk_case cases[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, true}, {3, true}};
-    for (const walk_case& how : cases) {
-        for (const std::size_t capacity : {std::size_t{64}, std::size_t{256}, std::size_t{1000}}) {
-            SCOPED_TRACE("chunks of 1/" + std::to_string(how.chunk_divisor) +
-                         (how.forward_only ? ", forward" : ""));
-            walk_through_file(capacity, how);
-        }
-    }
-}
-
-// The ring to the end of a file read whole, and one cut short where the views and reads ask for
-// more than it holds; the next file through the same ring after both.
-TEST(InputFile, ReadAheadServesFileAfterFileAndMeetsTheirEnds) {
-    if (!platform::read_ahead_available()) GTEST_SKIP() << "no reading thread on this system";
-    constexpr std::size_t capacity = 256;
-    platform::read_ahead ahead(capacity, capacity / 2);
-    const std::vector<unsigned char> bytes = patterned_bytes(10 * capacity + 5);
-    small_input file(bytes, capacity, &ahead);
-    for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(open_input(file.in, (file.dir / "f.dat").string()));
-        ASSERT_TRUE(file.in.reading_ahead);
-        std::uint64_t at = 0;
-        while (at + 100 <= bytes.size()) {
-            const unsigned char* view = read_view(file.in, 100);
-            ASSERT_EQ(0, std::memcmp(view, bytes.data() + at, 100));
-            at += 100;
-        }
-        EXPECT_THROW(read_view(file.in, 100), cut_short);
-        seek(file.in, at);
-        unsigned char rest[100] = {};
-        EXPECT_EQ(read_available(file.in, rest, sizeof rest), bytes.size() - at);
-        EXPECT_EQ(0, std::memcmp(rest, bytes.data() + at, bytes.size() - at));
-    }
-    // Closed halfway: the thread leaves the file, and the next one is read from its start.
-    ASSERT_TRUE(open_input(file.in, (file.dir / "f.dat").string()));
-    read_view(file.in, 200);
-    close_input(file.in);
-    EXPECT_FALSE(file.in.reading_ahead);
-    ASSERT_TRUE(open_input(file.in, (file.dir / "f.dat").string()));
-    std::vector<unsigned char> all(bytes.size());
-    ASSERT_EQ(read_available(file.in, all.data(), all.size()), all.size());
-    EXPECT_EQ(all, bytes);
 }
 
 TEST(InputFile, ReadAvailableGivesWhatIsLeftAtTheEnd) {
