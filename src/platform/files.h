@@ -32,8 +32,12 @@ bool write_at(int descriptor, const void* data, std::size_t size, std::uint64_t 
 bool regular_file_size(int descriptor, std::uint64_t& size);
 // The descriptor can be positioned (a file, not a pipe or a terminal).
 bool seekable(int descriptor);
-// Takes the blocks for a regular file of `size` bytes at once, where the file system can; a
-// hint only (the writes find room as they go where it cannot).
+// Taking blocks ahead of the writes spares a file system on a disk finding room page by page, but
+// a file system in memory (tmpfs) zero-fills every page it reserves, which the writes then fill
+// again: true for a regular file that is not in memory.
+bool reserving_space_pays(int descriptor);
+// Takes the blocks for a regular file of `size` bytes at once, where the file system can and
+// reserving_space_pays; a hint only (the writes find room as they go where it cannot).
 void reserve_file_space(int descriptor, std::uint64_t size);
 // Takes the blocks for the `length` bytes from `offset` ahead of the writes that will fill them,
 // leaving the file's size as it is, where the file system can; a hint only. The blocks that end

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,9 +62,15 @@ bool seekable(int descriptor) {
     return ::lseek(descriptor, 0, SEEK_CUR) >= 0;
 }
 
-void reserve_file_space(int descriptor, std::uint64_t size) {
+bool reserving_space_pays(int descriptor) {
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode))
+    struct statfs system {};
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+           ::fstatfs(descriptor, &system) == 0 && system.f_type != TMPFS_MAGIC;
+}
+
+void reserve_file_space(int descriptor, std::uint64_t size) {
+    if (reserving_space_pays(descriptor))
         static_cast<void>(::fallocate(descriptor, 0, 0, static_cast<off_t>(size)));
 }
 

@@ -92,6 +92,9 @@ bool seekable(int descriptor) {
 }
 
 // No space is reserved on Windows: the writes take it as they go.
+bool reserving_space_pays(int) {
+    return false;
+}
 void reserve_file_space(int, std::uint64_t) {}
 void reserve_space_ahead(int, std::uint64_t, std::uint64_t) {}
 

@@ -25,8 +25,9 @@ opened_file open_regular_file(const std::string& name) {
         ::close(descriptor);
         return opened;
     }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    // The status flags are the open's own, so they are set without being asked for first: read
+    // only, blocking.
+    static_cast<void>(::fcntl(descriptor, F_SETFL, 0));
     opened.descriptor = descriptor;
     opened.size = static_cast<std::uint64_t>(file.st_size);
     return opened;

@@ -3,17 +3,41 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file_position.h"
+#include "platform/files.h"
 #include "platform/input_open.h"
 
 namespace trimbora::seg2 {
 
 namespace {
 
+// Up to `count` bytes from `offset` on: fewer only where the file ends, or where a read fails,
+// which the reading above meets as a file cut short.
+std::size_t read_at_most(const input_file& in, unsigned char* to, std::size_t count,
+                         std::uint64_t offset) {
+    std::size_t got = 0;
+    while (got < count) {
+        const std::int64_t n =
+            platform::read_some_at(in.descriptor, to + got, count - got, offset + got);
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// How much a read of `room` bytes at `offset` asks for: no more than the file held when it was
+// opened, so that its last piece takes one read and no second one to find its end; past that
+// size (a file that grew since), the whole room.
+std::size_t wanted_at(const input_file& in, std::uint64_t offset, std::size_t room) {
+    if (offset < in.size && in.size - offset < room)
+        return static_cast<std::size_t>(in.size - offset);
+    return room;
+}
+
 bool refill(input_file& in) {
     in.buffer_offset += in.filled;
     in.cursor = 0;
-    in.filled = std::fread(in.buffer, 1, in.capacity, in.stream);
+    in.filled =
+        read_at_most(in, in.buffer, wanted_at(in, in.buffer_offset, in.capacity), in.buffer_offset);
     return in.filled > 0;
 }
 
@@ -21,12 +45,11 @@ bool refill(input_file& in) {
 
 bool open_input(input_file& in, const std::string& name) {
     close_input(in);
-    const platform::opened_input opened = platform::open_regular_input(name);
+    const platform::opened_file opened = platform::open_regular_file(name);
     in.open_error = opened.error_number;
     in.not_regular = opened.not_regular;
-    if (!opened.stream) return false;
-    in.stream = opened.stream;
-    std::setvbuf(in.stream, nullptr, _IONBF, 0);  // our buffer is the only one
+    if (opened.descriptor < 0) return false;
+    in.descriptor = opened.descriptor;
     in.name = name;
     in.buffer_offset = 0;
     in.cursor = 0;
@@ -36,8 +59,8 @@ bool open_input(input_file& in, const std::string& name) {
 }
 
 void close_input(input_file& in) {
-    if (in.stream) std::fclose(in.stream);
-    in.stream = nullptr;
+    if (in.descriptor >= 0) platform::close_file(in.descriptor);
+    in.descriptor = -1;
 }
 
 input_file::~input_file() {
@@ -54,7 +77,7 @@ std::size_t read_available(input_file& in, void* destination, std::size_t count)
                 // Large blocks go straight to the caller's buffer.
                 in.buffer_offset += in.filled;
                 in.cursor = in.filled = 0;
-                const std::size_t direct = std::fread(out + got, 1, wanted, in.stream);
+                const std::size_t direct = read_at_most(in, out + got, wanted, in.buffer_offset);
                 in.buffer_offset += direct;
                 return got + direct;
             }
@@ -79,8 +102,9 @@ const unsigned char* read_view_refilled(input_file& in, std::size_t count) {
         in.cursor = 0;
         in.filled = kept;
         while (in.filled < count) {
-            const std::size_t got =
-                std::fread(in.buffer + in.filled, 1, in.capacity - in.filled, in.stream);
+            const std::uint64_t at = in.buffer_offset + in.filled;
+            const std::size_t got = read_at_most(in, in.buffer + in.filled,
+                                                 wanted_at(in, at, in.capacity - in.filled), at);
             if (got == 0) throw cut_short{in.buffer_offset + count - 1};
             in.filled += got;
         }
@@ -96,8 +120,6 @@ void seek(input_file& in, std::uint64_t offset) {
         in.cursor = static_cast<std::size_t>(offset - in.buffer_offset);
         return;
     }
-    if (!platform::seek_file(in.stream, static_cast<std::int64_t>(offset), SEEK_SET))
-        throw cut_short{offset};
     in.buffer_offset = offset;
     in.cursor = in.filled = 0;
 }

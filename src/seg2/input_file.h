@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -17,9 +16,11 @@ struct cut_short {
 };
 
 // A SEG-2 input read through one buffer that lives for the whole run, the caller's, of `capacity`
-// bytes. Every read either delivers all the bytes asked for or throws cut_short.
+// bytes. Every read either delivers all the bytes asked for or throws cut_short. The file is read
+// by position (pread), a buffer at a time up to the size it had when opened, so that a small file
+// costs one read and a seek none.
 struct input_file {
-    std::FILE* stream = nullptr;
+    int descriptor = -1;
     std::string name;
     std::uint64_t size = 0;
     unsigned char* buffer;

@@ -44,12 +44,13 @@ void report_earlier_failure(const output_file& out) {
 // A regular output takes its blocks 64 MiB at a time ahead of the writes: ext4 then finds room
 // once per step instead of page by page (a third less of the system's time for each byte
 // written), and a rename over an older output has no delayed allocation to flush. What is left
-// beyond the end is given back when the file is closed.
+// beyond the end is given back when the file is closed. Not on tmpfs, where reserving zero-fills
+// the pages (format 2 on /dev/shm took 0.64 s with it, 0.45 s without).
 constexpr std::uint64_t reservation_step = std::uint64_t{64} << 20;
 
 void reserve_for(output_file& out, std::size_t size) {
     out.handed_over += size;
-    if (!out.regular || out.handed_over <= out.reserved_end) return;
+    if (!out.reserves || out.handed_over <= out.reserved_end) return;
     platform::reserve_space_ahead(out.descriptor, out.reserved_end, reservation_step);
     out.reserved_end += reservation_step;
 }
@@ -105,8 +106,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.traces_written = 0;
     out.handed_over = 0;
     out.reserved_end = 0;
-    std::uint64_t size = 0;
-    out.regular = descriptor >= 0 && platform::regular_file_size(descriptor, size);
+    out.reserves = descriptor >= 0 && platform::reserving_space_pays(descriptor);
     out.descriptor = descriptor;
     out.error_number = 0;
     platform::start_output(out.pipeline, descriptor, descriptor >= 0);

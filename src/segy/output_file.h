@@ -51,7 +51,7 @@ struct output_file {
     std::optional<write_error> failure;  // reported, and reported again by every later step
     std::uint64_t traces_written = 0;
     std::uint64_t handed_over = 0;   // bytes handed to the file
-    bool regular = false;            // a regular file, which takes its blocks ahead of the writes
+    bool reserves = false;           // takes its blocks ahead of the writes (reserving_space_pays)
     std::uint64_t reserved_end = 0;  // up to here
     int error_number = 0;            // of the failed open or close
 
