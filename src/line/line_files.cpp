@@ -55,7 +55,8 @@ bool is_digit(char c) {
 }  // namespace
 
 bool is_line_output(const std::string& name) {
-    return ends_with_folded(name, ".sgy") || ends_with_folded(name, ".segykeyw.ord");
+    return ends_with_folded(name, ".sgy") || ends_with_folded(name, ".segykeyw.ord") ||
+           ends_with_folded(name, ".taken");
 }
 
 bool natural_less(const std::string& a, const std::string& b) {

@@ -31,8 +31,8 @@ struct found_files {
     int error_number = 0;
 };
 
-// True when the own name is one of the line's own outputs (*.sgy, *.segykeyw.ord in any letter
-// case), passed over without a word.
+// True when the own name is one of the line's own outputs (*.sgy, *.segykeyw.ord, a watch's *.taken
+// lists, in any letter case), passed over without a word.
 bool is_line_output(const std::string& name);
 
 // A folder's files in the order of their names (see natural_order); its own outputs skipped.

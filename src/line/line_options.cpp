@@ -1,5 +1,7 @@
 #include "line/line_options.h"
 
+#include "line/watch_options.h"
+
 namespace trimbora::line {
 
 segy_revision chosen_revision(const platform::parsed_command_line& parsed) {
@@ -29,6 +31,7 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     options.plan = platform::given(parsed, "--plan");
     options.notes = platform::given(parsed, "--notes");
     options.json = platform::given(parsed, "--json");
+    if (!read_watch_options(parsed, options, why)) return false;
     for (const platform::given_option& given : parsed.options) {
         if (given.name == "--notes" || given.name == "--json") continue;
         options.arguments.emplace_back(given.name);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "qc/record_input.h"
+#include "qc/record_measures.h"
+#include "seg2/format_error.h"
+#include "seg2/seg2_reader.h"
+
+// What a watch says of each shot it takes: the record's QC verdict and its flagged channels, in
+// a few words after the shot's line.
+namespace trimbora::line {
+
+// One file's traces as QC reads them: the recorder's counts, and the strings the measures use.
+struct watched_record {
+    std::vector<std::vector<float>> counts;  // per trace
+    std::vector<std::string> trace_types;    // per trace, TRACE_TYPE's value
+    qc::record_input input;                  // its spans into the two above
+};
+
+// Reads the file's traces into `record`; false when it does not read to its end. `samples` has
+// room for seg2::max_samples.
+bool read_watched_record(seg2::seg2_reader& reader, const std::string& path, std::uint32_t* samples,
+                         watched_record& record);
+
+// "good", "misfire", "bad record" or "flagged", then the flagged channels by kind:
+// "bad record: dead 3 41; weak 12".
+std::string qc_verdict_words(const qc::record_result& result);
+
+}  // namespace trimbora::line

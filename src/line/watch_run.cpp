@@ -1,0 +1,402 @@
+#include "line/watch_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "keywords/dictionary.h"
+#include "line/file_numbers.h"
+#include "line/line_files.h"
+#include "line/line_report.h"
+#include "line/recordings.h"
+#include "line/watch_folder.h"
+#include "line/watch_output.h"
+#include "line/watch_report.h"
+#include "line/watch_taken.h"
+#include "platform/error_text.h"
+#include "platform/files.h"
+#include "platform/interrupts.h"
+#include "platform/path_names.h"
+#include "platform/version.h"
+#include "qc/record_measures.h"
+#include "seg2/whole_file.h"
+
+namespace trimbora::line {
+
+namespace {
+
+void stop_if_interrupted() {
+    if (const int signal_number = platform::pending_interrupt())
+        throw watch_interrupted{signal_number};
+}
+
+// Everything a watch keeps from poll to poll.
+struct watch_state {
+    watch_state(const line_options& given, line_account& to) : options(given), account(to) {}
+
+    const line_options& options;
+    line_account& account;
+    std::string folder;
+    keywords::keyword_table dictionary;
+    survey::walk_storage storage;
+    qc::thresholds limits;
+    qc::workspace measuring;
+    folder_view view;
+    std::map<std::string, taken_file> taken;  // by own name, this watch's and earlier ones'
+    std::set<std::string> said;               // names whose change, renaming or fault was said
+    std::set<std::string> not_whole;          // settled, yet pointing past their end
+    std::vector<std::string> outputs;         // every output of the line
+    std::optional<watched_output> current;    // the recording files are taken into
+    std::uint64_t order = 0;
+    std::int32_t shot = 1;
+    std::map<std::int32_t, std::string> numbers_taken;  // the names' recorder numbers
+    std::int32_t last_number = -1;
+    std::uint64_t files_taken = 0;
+    std::uint64_t traces = 0;
+};
+
+void say(watch_state& s, const std::string& text) {
+    say_message(s.account, "watch", text);
+    std::fflush(s.account.out);
+}
+
+writer_options output_options(const line_options& options, const std::string& first_file) {
+    return {.bytes = output_bytes::standard,
+            .revision = options.revision,
+            .ieee = options.ieee,
+            .made = {.program = "trimbora-line",
+                     .version = platform::version,
+                     .first_file = first_file,
+                     .files = 1}};
+}
+
+std::string path_of(const watch_state& s, const std::string& name) {
+    return platform::path_in_folder(s.folder, name);
+}
+
+file_settings settings_of(watch_state& s, const std::string& path) {
+    const survey::walk_buffers buffers = survey::lend(s.storage);
+    seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
+                             buffers.raw);
+    return read_file_settings(reader, path);
+}
+
+void adopt_settings(watched_output& output, const file_settings& settings) {
+    output.has_settings = true;
+    output.sample_count = settings.sample_count;
+    output.sample_interval = settings.sample_interval;
+}
+
+// The recorder's numbers in the names: a number taken twice, and numbers skipped.
+void note_number(watch_state& s, const std::string& name) {
+    std::string prefix;
+    const std::int32_t number = name_number(name, prefix);
+    if (number < 0) return;
+    if (const auto earlier = s.numbers_taken.find(number); earlier != s.numbers_taken.end())
+        say(s, shown(name) + ": shot number " + std::to_string(number) + " again, after " +
+                   shown(earlier->second));
+    else if (s.last_number >= 0 && number > s.last_number + 1)
+        say(s, "gap: no file numbered " + std::to_string(s.last_number + 1) +
+                   (number - 1 > s.last_number + 1 ? " to " + std::to_string(number - 1) : "") +
+                   " before " + shown(name));
+    s.numbers_taken.emplace(number, name);
+    s.last_number = number;
+}
+
+// Goes on in the last output an earlier watch filled: its files walked again, nothing written,
+// so that the next shot continues its counts and its reel header.
+void resume(watch_state& s) {
+    const std::vector<taken_list> lists = read_taken_lists(s.options.output_folder);
+    for (const taken_list& list : lists) {
+        s.outputs.push_back(list.output);
+        for (const taken_file& file : list.files) {
+            s.taken[file.name] = file;
+            s.order = std::max(s.order, file.order);
+            if (file.traces > 0) ++s.shot;
+            std::string prefix;
+            if (const std::int32_t number = name_number(file.name, prefix); number >= 0) {
+                s.numbers_taken.emplace(number, file.name);
+                s.last_number = number;
+            }
+        }
+    }
+    if (lists.empty()) return;
+    const taken_list& last = lists.back();
+    watched_output& output = s.current.emplace();
+    reopen_watched_output(output, last.output, output_options(s.options, last.files[0].name));
+    std::uint64_t size = 0;
+    platform::regular_file_size(output.descriptor, size);
+    std::uint64_t recorded_traces = 0;
+    bool same = true;
+    std::int32_t shot = s.shot;
+    for (const taken_file& file : last.files)
+        if (file.traces > 0) --shot;
+    for (const taken_file& file : last.files) {
+        recorded_traces += file.traces;
+        const std::string path = path_of(s, file.name);
+        file_stamp now;
+        if (!platform::file_stamp(path, now.size, now.modified) ||
+            !(now == file_stamp{file.size, file.modified})) {
+            same = false;
+            continue;
+        }
+        const file_settings settings = settings_of(s, path);
+        if (settings.read && !output.has_settings) adopt_settings(output, settings);
+        std::string prefix;
+        const std::int32_t number = name_number(file.name, prefix);
+        const taken_shot replayed =
+            take_into(output, path, static_cast<std::int16_t>(std::max(number, 0)),
+                      static_cast<std::int16_t>(shot), s.dictionary, s.storage, true);
+        if (replayed.traces > 0) ++shot;
+    }
+    const std::uint64_t recorded_end = last.files.back().output_end;
+    if (size < recorded_end) {
+        say(s, shown(output.path) +
+                   ": shorter than the files taken into it; they are not taken "
+                   "again, and the next file begins an output of its own");
+        close_watched_output(output);
+        s.current.reset();
+        return;
+    }
+    if (!same || output.end != recorded_end) {
+        say(s, shown(output.path) +
+                   ": files taken into it have changed since; it goes on after its last whole "
+                   "shot");
+        output.end = recorded_end;
+        output.encoder->traces = recorded_traces;
+    }
+    output.files = last.files.size();
+    rewrite_reel_header(output);
+    if (!platform::truncate_to(output.descriptor, output.end))
+        throw output_failed{output.path, errno};
+    say(s, "going on in " + shown(output.path) + " after " + std::to_string(s.taken.size()) +
+               " files taken before");
+}
+
+// Into the current recording's output, or a new one where its settings are not the current's.
+void take_file(watch_state& s, const line_file& file, std::int16_t number,
+               const file_stamp& stamp) {
+    const file_settings settings = settings_of(s, file.path);
+    watched_output* output = s.current ? &*s.current : nullptr;
+    const bool new_recording = !output || (settings.read && output->has_settings &&
+                                           (settings.sample_count != output->sample_count ||
+                                            settings.sample_interval != output->sample_interval));
+    if (new_recording) {
+        const std::string path =
+            group_recordings({file}, {settings}, s.options.output_folder).front().output;
+        if (std::find(s.outputs.begin(), s.outputs.end(), path) != s.outputs.end() &&
+            !(output && output->path == path)) {
+            say(s, shown(file.name) + ": its recording would be written to " + shown(path) +
+                       ", which holds an earlier one: not taken");
+            s.said.insert(file.name);
+            s.account.worst(status::files_skipped);
+            return;
+        }
+        if (s.current) close_watched_output(*s.current);
+        s.current.reset();
+        output = &s.current.emplace();
+        begin_watched_output(*output, path, output_options(s.options, file.name));
+        if (!begin_taken_list(path)) throw output_failed{taken_list_path(path), errno};
+        if (std::find(s.outputs.begin(), s.outputs.end(), path) == s.outputs.end())
+            s.outputs.push_back(path);
+    }
+    if (settings.read && !output->has_settings) adopt_settings(*output, settings);
+    note_number(s, file.name);
+
+    const taken_shot shot = take_into(*output, file.path, number, static_cast<std::int16_t>(s.shot),
+                                      s.dictionary, s.storage, false);
+    const taken_file record{++s.order,   stamp.size,  stamp.modified,
+                            shot.traces, output->end, file.name};
+    if (!add_taken_file(output->path, record))
+        throw output_failed{taken_list_path(output->path), errno};
+    s.taken[file.name] = record;
+    ++s.files_taken;
+    s.traces += shot.traces;
+    std::string line = shown(file.name) + ": ";
+    if (shot.traces > 0)
+        line += "shot " + std::to_string(s.shot) + ", " + std::to_string(shot.traces) +
+                " traces to " + shown(output->path);
+    else
+        line += "no trace to " + shown(output->path);
+    if (shot.traces > 0) ++s.shot;
+
+    watched_record record_read;
+    const survey::walk_buffers buffers = survey::lend(s.storage);
+    seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
+                             buffers.raw);
+    if (read_watched_record(reader, file.path, buffers.samples, record_read) &&
+        !record_read.input.traces.empty())
+        line += "; QC " +
+                qc_verdict_words(qc::measure_record(record_read.input, s.limits, s.measuring));
+    say(s, line);
+    for (const std::string& problem : shot.problems)
+        say(s, problem);
+    for (const std::string& warning : shot.warnings)
+        say(s, warning);
+    if (!shot.problems.empty()) s.account.worst(status::files_skipped);
+}
+
+// A taken file seen again: said once when it has changed since.
+void look_at_taken(watch_state& s, const std::string& name, const seen_file& seen,
+                   watch_clock::time_point now, watch_clock::duration settle) {
+    const taken_file& taken = s.taken.at(name);
+    if (s.said.contains(name) || !settled(seen, now, settle) ||
+        seen.stamp == file_stamp{taken.size, taken.modified})
+        return;
+    say(s, shown(name) + ": changed after it was taken: not taken again");
+    s.said.insert(name);
+}
+
+// A new file with the size and time of a taken one whose name is gone: that file renamed.
+const taken_file* renamed_from(const watch_state& s, const seen_file& seen) {
+    for (const auto& [name, taken] : s.taken)
+        if (file_stamp{taken.size, taken.modified} == seen.stamp && !s.view.files.contains(name))
+            return &taken;
+    return nullptr;
+}
+
+struct poll_result {
+    bool took = false;
+    bool waiting = false;  // a file has not stood still for the settling time yet
+};
+
+poll_result poll(watch_state& s, watch_clock::duration settle) {
+    poll_result result;
+    found_files found = find_folder_files(s.folder);
+    if (found.folder_unreadable) return result;
+    const watch_clock::time_point now = watch_clock::now();
+    std::vector<std::string> names;
+    for (const line_file& file : found.seg2)
+        names.push_back(file.name);
+    for (const left_out_file& file : found.left_out)
+        names.push_back(file.name);
+    take_stamps(s.view, s.folder, names, now);
+    for (const left_out_file& file : found.left_out) {
+        const auto seen = s.view.files.find(file.name);
+        if (seen == s.view.files.end() || !settled(seen->second, now, settle)) {
+            result.waiting = true;
+            continue;
+        }
+        if (!s.said.insert(file.name).second) continue;
+        found_files one;
+        one.left_out.push_back(file);
+        say_left_out(s.account, one);
+        std::fflush(s.account.out);
+    }
+    const numbered_line numbering = number_files(found.seg2);
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i < found.seg2.size(); ++i) {
+        const line_file& file = found.seg2[i];
+        const auto seen = s.view.files.find(file.name);
+        if (seen == s.view.files.end()) continue;
+        if (s.taken.contains(file.name)) {
+            look_at_taken(s, file.name, seen->second, now, settle);
+            continue;
+        }
+        if (s.said.contains(file.name)) continue;
+        if (!settled(seen->second, now, settle)) {
+            result.waiting = true;
+            continue;
+        }
+        if (!read_whole_file(file.path, seen->second.stamp.size, bytes) ||
+            !seg2::blocks_inside(bytes.data(), bytes.size())) {
+            s.not_whole.insert(file.name);
+            continue;
+        }
+        s.not_whole.erase(file.name);
+        if (const taken_file* before = renamed_from(s, seen->second)) {
+            say(s, shown(file.name) + ": " + shown(before->name) +
+                       " renamed, taken before: not taken again");
+            s.said.insert(file.name);
+            continue;
+        }
+        stop_if_interrupted();
+        take_file(s, file, numbering.numbers[i], seen->second.stamp);
+        result.took = true;
+    }
+    return result;
+}
+
+// Sleeps for `period`, waking for a stopping signal.
+void wait_for_next_poll(watch_clock::duration period) {
+    const watch_clock::time_point until = watch_clock::now() + period;
+    while (watch_clock::now() < until) {
+        stop_if_interrupted();
+        std::this_thread::sleep_for(std::min<watch_clock::duration>(std::chrono::milliseconds(20),
+                                                                    until - watch_clock::now()));
+    }
+}
+
+void say_summary(watch_state& s) {
+    say(s, "watched: " + std::to_string(s.files_taken) + " files taken, " +
+               std::to_string(s.traces) + " traces");
+}
+
+}  // namespace
+
+int run_watch(const line_options& options, std::FILE* out, int& ended_by_signal) {
+    line_account account{out, options.json, status::converted, {}, {}, {}, {}};
+    watch_state s(options, account);
+    s.folder = options.names.front();
+    if (!platform::is_folder(s.folder)) {
+        say_message(account, "refused", shown(s.folder) + ": not a folder");
+        return status::refused;
+    }
+    try {
+        s.dictionary = options.dictionary.empty()
+                           ? keywords::load_keyword_table()
+                           : keywords::load_keyword_table(options.dictionary);
+    } catch (const keywords::dictionary_error& error) {
+        say_dictionary_missing(account, error);
+        return status::refused;
+    }
+    if (!options.output_folder.empty())
+        if (const int error = platform::make_folders(options.output_folder); error != 0) {
+            say_message(account, "refused",
+                        shown(options.output_folder) + ": " + platform::error_text(error));
+            return status::refused;
+        }
+    if (!survey::allocate_walk_storage(s.storage)) throw std::bad_alloc();
+    const auto settle = std::chrono::duration_cast<watch_clock::duration>(
+        std::chrono::duration<double>(options.settle));
+    // Every second, or as often as the settling time asks when it is shorter.
+    const watch_clock::duration period =
+        std::min<watch_clock::duration>(std::chrono::seconds(1), settle / 2);
+    try {
+        resume(s);
+        for (;;) {
+            stop_if_interrupted();
+            const poll_result polled = poll(s, settle);
+            if (options.once && !polled.took && !polled.waiting) break;
+            wait_for_next_poll(
+                std::max<watch_clock::duration>(period, std::chrono::milliseconds(10)));
+        }
+    } catch (const output_failed& failed) {
+        say_message(account, "file",
+                    shown(failed.name) + ": " + platform::error_text(failed.error_number));
+        account.worst(status::write_failed);
+    } catch (const watch_interrupted& stop) {
+        if (s.current) close_watched_output(*s.current);
+        say_summary(s);
+        ended_by_signal = stop.signal_number;
+        return 128 + stop.signal_number;
+    }
+    if (s.current && !close_watched_output(*s.current)) {
+        say_message(account, "file", shown(s.current->path) + ": " + platform::error_text(errno));
+        account.worst(status::write_failed);
+    }
+    for (const std::string& name : s.not_whole)
+        if (!s.taken.contains(name)) {
+            say(s, shown(name) + ": its blocks point past its end: not taken");
+            account.worst(status::files_skipped);
+        }
+    say_summary(s);
+    return account.status;
+}
+
+}  // namespace trimbora::line

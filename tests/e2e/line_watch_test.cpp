@@ -1,0 +1,207 @@
+// trimbora-line --watch on a folder a recorder fills while it runs: a file is taken only once it
+// is whole, and after every shot each output is byte for byte what trimbora-line writes of the
+// files so far; a stop and a second watch go on where the first ended. The test is the
+// recorder: it writes each file in pieces, with pauses longer than the settling time.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+namespace trimbora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::seg2_file;
+
+constexpr const char* settle = "0.2";
+// Longer than the settling time and two polls: a file still standing still by then has been
+// looked at as settled.
+constexpr auto past_settling = 700ms;
+
+// A shot of six channels of `samples` samples, a wavelet moving out across the spread, so that
+// QC finds a record with no fault; `dead` zeroes one channel.
+seg2_file shot(int number, std::uint32_t samples, const std::string& interval, int dead = 0) {
+    seg2_file file;
+    file.strings = {"SAMPLE_INTERVAL " + interval,
+                    "SHOT_SEQUENCE_NUMBER " + std::to_string(number)};
+    for (int channel = 1; channel <= 6; ++channel) {
+        std::vector<std::int32_t> values(samples);
+        for (std::uint32_t i = 0; i < samples; ++i) {
+            const double t = static_cast<double>(i) - 40.0 - 8.0 * channel;
+            values[i] = channel == dead
+                            ? 0
+                            : static_cast<std::int32_t>(1000 * std::exp(-t * t / 50) +
+                                                        10 * std::sin(i * 0.7 + number + channel));
+        }
+        testing::seg2_trace trace = testing::int32_trace(values);
+        trace.strings = {"CHANNEL_NUMBER " + std::to_string(channel),
+                         "RECEIVER_LOCATION " + std::to_string(5 * channel)};
+        file.traces.push_back(trace);
+    }
+    return file;
+}
+
+// What the watch has printed so far, read as it comes.
+struct watch_output {
+    int descriptor;
+    std::string text;
+
+    // Reads what is there within `wait`.
+    void read_for(std::chrono::milliseconds wait) {
+        const auto until = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            pollfd p{descriptor, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0))) <= 0) return;
+            char buffer[4096];
+            const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
+            if (n <= 0) return;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    // Reads until `line` is there; false after 10 s without it.
+    bool wait_for(const std::string& line) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (text.find(line) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            read_for(50ms);
+        }
+        return true;
+    }
+};
+
+void append(const fs::path& path, const std::vector<unsigned char>& bytes, std::size_t from,
+            std::size_t to) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(bytes.data() + from),
+              static_cast<std::streamsize>(to - from));
+}
+
+// Writes the file as a recorder does: its descriptor block and the first traces, a pause, then
+// the rest; true when the watch said nothing of it while it was not whole.
+bool write_in_pieces(const fs::path& path, const seg2_file& file, watch_output& watch) {
+    testing::seg2_layout layout;
+    const std::vector<unsigned char> bytes = testing::build_seg2(file, layout);
+    const std::string name = path.filename().string();
+    // Cut inside the last trace's data block, then inside its descriptor.
+    const std::size_t cuts[] = {layout.traces.back().data + 8, bytes.size()};
+    std::size_t at = 0;
+    bool quiet = true;
+    const std::size_t first_cut = layout.traces.back().descriptor + 6;
+    append(path, bytes, 0, first_cut);
+    at = first_cut;
+    watch.read_for(past_settling);
+    quiet = quiet && watch.text.find(name) == std::string::npos;
+    for (const std::size_t cut : cuts) {
+        append(path, bytes, at, cut);
+        at = cut;
+        if (cut == bytes.size()) break;
+        watch.read_for(past_settling);
+        quiet = quiet && watch.text.find(name) == std::string::npos;
+    }
+    return quiet;
+}
+
+// trimbora-line's conversion of the folder `line` as it stands, into `out`.
+void convert_line(const testing::temp_dir& dir, const std::string& line, const std::string& out) {
+    const testing::run_result run =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", out, line});
+    ASSERT_EQ(run.status, 0) << run.output;
+}
+
+// Every output trimbora-line wrote into `reference` is in `watched`, the same bytes.
+void expect_same_outputs(const fs::path& reference, const fs::path& watched) {
+    std::size_t outputs = 0;
+    for (const std::string& name : testing::names_in(reference)) {
+        if (fs::path(name).extension() != ".sgy") continue;
+        ++outputs;
+        EXPECT_TRUE(testing::read_bytes(reference / name) == testing::read_bytes(watched / name))
+            << name << ": the watch's output is not what trimbora-line writes";
+    }
+    EXPECT_GT(outputs, 0u);
+}
+
+struct shot_plan {
+    std::string name;
+    std::string interval;
+};
+
+const shot_plan survey[] = {
+    {"1001.dat", "0.001"},
+    {"1002.dat", "0.001"},
+    {"1003.dat", "0.001"},
+    {"1004.dat", "0.0005"},  // a new sample interval: a new recording, a new output
+};
+
+TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
+    testing::temp_dir dir;
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    fs::create_directories(dir / "line");
+    fs::create_directories(dir / "so-far");
+    testing::running_program program = testing::start_program(
+        TRIMBORA_LINE_BINARY, dir.path, {"--watch", "--settle", settle, "-o", "out", "line"});
+    watch_output watch{program.output, {}};
+    int number = 1001;
+    int shots = 0;
+    for (const shot_plan& planned : survey) {
+        const seg2_file file = shot(number++, 400, planned.interval);
+        EXPECT_TRUE(write_in_pieces(dir / "line" / planned.name, file, watch))
+            << planned.name << " was taken before it was whole:\n"
+            << watch.text;
+        ++shots;
+        ASSERT_TRUE(watch.wait_for(planned.name + ": shot " + std::to_string(shots) + ", 6 traces"))
+            << watch.text;
+        fs::copy_file(dir / "line" / planned.name, dir / "so-far" / planned.name);
+        const std::string reference = "reference-" + std::to_string(shots);
+        convert_line(dir, "so-far", reference);
+        expect_same_outputs(dir / reference, dir / "out");
+    }
+    EXPECT_NE(watch.text.find("1001.dat: shot 1, 6 traces to out/1001.sgy; QC good"),
+              std::string::npos)
+        << watch.text;
+    EXPECT_NE(watch.text.find("1004.dat: shot 4, 6 traces to out/1004.sgy"), std::string::npos);
+
+    ::kill(program.pid, SIGINT);
+    const testing::run_result stopped = testing::finish_program(program);
+    EXPECT_EQ(stopped.signal_number, SIGINT) << stopped.output;
+    EXPECT_NE((watch.text + stopped.output).find("watched: 4 files taken, 24 traces"),
+              std::string::npos)
+        << watch.text << stopped.output;
+    expect_same_outputs(dir / ("reference-" + std::to_string(shots)), dir / "out");
+
+    // While no watch runs: a new shot of the second recording, and a taken file changed.
+    testing::write_bytes(dir / "line" / "1005.dat",
+                         testing::build_seg2(shot(1005, 400, "0.0005", 3)));
+    fs::copy_file(dir / "line" / "1005.dat", dir / "so-far" / "1005.dat");
+    testing::write_bytes(dir / "line" / "1002.dat", testing::build_seg2(shot(1102, 300, "0.001")));
+    std::this_thread::sleep_for(300ms);
+    const testing::run_result again =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                             {"--watch", "--settle", settle, "--once", "-o", "out", "line"});
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output,
+              "going on in out/1004.sgy after 4 files taken before\n"
+              "1002.dat: changed after it was taken: not taken again\n"
+              "1005.dat: shot 5, 6 traces to out/1004.sgy; QC flagged: dead 3\n"
+              "watched: 1 files taken, 6 traces\n");
+    // The line as taken: 1002.dat as it was when the first watch took it.
+    convert_line(dir, "so-far", "reference-5");
+    expect_same_outputs(dir / "reference-5", dir / "out");
+}
+
+}  // namespace
+}  // namespace trimbora
