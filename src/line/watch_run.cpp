@@ -108,6 +108,22 @@ void note_number(watch_state& s, const std::string& name) {
     s.last_number = number;
 }
 
+// Where a taken file is now: under its name, else under the name of a file of the folder with
+// its size and time (renamed since); empty when neither.
+std::string taken_file_now(const watch_state& s, const taken_file& file) {
+    const file_stamp was{file.size, file.modified};
+    file_stamp now;
+    const std::string path = path_of(s, file.name);
+    if (platform::file_stamp(path, now.size, now.modified)) return now == was ? path : "";
+    std::vector<std::string> names;
+    platform::folder_entries(s.folder, names);
+    for (const std::string& name : names) {
+        const std::string other = path_of(s, name);
+        if (platform::file_stamp(other, now.size, now.modified) && now == was) return other;
+    }
+    return {};
+}
+
 // Goes on in the last output an earlier watch filled: its files walked again, nothing written,
 // so that the next shot continues its counts and its reel header.
 void resume(watch_state& s) {
@@ -138,10 +154,8 @@ void resume(watch_state& s) {
         if (file.traces > 0) --shot;
     for (const taken_file& file : last.files) {
         recorded_traces += file.traces;
-        const std::string path = path_of(s, file.name);
-        file_stamp now;
-        if (!platform::file_stamp(path, now.size, now.modified) ||
-            !(now == file_stamp{file.size, file.modified})) {
+        const std::string path = taken_file_now(s, file);
+        if (path.empty()) {
             same = false;
             continue;
         }
