@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,6 +202,56 @@ TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
     // The line as taken: 1002.dat as it was when the first watch took it.
     convert_line(dir, "so-far", "reference-5");
     expect_same_outputs(dir / "reference-5", dir / "out");
+}
+
+// A stop at any point of a watch leaves each output holding whole shots only, those its taken
+// list names: what trimbora-line writes of those files. The signal comes at times spread over
+// the watch of a folder of long shots, so that it meets walks, writes and the waits between.
+TEST(LineWatch, AStopAnywhereLeavesTheShotsTakenBeforeIt) {
+    testing::temp_dir dir;
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    fs::create_directories(dir / "line");
+    const int shots = 6;
+    for (int i = 1; i <= shots; ++i)
+        testing::write_bytes(dir / "line" / (std::to_string(1000 + i) + ".dat"),
+                             testing::build_seg2(shot(1000 + i, 60000, "0.00025")));
+    std::this_thread::sleep_for(300ms);
+    std::map<std::size_t, fs::path> references;  // by the count of files taken
+    // The first read is the first poll's; the files are taken from the settling time on.
+    for (const int after_ms : {150, 195, 200, 203, 206, 210, 215, 220, 230, 250, 300}) {
+        SCOPED_TRACE("SIGINT after " + std::to_string(after_ms) + " ms");
+        fs::remove_all(dir / "out");
+        testing::run_options options;
+        options.faults = {{"AT_READ", "1"},
+                          {"SIGNAL", std::to_string(SIGINT)},
+                          {"AFTER_MS", std::to_string(after_ms)}};
+        const testing::run_result run = testing::run_program(
+            TRIMBORA_LINE_BINARY, dir.path,
+            {"--watch", "--once", "--settle", settle, "-o", "out", "line"}, options);
+        ASSERT_TRUE(run.status == 128 + SIGINT || run.status == 0) << run.status << run.output;
+        std::size_t taken = 0;
+        if (fs::exists(dir / "out" / "1001.taken")) {
+            std::ifstream list(dir / "out" / "1001.taken");
+            for (std::string line; std::getline(list, line);)
+                ++taken;
+        }
+        if (taken == 0) {
+            EXPECT_TRUE(!fs::exists(dir / "out" / "1001.sgy") ||
+                        fs::file_size(dir / "out" / "1001.sgy") == 0);
+            continue;
+        }
+        if (!references.contains(taken)) {
+            const std::string folder = "first-" + std::to_string(taken);
+            fs::create_directories(dir / folder);
+            for (std::size_t i = 1; i <= taken; ++i) {
+                const std::string name = std::to_string(1000 + i) + ".dat";
+                fs::copy_file(dir / "line" / name, dir / folder / name);
+            }
+            convert_line(dir, folder, "reference-" + folder);
+            references[taken] = dir / ("reference-" + folder);
+        }
+        expect_same_outputs(references[taken], dir / "out");
+    }
 }
 
 }  // namespace
