@@ -1,5 +1,6 @@
 #include "line/watch_folder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/files.h"
@@ -17,10 +18,43 @@ void take_stamps(folder_view& view, const std::string& folder,
                                   stamp.modified))
             continue;
         present.insert(name);
-        auto [at, added] = view.files.try_emplace(name, seen_file{stamp, now});
-        if (!added && !(at->second.stamp == stamp)) at->second = {stamp, now};
+        seen_file fresh;
+        fresh.stamp = stamp;
+        fresh.since = now;
+        auto [at, added] = view.files.try_emplace(name, fresh);
+        if (!added && !(at->second.stamp == stamp)) at->second = fresh;
     }
     std::erase_if(view.files, [&](const auto& entry) { return !present.contains(entry.first); });
+}
+
+found_files poll_folder(folder_view& view, const std::string& folder, watch_clock::time_point now) {
+    found_files found;
+    std::vector<std::string> names;
+    if (const int error = platform::folder_entries(folder, names); error != 0) {
+        found.folder_unreadable = true;
+        found.error_number = error;
+        return found;
+    }
+    std::erase_if(names, [](const std::string& name) { return is_line_output(name); });
+    std::sort(names.begin(), names.end(), natural_less);
+    take_stamps(view, folder, names, now);
+    for (const std::string& name : names) {
+        const auto at = view.files.find(name);
+        if (at == view.files.end()) continue;
+        seen_file& seen = at->second;
+        const std::string path = platform::path_in_folder(folder, name);
+        if (!seen.looked_at) {
+            const found_files one = find_named_files({path});
+            seen.looked_at = true;
+            seen.seg2 = !one.seg2.empty();
+            if (!one.left_out.empty()) seen.left_out = one.left_out.front();
+        }
+        if (seen.seg2)
+            found.seg2.push_back({path, name});
+        else if (!seen.left_out.name.empty())
+            found.left_out.push_back(seen.left_out);
+    }
+    return found;
 }
 
 bool settled(const seen_file& file, watch_clock::time_point now, watch_clock::duration settle) {

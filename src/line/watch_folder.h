@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "line/line_files.h"
+
 // What a watch sees of a folder from poll to poll: each file's size and modification time, and
 // since when they have stayed as they are. Only polls: a network share tells no one of changes.
 namespace trimbora::line {
@@ -21,6 +23,11 @@ struct file_stamp {
 struct seen_file {
     file_stamp stamp;
     watch_clock::time_point since;  // first poll that saw this stamp
+    // Whether it begins as SEG-2 does, looked at once per stamp: a poll opens only the files
+    // that are new or have changed.
+    bool looked_at = false;
+    bool seg2 = false;
+    left_out_file left_out;
 };
 
 struct folder_view {
@@ -31,6 +38,11 @@ struct folder_view {
 // one starts its wait again; files gone are forgotten.
 void take_stamps(folder_view& view, const std::string& folder,
                  const std::vector<std::string>& names, watch_clock::time_point now);
+
+// This poll's files of the folder, its own outputs passed over, in the order of their names:
+// the stamps taken as above, the SEG-2 files and those left out as find_folder_files finds them.
+// `folder_unreadable` when the folder cannot be listed.
+found_files poll_folder(folder_view& view, const std::string& folder, watch_clock::time_point now);
 
 // The file's stamp has stayed the same over polls at least `settle` apart.
 bool settled(const seen_file& file, watch_clock::time_point now, watch_clock::duration settle);

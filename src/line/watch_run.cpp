@@ -49,6 +49,7 @@ struct watch_state {
     folder_view view;
     std::map<std::string, taken_file> taken;  // by own name, this watch's and earlier ones'
     std::set<std::string> said;               // names whose change, renaming or fault was said
+    std::set<std::string> said_left_out;      // not SEG-2 (yet: a recorder may still write it)
     std::set<std::string> not_whole;          // settled, yet pointing past their end
     std::vector<std::string> outputs;         // every output of the line
     std::optional<watched_output> current;    // the recording files are taken into
@@ -281,22 +282,16 @@ struct poll_result {
 
 poll_result poll(watch_state& s, watch_clock::duration settle) {
     poll_result result;
-    found_files found = find_folder_files(s.folder);
-    if (found.folder_unreadable) return result;
     const watch_clock::time_point now = watch_clock::now();
-    std::vector<std::string> names;
-    for (const line_file& file : found.seg2)
-        names.push_back(file.name);
-    for (const left_out_file& file : found.left_out)
-        names.push_back(file.name);
-    take_stamps(s.view, s.folder, names, now);
+    found_files found = poll_folder(s.view, s.folder, now);
+    if (found.folder_unreadable) return result;
     for (const left_out_file& file : found.left_out) {
         const auto seen = s.view.files.find(file.name);
         if (seen == s.view.files.end() || !settled(seen->second, now, settle)) {
             result.waiting = true;
             continue;
         }
-        if (!s.said.insert(file.name).second) continue;
+        if (!s.said_left_out.insert(file.name).second) continue;
         found_files one;
         one.left_out.push_back(file);
         say_left_out(s.account, one);

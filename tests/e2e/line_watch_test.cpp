@@ -92,27 +92,23 @@ void append(const fs::path& path, const std::vector<unsigned char>& bytes, std::
               static_cast<std::streamsize>(to - from));
 }
 
-// Writes the file as a recorder does: its descriptor block and the first traces, a pause, then
-// the rest; true when the watch said nothing of it while it was not whole.
+// Writes the file as a recorder does, in pieces with pauses between them: its first byte alone,
+// its descriptor blocks up to the middle of the last trace's, then up to the middle of that
+// trace's data, then the rest. True when the watch took nothing of it before it was whole.
 bool write_in_pieces(const fs::path& path, const seg2_file& file, watch_output& watch) {
     testing::seg2_layout layout;
     const std::vector<unsigned char> bytes = testing::build_seg2(file, layout);
-    const std::string name = path.filename().string();
-    // Cut inside the last trace's data block, then inside its descriptor.
-    const std::size_t cuts[] = {layout.traces.back().data + 8, bytes.size()};
+    const std::string taken = path.filename().string() + ": shot";
+    const std::size_t cuts[] = {1, layout.traces.back().descriptor + 6,
+                                layout.traces.back().data + 8, bytes.size()};
     std::size_t at = 0;
     bool quiet = true;
-    const std::size_t first_cut = layout.traces.back().descriptor + 6;
-    append(path, bytes, 0, first_cut);
-    at = first_cut;
-    watch.read_for(past_settling);
-    quiet = quiet && watch.text.find(name) == std::string::npos;
     for (const std::size_t cut : cuts) {
         append(path, bytes, at, cut);
         at = cut;
         if (cut == bytes.size()) break;
         watch.read_for(past_settling);
-        quiet = quiet && watch.text.find(name) == std::string::npos;
+        quiet = quiet && watch.text.find(taken) == std::string::npos;
     }
     return quiet;
 }
@@ -175,6 +171,8 @@ TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
               std::string::npos)
         << watch.text;
     EXPECT_NE(watch.text.find("1004.dat: shot 4, 6 traces to out/1004.sgy"), std::string::npos);
+    // A file of one byte that stood still is said to be no SEG-2 file yet, and taken once whole.
+    EXPECT_NE(watch.text.find("Left out: 1001.dat: "), std::string::npos) << watch.text;
 
     ::kill(program.pid, SIGINT);
     const testing::run_result stopped = testing::finish_program(program);
