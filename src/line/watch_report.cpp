@@ -1,5 +1,6 @@
 #include "line/watch_report.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <string_view>
@@ -100,6 +101,31 @@ std::string qc_verdict_words(const qc::record_result& result) {
                           : flagged      ? "flagged"
                                          : "good";
     return std::string(verdict).append(kinds);
+}
+
+std::string watched_shot_words(watched_line& line, qc::record_result record,
+                               const qc::thresholds& limits, std::vector<std::string>& news) {
+    line.records.push_back(std::move(record));
+    qc::line_result reduced = qc::reduce_line(line.records, limits);
+    const auto has = [](const std::vector<qc::line_fault>& faults, const qc::line_fault& f) {
+        return std::find(faults.begin(), faults.end(), f) != faults.end();
+    };
+    const auto named = [](const qc::line_fault& f) {
+        return "channel " + std::to_string(f.channel) + " " +
+               flag_words[static_cast<std::size_t>(f.flag)];
+    };
+    for (const qc::line_fault& fault : reduced.faults)
+        if (!has(line.faults, fault))
+            news.push_back("line fault: " + named(fault) + " in every shot so far");
+    for (const qc::line_fault& fault : line.faults)
+        if (!has(reduced.faults, fault)) {
+            // "channel 3 no longer dead in every shot"
+            std::string text = named(fault);
+            const std::size_t kind = text.find(' ', text.find(' ') + 1);
+            news.push_back(text.insert(kind + 1, "no longer ") + " in every shot");
+        }
+    line.faults = std::move(reduced.faults);
+    return qc_verdict_words(reduced.records.back());
 }
 
 }  // namespace trimbora::line

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "qc/line_reduction.h"
 #include "qc/record_input.h"
 #include "qc/record_measures.h"
 #include "seg2/format_error.h"
@@ -27,5 +28,18 @@ bool read_watched_record(seg2::seg2_reader& reader, const std::string& path, std
 // "good", "misfire", "bad record" or "flagged", then the flagged channels by kind:
 // "bad record: dead 3 41; weak 12".
 std::string qc_verdict_words(const qc::record_result& result);
+
+// The records a watch has measured, and the line faults it has said: a channel flagged the same
+// way in every shot so far is one fault of the line, said once, not a bad shot each time.
+struct watched_line {
+    std::vector<qc::record_result> records;
+    std::vector<qc::line_fault> faults;
+};
+
+// Adds the shot's record: its words as qc_verdict_words gives them, the line's faults left out;
+// in `news`, a line for each line fault the shot brings ("line fault: channel 3 dead in every
+// shot so far") and each it ends ("channel 3 no longer dead in every shot").
+std::string watched_shot_words(watched_line& line, qc::record_result record,
+                               const qc::thresholds& limits, std::vector<std::string>& news);
 
 }  // namespace trimbora::line

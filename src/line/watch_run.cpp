@@ -46,6 +46,7 @@ struct watch_state {
     survey::walk_storage storage;
     qc::thresholds limits;
     qc::workspace measuring;
+    watched_line measured;  // the records of this watch's shots
     folder_view view;
     std::map<std::string, taken_file> taken;  // by own name, this watch's and earlier ones'
     std::set<std::string> said;               // names whose change, renaming or fault was said
@@ -244,11 +245,16 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number,
     const survey::walk_buffers buffers = survey::lend(s.storage);
     seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
                              buffers.raw);
+    std::vector<std::string> faults;
     if (read_watched_record(reader, file.path, buffers.samples, record_read) &&
         !record_read.input.traces.empty())
         line += "; QC " +
-                qc_verdict_words(qc::measure_record(record_read.input, s.limits, s.measuring));
+                watched_shot_words(s.measured,
+                                   qc::measure_record(record_read.input, s.limits, s.measuring),
+                                   s.limits, faults);
     say(s, line);
+    for (const std::string& fault : faults)
+        say(s, fault);
     for (const std::string& problem : shot.problems)
         say(s, problem);
     for (const std::string& warning : shot.warnings)

@@ -24,21 +24,23 @@ const std::string out_folder = "out\\";
 const std::string out_folder = "out/";
 #endif
 
-std::vector<unsigned char> shot_bytes(int value) {
+std::vector<unsigned char> shot_bytes(int value, int dead_channel = 0) {
     testing::seg2_file file;
     file.strings = {"SAMPLE_INTERVAL 0.001"};
     for (int channel = 1; channel <= 3; ++channel) {
         std::vector<std::int32_t> values(200);
         for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<std::int32_t>((i * 37 + value * channel) % 101) - 50;
+            values[i] = channel == dead_channel
+                            ? 0
+                            : static_cast<std::int32_t>((i * 37 + value * channel) % 101) - 50;
         file.traces.push_back(testing::int32_trace(values));
         file.traces.back().strings = {"CHANNEL_NUMBER " + std::to_string(channel)};
     }
     return testing::build_seg2(file);
 }
 
-void put(const fs::path& path, int value) {
-    testing::write_bytes(path, shot_bytes(value));
+void put(const fs::path& path, int value, int dead_channel = 0) {
+    testing::write_bytes(path, shot_bytes(value, dead_channel));
 }
 
 struct once_case {
@@ -101,6 +103,30 @@ const once_case once_cases[] = {
          "1001.sgy; QC good\n"
          "spare.dat: 1002.dat renamed, taken before: not taken again\n"
          "watched: 1 files taken, 3 traces\n"},
+    {"a channel dead in every shot is one fault of the line, said once",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1, 2);
+         put(d / "1002.dat", 2, 2);
+         put(d / "1003.dat", 3, 2);
+         put(d / "1004.dat", 4);
+     },
+     {},
+     0,
+     "1001.dat: shot 1, 3 traces to " + out_folder +
+         "1001.sgy; QC flagged: dead 2\n"
+         "1002.dat: shot 2, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC good\n"
+         "line fault: channel 2 dead in every shot so far\n"
+         "1003.dat: shot 3, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC good\n"
+         "1004.dat: shot 4, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC good\n"
+         "channel 2 no longer dead in every shot\n"
+         "watched: 4 files taken, 12 traces\n",
+     true},
     {"a file that is not SEG-2 is said once and left",
      [](const fs::path& d) {
          testing::write_text(d / "notes.txt", "line 7, spread 2\n");
