@@ -58,8 +58,11 @@ struct shot_observer {
         if (!output.reel && pending_reel) {
             output.reel = pending_reel;
             output.first = first_trace_values(output.watch.current, trace.written);
-            bytes.resize(segy::reel_header_bytes);
-            encode_reel(w, *output.reel, output.first, bytes.data());
+            // Its place at the start of a new output; an output gone on with whose first file
+            // is no longer there takes this one's, written over its own when the shot is in.
+            unsigned char scratch[segy::reel_header_bytes];
+            if (output.end == 0) bytes.resize(segy::reel_header_bytes);
+            encode_reel(w, *output.reel, output.first, output.end == 0 ? bytes.data() : scratch);
         }
         const std::size_t at = bytes.size();
         bytes.resize(at + segy::trace_header_bytes + segy::sample_bytes * trace.sample_count);

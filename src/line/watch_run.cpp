@@ -134,12 +134,13 @@ void resume(watch_state& s) {
         s.outputs.push_back(list.output);
         for (const taken_file& file : list.files) {
             s.taken[file.name] = file;
-            s.order = std::max(s.order, file.order);
             if (file.traces > 0) ++s.shot;
             std::string prefix;
-            if (const std::int32_t number = name_number(file.name, prefix); number >= 0) {
-                s.numbers_taken.emplace(number, file.name);
-                s.last_number = number;
+            const std::int32_t number = name_number(file.name, prefix);
+            if (number >= 0) s.numbers_taken.emplace(number, file.name);
+            if (file.order > s.order) {
+                s.order = file.order;
+                if (number >= 0) s.last_number = number;
             }
         }
     }
@@ -175,6 +176,7 @@ void resume(watch_state& s) {
         say(s, shown(output.path) +
                    ": shorter than the files taken into it; they are not taken "
                    "again, and the next file begins an output of its own");
+        output.end = size;
         close_watched_output(output);
         s.current.reset();
         return;
@@ -205,8 +207,7 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number,
     if (new_recording) {
         const std::string path =
             group_recordings({file}, {settings}, s.options.output_folder).front().output;
-        if (std::find(s.outputs.begin(), s.outputs.end(), path) != s.outputs.end() &&
-            !(output && output->path == path)) {
+        if (std::find(s.outputs.begin(), s.outputs.end(), path) != s.outputs.end()) {
             say(s, shown(file.name) + ": its recording would be written to " + shown(path) +
                        ", which holds an earlier one: not taken");
             s.said.insert(file.name);

@@ -24,9 +24,10 @@ const std::string out_folder = "out\\";
 const std::string out_folder = "out/";
 #endif
 
-std::vector<unsigned char> shot_bytes(int value, int dead_channel = 0) {
+std::vector<unsigned char> shot_bytes(int value, int dead_channel = 0,
+                                      const std::string& interval = "0.001") {
     testing::seg2_file file;
-    file.strings = {"SAMPLE_INTERVAL 0.001"};
+    file.strings = {"SAMPLE_INTERVAL " + interval};
     for (int channel = 1; channel <= 3; ++channel) {
         std::vector<std::int32_t> values(200);
         for (std::size_t i = 0; i < values.size(); ++i)
@@ -127,6 +128,19 @@ const once_case once_cases[] = {
          "channel 2 no longer dead in every shot\n"
          "watched: 4 files taken, 12 traces\n",
      true},
+    {"a recording whose output name is taken is not taken",
+     [](const fs::path& d) {
+         testing::write_bytes(d / "shot.1.dat", shot_bytes(1));
+         testing::write_bytes(d / "shot.2.dat", shot_bytes(2, 0, "0.0005"));
+     },
+     {},
+     1,
+     "shot.1.dat: shot 1, 3 traces to " + out_folder +
+         "shot.sgy; QC good\n"
+         "shot.2.dat: its recording would be written to " +
+         out_folder +
+         "shot.sgy, which holds an earlier one: not taken\n"
+         "watched: 1 files taken, 3 traces\n"},
     {"a file that is not SEG-2 is said once and left",
      [](const fs::path& d) {
          testing::write_text(d / "notes.txt", "line 7, spread 2\n");
