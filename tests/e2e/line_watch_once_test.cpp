@@ -141,6 +141,29 @@ const once_case once_cases[] = {
          out_folder +
          "shot.sgy, which holds an earlier one: not taken\n"
          "watched: 1 files taken, 3 traces\n"},
+    {"an output a crash left with part of a shot goes on from its last whole shot",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1);
+         put(d / "1002.dat", 2);
+     },
+     [](const fs::path& d) {
+         // What a watch killed while writing a long third shot leaves: its first bytes, and none
+         // of it in the taken list.
+         const std::vector<unsigned char> part(10000, 0x5A);
+         std::vector<unsigned char> output =
+             testing::read_bytes(d.parent_path() / "out" / "1001.sgy");
+         output.insert(output.end(), part.begin(), part.end());
+         testing::write_bytes(d.parent_path() / "out" / "1001.sgy", output);
+         put(d / "1003.dat", 3);
+     },
+     0,
+     "going on in " + out_folder +
+         "1001.sgy after 2 files taken before\n"
+         "1003.dat: shot 3, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC good\n"
+         "watched: 1 files taken, 3 traces\n",
+     true},
     {"a file that is not SEG-2 is said once and left",
      [](const fs::path& d) {
          testing::write_text(d / "notes.txt", "line 7, spread 2\n");
