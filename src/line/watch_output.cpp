@@ -10,6 +10,7 @@
 #include "platform/interrupts.h"
 #include "platform/path_names.h"
 #include "segy/byte_numbers.h"
+#include "segy/positions.h"
 #include "segy/segy_reader.h"
 #include "survey/survey_walk.h"
 #include "words/reasons.h"
@@ -69,6 +70,8 @@ struct shot_observer {
         encode_trace_record(w, trace.written, trace.samples, trace.sample_count, bytes.data() + at);
         findings::watch_trace_written(output.watch, trace.file_name, trace.written,
                                       trace.sample_count);
+        if (taken.traces == 0)
+            taken.field_record = trace.written.int32(segy::pos::trace::field_record_number);
         ++taken.traces;
     }
     void file_cut_short(const survey::cut_short_file& cut) {

@@ -39,6 +39,7 @@ struct watched_output {
 // What one file taken came to.
 struct taken_shot {
     std::uint64_t traces = 0;
+    std::int32_t field_record = 0;      // its first trace's (bytes 9-12), once one is written
     std::vector<std::string> problems;  // reason lines: cut short, damaged, unknown format
     std::vector<std::string> warnings;  // values not what the strings say
 };

@@ -236,8 +236,8 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number,
     s.traces += shot.traces;
     std::string line = shown(file.name) + ": ";
     if (shot.traces > 0)
-        line += "shot " + std::to_string(s.shot) + ", " + std::to_string(shot.traces) +
-                " traces to " + shown(output->path);
+        line += "shot " + std::to_string(s.shot) + ", FFID " + std::to_string(shot.field_record) +
+                ", " + std::to_string(shot.traces) + " traces to " + shown(output->path);
     else
         line += "no trace to " + shown(output->path);
     if (shot.traces > 0) ++s.shot;

@@ -63,7 +63,7 @@ const once_case once_cases[] = {
      },
      {},
      1,
-     "1001.dat: shot 1, 3 traces to " + out_folder +
+     "1001.dat: shot 1, FFID 1001, 3 traces to " + out_folder +
          "1001.sgy; QC good\n"
          "1002.dat: its blocks point past its end: not taken\n"
          "watched: 1 files taken, 3 traces\n"},
@@ -75,14 +75,14 @@ const once_case once_cases[] = {
      },
      {},
      0,
-     "1001.dat: shot 1, 3 traces to " + out_folder +
+     "1001.dat: shot 1, FFID 1, 3 traces to " + out_folder +
          "1001.sgy; QC good\n"
          "gap: no file numbered 1002 before 01003.dat\n"
-         "01003.dat: shot 2, 3 traces to " +
+         "01003.dat: shot 2, FFID 2, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "1003.dat: shot number 1003 again, after 01003.dat\n"
-         "1003.dat: shot 3, 3 traces to " +
+         "1003.dat: shot 3, FFID 3, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "watched: 3 files taken, 9 traces\n",
@@ -99,7 +99,7 @@ const once_case once_cases[] = {
      0,
      "going on in " + out_folder +
          "1001.sgy after 2 files taken before\n"
-         "1003.dat: shot 3, 3 traces to " +
+         "1003.dat: shot 3, FFID 2, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "spare.dat: 1002.dat renamed, taken before: not taken again\n"
@@ -113,16 +113,16 @@ const once_case once_cases[] = {
      },
      {},
      0,
-     "1001.dat: shot 1, 3 traces to " + out_folder +
+     "1001.dat: shot 1, FFID 1001, 3 traces to " + out_folder +
          "1001.sgy; QC flagged: dead 2\n"
-         "1002.dat: shot 2, 3 traces to " +
+         "1002.dat: shot 2, FFID 1002, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "line fault: channel 2 dead in every shot so far\n"
-         "1003.dat: shot 3, 3 traces to " +
+         "1003.dat: shot 3, FFID 1003, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
-         "1004.dat: shot 4, 3 traces to " +
+         "1004.dat: shot 4, FFID 1004, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "channel 2 no longer dead in every shot\n"
@@ -135,7 +135,7 @@ const once_case once_cases[] = {
      },
      {},
      1,
-     "shot.1.dat: shot 1, 3 traces to " + out_folder +
+     "shot.1.dat: shot 1, FFID 1, 3 traces to " + out_folder +
          "shot.sgy; QC good\n"
          "shot.2.dat: its recording would be written to " +
          out_folder +
@@ -159,7 +159,7 @@ const once_case once_cases[] = {
      0,
      "going on in " + out_folder +
          "1001.sgy after 2 files taken before\n"
-         "1003.dat: shot 3, 3 traces to " +
+         "1003.dat: shot 3, FFID 1003, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "watched: 1 files taken, 3 traces\n",
@@ -172,7 +172,7 @@ const once_case once_cases[] = {
      {},
      0,
      "Left out: notes.txt: not SEG-2 (its first bytes are not 55 3A or 3A 55)\n"
-     "1001.dat: shot 1, 3 traces to " +
+     "1001.dat: shot 1, FFID 1001, 3 traces to " +
          out_folder +
          "1001.sgy; QC good\n"
          "watched: 1 files taken, 3 traces\n",

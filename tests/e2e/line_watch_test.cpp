@@ -160,17 +160,19 @@ TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
             << planned.name << " was taken before it was whole:\n"
             << watch.text;
         ++shots;
-        ASSERT_TRUE(watch.wait_for(planned.name + ": shot " + std::to_string(shots) + ", 6 traces"))
+        ASSERT_TRUE(watch.wait_for(planned.name + ": shot " + std::to_string(shots) + ", FFID " +
+                                   std::to_string(number - 1) + ", 6 traces"))
             << watch.text;
         fs::copy_file(dir / "line" / planned.name, dir / "so-far" / planned.name);
         const std::string reference = "reference-" + std::to_string(shots);
         convert_line(dir, "so-far", reference);
         expect_same_outputs(dir / reference, dir / "out");
     }
-    EXPECT_NE(watch.text.find("1001.dat: shot 1, 6 traces to out/1001.sgy; QC good"),
+    EXPECT_NE(watch.text.find("1001.dat: shot 1, FFID 1001, 6 traces to out/1001.sgy; QC good"),
               std::string::npos)
         << watch.text;
-    EXPECT_NE(watch.text.find("1004.dat: shot 4, 6 traces to out/1004.sgy"), std::string::npos);
+    EXPECT_NE(watch.text.find("1004.dat: shot 4, FFID 1004, 6 traces to out/1004.sgy"),
+              std::string::npos);
     // A file of one byte that stood still is said to be no SEG-2 file yet, and taken once whole.
     EXPECT_NE(watch.text.find("Left out: 1001.dat: "), std::string::npos) << watch.text;
 
@@ -195,7 +197,7 @@ TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
     EXPECT_EQ(again.output,
               "going on in out/1004.sgy after 4 files taken before\n"
               "1002.dat: changed after it was taken: not taken again\n"
-              "1005.dat: shot 5, 6 traces to out/1004.sgy; QC flagged: dead 3\n"
+              "1005.dat: shot 5, FFID 1005, 6 traces to out/1004.sgy; QC flagged: dead 3\n"
               "watched: 1 files taken, 6 traces\n");
     // The line as taken: 1002.dat as it was when the first watch took it.
     convert_line(dir, "so-far", "reference-5");
