@@ -111,17 +111,21 @@ void note_number(watch_state& s, const std::string& name) {
 }
 
 // Where a taken file is now: under its name, else under the name of a file of the folder with
-// its size and time (renamed since); empty when neither.
+// its bytes (renamed since); empty when neither.
 std::string taken_file_now(const watch_state& s, const taken_file& file) {
-    const file_stamp was{file.size, file.modified};
     file_stamp now;
     const std::string path = path_of(s, file.name);
-    if (platform::file_stamp(path, now.size, now.modified)) return now == was ? path : "";
+    if (platform::file_stamp(path, now.size, now.modified))
+        return now == file_stamp{file.size, file.modified} ? path : "";
     std::vector<std::string> names;
     platform::folder_entries(s.folder, names);
+    std::vector<unsigned char> bytes;
     for (const std::string& name : names) {
         const std::string other = path_of(s, name);
-        if (platform::file_stamp(other, now.size, now.modified) && now == was) return other;
+        if (platform::file_stamp(other, now.size, now.modified) && now.size == file.size &&
+            read_whole_file(other, now.size, bytes) &&
+            content_sum(bytes.data(), bytes.size()) == file.content)
+            return other;
     }
     return {};
 }
@@ -197,8 +201,8 @@ void resume(watch_state& s) {
 }
 
 // Into the current recording's output, or a new one where its settings are not the current's.
-void take_file(watch_state& s, const line_file& file, std::int16_t number,
-               const file_stamp& stamp) {
+void take_file(watch_state& s, const line_file& file, std::int16_t number, const file_stamp& stamp,
+               std::uint64_t content) {
     const file_settings settings = settings_of(s, file.path);
     watched_output* output = s.current ? &*s.current : nullptr;
     const bool new_recording = !output || (settings.read && output->has_settings &&
@@ -227,8 +231,8 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number,
 
     const taken_shot shot = take_into(*output, file.path, number, static_cast<std::int16_t>(s.shot),
                                       s.dictionary, s.storage, false);
-    const taken_file record{++s.order,   stamp.size,  stamp.modified,
-                            shot.traces, output->end, file.name};
+    const taken_file record{++s.order,   stamp.size, stamp.modified, shot.traces,
+                            output->end, content,    file.name};
     if (!add_taken_file(output->path, record))
         throw output_failed{taken_list_path(output->path), errno};
     s.taken[file.name] = record;
@@ -274,10 +278,10 @@ void look_at_taken(watch_state& s, const std::string& name, const seen_file& see
     s.said.insert(name);
 }
 
-// A new file with the size and time of a taken one whose name is gone: that file renamed.
-const taken_file* renamed_from(const watch_state& s, const seen_file& seen) {
+// A new file with the bytes of a taken one whose name is gone: that file renamed.
+const taken_file* renamed_from(const watch_state& s, std::uint64_t size, std::uint64_t content) {
     for (const auto& [name, taken] : s.taken)
-        if (file_stamp{taken.size, taken.modified} == seen.stamp && !s.view.files.contains(name))
+        if (taken.size == size && taken.content == content && !s.view.files.contains(name))
             return &taken;
     return nullptr;
 }
@@ -325,14 +329,15 @@ poll_result poll(watch_state& s, watch_clock::duration settle) {
             continue;
         }
         s.not_whole.erase(file.name);
-        if (const taken_file* before = renamed_from(s, seen->second)) {
+        const std::uint64_t content = content_sum(bytes.data(), bytes.size());
+        if (const taken_file* before = renamed_from(s, bytes.size(), content)) {
             say(s, shown(file.name) + ": " + shown(before->name) +
                        " renamed, taken before: not taken again");
             s.said.insert(file.name);
             continue;
         }
         stop_if_interrupted();
-        take_file(s, file, numbering.numbers[i], seen->second.stamp);
+        take_file(s, file, numbering.numbers[i], seen->second.stamp, content);
         result.took = true;
     }
     return result;

@@ -33,19 +33,27 @@ std::string taken_list_path(const std::string& output) {
     return stem + std::string(list_suffix);
 }
 
+std::uint64_t content_sum(const unsigned char* bytes, std::size_t size) {
+    std::uint64_t sum = 0xcbf29ce484222325;
+    for (std::size_t i = 0; i < size; ++i)
+        sum = (sum ^ bytes[i]) * 0x100000001b3;
+    return sum;
+}
+
 std::string taken_line(const taken_file& file) {
-    char numbers[128];
+    char numbers[160];
     std::snprintf(numbers, sizeof numbers,
-                  "%" PRIu64 " %" PRIu64 " %" PRId64 " %" PRIu64 " %" PRIu64 " ", file.order,
-                  file.size, file.modified, file.traces, file.output_end);
+                  "%" PRIu64 " %" PRIu64 " %" PRId64 " %" PRIu64 " %" PRIu64 " %016" PRIx64 " ",
+                  file.order, file.size, file.modified, file.traces, file.output_end, file.content);
     return numbers + file.name + "\n";
 }
 
 bool read_taken_line(const std::string& line, taken_file& file) {
     int used = 0;
-    if (std::sscanf(line.c_str(), "%" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNu64 " %" SCNu64 " %n",
+    if (std::sscanf(line.c_str(),
+                    "%" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNu64 " %" SCNu64 " %" SCNx64 " %n",
                     &file.order, &file.size, &file.modified, &file.traces, &file.output_end,
-                    &used) != 5 ||
+                    &file.content, &used) != 6 ||
         used == 0)
         return false;
     file.name = line.substr(static_cast<std::size_t>(used));

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // The list of the files a watch took into an output, beside it (NAME.taken for NAME.sgy), one
 // text line a file: the order it was taken in across the line's outputs, its size, its
-// modification time, the traces it wrote, the output's size once it was in, and its own name:
+// modification time, the traces it wrote, the output's size once it was in, a checksum of its
+// bytes (64-bit FNV-1a, in hex) and its own name:
 //
-//   7 768456 1767484800123456789 48 4462400 1007.dat
+//   7 768456 1767484800123456789 48 4462400 9ae16a3b2f90404f 1007.dat
 //
 // A second watch of the folder reads these lists to go on where the first stopped.
 namespace trimbora::line {
@@ -19,8 +21,12 @@ struct taken_file {
     std::int64_t modified = 0;  // nanoseconds, as platform::file_stamp gives them
     std::uint64_t traces = 0;
     std::uint64_t output_end = 0;  // bytes of the output holding this file and those before it
+    std::uint64_t content = 0;     // content_sum of its bytes
     std::string name;
 };
+
+// 64-bit FNV-1a of the bytes: what tells a file renamed from another one of the same size.
+std::uint64_t content_sum(const unsigned char* bytes, std::size_t size);
 
 struct taken_list {
     std::string output;  // the output's path

@@ -2,7 +2,6 @@
 // (files_posix.cpp, files_windows.cpp) makes its own way.
 #include "platform/files.h"
 
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -48,19 +47,6 @@ int folder_entries(const std::string& folder, std::vector<std::string>& names) {
         names.emplace_back(own.begin(), own.end());
     }
     return error ? error.default_error_condition().value() : 0;
-}
-
-bool file_stamp(const std::string& name, std::uint64_t& size, std::int64_t& modified) {
-    std::error_code error;
-    const std::filesystem::path path = utf8_path(name);
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    if (error) return false;
-    const std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
-    if (error) return false;
-    size = bytes;
-    modified =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-    return true;
 }
 
 int make_folders(const std::string& name) {
