@@ -325,7 +325,10 @@ poll_result poll(watch_state& s, watch_clock::duration settle) {
         }
         if (!read_whole_file(file.path, seen->second.stamp.size, bytes) ||
             !seg2::blocks_inside(bytes.data(), bytes.size())) {
-            s.not_whole.insert(file.name);
+            // Said once while watching on: a recorder that stopped in the middle of a file
+            // shows here. Under --once the end of the watch says it.
+            if (s.not_whole.insert(file.name).second && !s.options.once)
+                say(s, shown(file.name) + ": not whole yet (its blocks point past its end)");
             continue;
         }
         s.not_whole.erase(file.name);

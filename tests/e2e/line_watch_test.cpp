@@ -173,8 +173,13 @@ TEST(LineWatch, TakesWholeFilesOnlyAndEachShotLeavesWhatTheLineWrites) {
         << watch.text;
     EXPECT_NE(watch.text.find("1004.dat: shot 4, FFID 1004, 6 traces to out/1004.sgy"),
               std::string::npos);
-    // A file of one byte that stood still is said to be no SEG-2 file yet, and taken once whole.
+    // A file of one byte that stood still is said to be no SEG-2 file yet, one cut in the middle
+    // of its blocks not whole yet, once each; both are taken once whole.
     EXPECT_NE(watch.text.find("Left out: 1001.dat: "), std::string::npos) << watch.text;
+    const std::string not_whole = "1001.dat: not whole yet (its blocks point past its end)\n";
+    const std::size_t said = watch.text.find(not_whole);
+    EXPECT_NE(said, std::string::npos) << watch.text;
+    EXPECT_EQ(watch.text.find(not_whole, said + 1), std::string::npos) << watch.text;
 
     ::kill(program.pid, SIGINT);
     const testing::run_result stopped = testing::finish_program(program);
