@@ -17,6 +17,8 @@
 #include "line/watch_folder.h"
 #include "line/watch_output.h"
 #include "line/watch_report.h"
+#include "line/watch_resume.h"
+#include "line/watch_state.h"
 #include "line/watch_taken.h"
 #include "platform/error_text.h"
 #include "platform/files.h"
@@ -29,70 +31,6 @@
 namespace trimbora::line {
 
 namespace {
-
-void stop_if_interrupted() {
-    if (const int signal_number = platform::pending_interrupt())
-        throw watch_interrupted{signal_number};
-}
-
-// Everything a watch keeps from poll to poll.
-struct watch_state {
-    watch_state(const line_options& given, line_account& to) : options(given), account(to) {}
-
-    const line_options& options;
-    line_account& account;
-    std::string folder;
-    keywords::keyword_table dictionary;
-    survey::walk_storage storage;
-    qc::thresholds limits;
-    qc::workspace measuring;
-    watched_line measured;  // the records of this watch's shots
-    folder_view view;
-    std::map<std::string, taken_file> taken;  // by own name, this watch's and earlier ones'
-    std::set<std::string> said;               // names whose change, renaming or fault was said
-    std::set<std::string> said_left_out;      // not SEG-2 (yet: a recorder may still write it)
-    std::set<std::string> not_whole;          // settled, yet pointing past their end
-    std::vector<std::string> outputs;         // every output of the line
-    std::optional<watched_output> current;    // the recording files are taken into
-    std::uint64_t order = 0;
-    std::int32_t shot = 1;
-    std::map<std::int32_t, std::string> numbers_taken;  // the names' recorder numbers
-    std::int32_t last_number = -1;
-    std::uint64_t files_taken = 0;
-    std::uint64_t traces = 0;
-};
-
-void say(watch_state& s, const std::string& text) {
-    say_message(s.account, "watch", text);
-    std::fflush(s.account.out);
-}
-
-writer_options output_options(const line_options& options, const std::string& first_file) {
-    return {.bytes = output_bytes::standard,
-            .revision = options.revision,
-            .ieee = options.ieee,
-            .made = {.program = "trimbora-line",
-                     .version = platform::version,
-                     .first_file = first_file,
-                     .files = 1}};
-}
-
-std::string path_of(const watch_state& s, const std::string& name) {
-    return platform::path_in_folder(s.folder, name);
-}
-
-file_settings settings_of(watch_state& s, const std::string& path) {
-    const survey::walk_buffers buffers = survey::lend(s.storage);
-    seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
-                             buffers.raw);
-    return read_file_settings(reader, path);
-}
-
-void adopt_settings(watched_output& output, const file_settings& settings) {
-    output.has_settings = true;
-    output.sample_count = settings.sample_count;
-    output.sample_interval = settings.sample_interval;
-}
 
 // The recorder's numbers in the names: a number taken twice, and numbers skipped.
 void note_number(watch_state& s, const std::string& name) {
@@ -108,96 +46,6 @@ void note_number(watch_state& s, const std::string& name) {
                    " before " + shown(name));
     s.numbers_taken.emplace(number, name);
     s.last_number = number;
-}
-
-// Where a taken file is now: under its name, else under the name of a file of the folder with
-// its bytes (renamed since); empty when neither.
-std::string taken_file_now(const watch_state& s, const taken_file& file) {
-    file_stamp now;
-    const std::string path = path_of(s, file.name);
-    if (platform::file_stamp(path, now.size, now.modified))
-        return now == file_stamp{file.size, file.modified} ? path : "";
-    std::vector<std::string> names;
-    platform::folder_entries(s.folder, names);
-    std::vector<unsigned char> bytes;
-    for (const std::string& name : names) {
-        const std::string other = path_of(s, name);
-        if (platform::file_stamp(other, now.size, now.modified) && now.size == file.size &&
-            read_whole_file(other, now.size, bytes) &&
-            content_sum(bytes.data(), bytes.size()) == file.content)
-            return other;
-    }
-    return {};
-}
-
-// Goes on in the last output an earlier watch filled: its files walked again, nothing written,
-// so that the next shot continues its counts and its reel header.
-void resume(watch_state& s) {
-    const std::vector<taken_list> lists = read_taken_lists(s.options.output_folder);
-    for (const taken_list& list : lists) {
-        s.outputs.push_back(list.output);
-        for (const taken_file& file : list.files) {
-            s.taken[file.name] = file;
-            if (file.traces > 0) ++s.shot;
-            std::string prefix;
-            const std::int32_t number = name_number(file.name, prefix);
-            if (number >= 0) s.numbers_taken.emplace(number, file.name);
-            if (file.order > s.order) {
-                s.order = file.order;
-                if (number >= 0) s.last_number = number;
-            }
-        }
-    }
-    if (lists.empty()) return;
-    const taken_list& last = lists.back();
-    watched_output& output = s.current.emplace();
-    reopen_watched_output(output, last.output, output_options(s.options, last.files[0].name));
-    std::uint64_t size = 0;
-    platform::regular_file_size(output.descriptor, size);
-    std::uint64_t recorded_traces = 0;
-    bool same = true;
-    std::int32_t shot = s.shot;
-    for (const taken_file& file : last.files)
-        if (file.traces > 0) --shot;
-    for (const taken_file& file : last.files) {
-        recorded_traces += file.traces;
-        const std::string path = taken_file_now(s, file);
-        if (path.empty()) {
-            same = false;
-            continue;
-        }
-        const file_settings settings = settings_of(s, path);
-        if (settings.read && !output.has_settings) adopt_settings(output, settings);
-        std::string prefix;
-        const std::int32_t number = name_number(file.name, prefix);
-        const taken_shot replayed =
-            take_into(output, path, static_cast<std::int16_t>(std::max(number, 0)),
-                      static_cast<std::int16_t>(shot), s.dictionary, s.storage, true);
-        if (replayed.traces > 0) ++shot;
-    }
-    const std::uint64_t recorded_end = last.files.back().output_end;
-    if (size < recorded_end) {
-        say(s, shown(output.path) +
-                   ": shorter than the files taken into it; they are not taken "
-                   "again, and the next file begins an output of its own");
-        output.end = size;
-        close_watched_output(output);
-        s.current.reset();
-        return;
-    }
-    if (!same || output.end != recorded_end) {
-        say(s, shown(output.path) +
-                   ": files taken into it have changed since; it goes on after its last whole "
-                   "shot");
-        output.end = recorded_end;
-        output.encoder->traces = recorded_traces;
-    }
-    output.files = last.files.size();
-    rewrite_reel_header(output);
-    if (!platform::truncate_to(output.descriptor, output.end))
-        throw output_failed{output.path, errno};
-    say(s, "going on in " + shown(output.path) + " after " + std::to_string(s.taken.size()) +
-               " files taken before");
 }
 
 // Into the current recording's output, or a new one where its settings are not the current's.
@@ -392,7 +240,7 @@ int run_watch(const line_options& options, std::FILE* out, int& ended_by_signal)
     const watch_clock::duration period =
         std::min<watch_clock::duration>(std::chrono::seconds(1), settle / 2);
     try {
-        resume(s);
+        resume_watch(s);
         for (;;) {
             stop_if_interrupted();
             const poll_result polled = poll(s, settle);
