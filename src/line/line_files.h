@@ -35,6 +35,10 @@ struct found_files {
 // lists, in any letter case), passed over without a word.
 bool is_line_output(const std::string& name);
 
+// The own names in a folder, in the order of their names, its own outputs passed over; false,
+// with `found` saying why, when the folder cannot be read.
+bool line_names(const std::string& folder, std::vector<std::string>& names, found_files& found);
+
 // A folder's files in the order of their names (see natural_order); its own outputs skipped.
 found_files find_folder_files(const std::string& folder);
 

@@ -30,13 +30,7 @@ void take_stamps(folder_view& view, const std::string& folder,
 found_files poll_folder(folder_view& view, const std::string& folder, watch_clock::time_point now) {
     found_files found;
     std::vector<std::string> names;
-    if (const int error = platform::folder_entries(folder, names); error != 0) {
-        found.folder_unreadable = true;
-        found.error_number = error;
-        return found;
-    }
-    std::erase_if(names, [](const std::string& name) { return is_line_output(name); });
-    std::sort(names.begin(), names.end(), natural_less);
+    if (!line_names(folder, names, found)) return found;
     take_stamps(view, folder, names, now);
     for (const std::string& name : names) {
         const auto at = view.files.find(name);
