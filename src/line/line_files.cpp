@@ -55,7 +55,8 @@ bool is_digit(char c) {
 }  // namespace
 
 bool is_line_output(const std::string& name) {
-    return ends_with_folded(name, ".sgy") || ends_with_folded(name, ".segykeyw.ord");
+    return ends_with_folded(name, ".sgy") || ends_with_folded(name, ".segykeyw.ord") ||
+           ends_with_folded(name, ".taken");
 }
 
 // glibc's strverscmp, written out so that every platform orders names alike (Windows has none):
@@ -114,19 +115,23 @@ bool natural_less(const std::string& a, const std::string& b) {
     return version_compare(a, b) < 0;
 }
 
-found_files find_folder_files(const std::string& folder) {
-    found_files found;
-    std::vector<std::string> names;
+bool line_names(const std::string& folder, std::vector<std::string>& names, found_files& found) {
     if (const int error = platform::folder_entries(folder, names); error != 0) {
         found.folder_unreadable = true;
         found.error_number = error;
-        return found;
+        return false;
     }
+    std::erase_if(names, [](const std::string& name) { return is_line_output(name); });
     std::sort(names.begin(), names.end(), natural_less);
-    for (const std::string& name : names) {
-        if (is_line_output(name)) continue;
+    return true;
+}
+
+found_files find_folder_files(const std::string& folder) {
+    found_files found;
+    std::vector<std::string> names;
+    if (!line_names(folder, names, found)) return found;
+    for (const std::string& name : names)
         look_at(found, platform::path_in_folder(folder, name), name);
-    }
     return found;
 }
 

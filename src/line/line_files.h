@@ -32,9 +32,13 @@ struct found_files {
     int error_number = 0;
 };
 
-// True when the own name is one of the line's own outputs (*.sgy, *.segykeyw.ord in any letter
-// case), passed over without a word.
+// True when the own name is one of the line's own outputs (*.sgy, *.segykeyw.ord, a watch's *.taken
+// lists, in any letter case), passed over without a word.
 bool is_line_output(const std::string& name);
+
+// The own names in a folder, in the order of their names, its own outputs passed over; false,
+// with `found` saying why, when the folder cannot be read.
+bool line_names(const std::string& folder, std::vector<std::string>& names, found_files& found);
 
 // A folder's files in the order of their names (natural_less); its own outputs skipped.
 found_files find_folder_files(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "line/line_options.h"
 
+#include "line/watch_options.h"
 #include "words/qc_options.h"
 
 namespace trimbora::line {
@@ -31,12 +32,15 @@ bool read_line_options(const platform::parsed_command_line& parsed, line_options
     options.plan = platform::given(parsed, "--plan");
     options.notes = platform::given(parsed, "--notes");
     options.json = platform::given(parsed, "--json");
-    if (!words::read_qc_options(parsed, options.qc, options.qc_limits, why)) return false;
+    if (!words::read_qc_options(parsed, options.qc, options.qc_limits, why,
+                                platform::given(parsed, "--watch")))
+        return false;
     if (options.qc && (options.plan || options.notes)) {
         why = std::string("--qc checks the records as they are written: not with ") +
               (options.plan ? "--plan" : "--notes");
         return false;
     }
+    if (!read_watch_options(parsed, options, why)) return false;
     for (const platform::given_option& given : parsed.options) {
         // --qc and its thresholds are refused beside --notes: the command that lists the notes
         // leaves them out.

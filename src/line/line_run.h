@@ -35,6 +35,9 @@ struct line_options {
     bool qc = false;             // each record checked as it is converted
     qc::thresholds qc_limits;
     std::vector<std::string> arguments;  // as given, for the command that lists the notes
+    bool watch = false;                  // take the folder's files as they come (watch_run.h)
+    double settle = 2;                   // seconds a file's size and time stay before it is taken
+    bool once = false;                   // take what is there, then stop
 };
 
 // The report on `out`; the status. Ends by signal through the caller: `ended_by_signal` set.

@@ -6,6 +6,7 @@
 
 #include "line/line_options.h"
 #include "line/line_run.h"
+#include "line/watch_run.h"
 #include "platform/front_end.h"
 #include "platform/interrupts.h"
 #include "platform/version.h"
@@ -26,6 +27,9 @@ constexpr platform::option_row own_options[] = {
     {.name = "--notes"},
     {.name = "--json"},
     {.name = "--qc"},
+    {.name = "--watch"},
+    {.name = "--settle", .takes_value = true},
+    {.name = "--once"},
 };
 constexpr auto options = words::with_qc_options(own_options);
 
@@ -39,7 +43,9 @@ constexpr platform::program_interface line_program{
     .usage =
         "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
         "[--little-endian] [--plan] [--notes] [--json] [--qc [--qc-THRESHOLD X]...] FOLDER\n"
-        "       trimbora-line [OPTIONS] FILE...\n",
+        "       trimbora-line [OPTIONS] FILE...\n"
+        "       trimbora-line --watch [--settle S] [--once] [-o DIR] [--dictionary FILE] "
+        "[--qc-THRESHOLD X]... FOLDER\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",
     .usage_status = line::status::usage,
     .memory_line = "out of memory",
@@ -54,7 +60,8 @@ int run(const platform::parsed_command_line& parsed) {
         return platform::refuse_usage(line_program, why);
     platform::install_interrupt_handlers();
     int signal_number = 0;
-    int status = line::run_line(options, stdout, signal_number);
+    int status = options.watch ? line::run_watch(options, stdout, signal_number)
+                               : line::run_line(options, stdout, signal_number);
     if (signal_number != 0) {
         std::fflush(stdout);
         platform::end_by_signal(signal_number);

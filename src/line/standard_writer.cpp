@@ -62,7 +62,11 @@ void open_writer(standard_writer& w, const std::string& name) {
 
 void write_reel(standard_writer& w, const segy::reel_header& reel,
                 const standard_format::rev2_values& values) {
-    unsigned char* out = claim_bytes(w, segy::reel_header_bytes);
+    encode_reel(w, reel, values, claim_bytes(w, segy::reel_header_bytes));
+}
+
+void encode_reel(standard_writer& w, const segy::reel_header& reel,
+                 const standard_format::rev2_values& values, unsigned char* out) {
     const unsigned char* in = reel.bytes.data();
     w.reel_samples = platform::load_le16(in + segy::byte::reel::samples_per_trace - 1);
     w.flag_given = platform::load_le16(in + segy::byte::reel::fixed_length_flag - 1) != 0;
@@ -91,7 +95,12 @@ void write_reel(standard_writer& w, const segy::reel_header& reel,
 
 void write_trace_record(standard_writer& w, const segy::trace_header& header,
                         const std::uint32_t* samples, std::uint32_t count) {
-    unsigned char* out = claim_bytes(w, segy::trace_header_bytes + segy::sample_bytes * count);
+    encode_trace_record(w, header, samples, count,
+                        claim_bytes(w, segy::trace_header_bytes + segy::sample_bytes * count));
+}
+
+void encode_trace_record(standard_writer& w, const segy::trace_header& header,
+                         const std::uint32_t* samples, std::uint32_t count, unsigned char* out) {
     ++w.traces;
     w.fixed_length = w.fixed_length && count == w.reel_samples;
     if (w.options.bytes == output_bytes::little_endian) {

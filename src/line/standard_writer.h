@@ -64,6 +64,13 @@ void write_reel(standard_writer& w, const segy::reel_header& reel,
                 const standard_format::rev2_values& values);
 void write_trace_record(standard_writer& w, const segy::trace_header& header,
                         const std::uint32_t* samples, std::uint32_t count);
+// The bytes write_reel and write_trace_record hand on, put at `out` instead (a reel header's
+// segy::reel_header_bytes, a trace record's trace header and samples), the writer's counts kept
+// alike: for an output written in place, shot by shot.
+void encode_reel(standard_writer& w, const segy::reel_header& reel,
+                 const standard_format::rev2_values& values, unsigned char* out);
+void encode_trace_record(standard_writer& w, const segy::trace_header& header,
+                         const std::uint32_t* samples, std::uint32_t count, unsigned char* out);
 // Everything written, the fixed-length flag (and for rev 2.1 the trace count) set, the output
 // given its name. Throws output_failed.
 void commit_writer(standard_writer& w);

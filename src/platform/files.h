@@ -51,6 +51,10 @@ bool truncate_to(int descriptor, std::uint64_t length);
 bool is_regular_file(const std::string& name);
 // The size of the named file; false when it does not exist or cannot be asked.
 bool file_size(const std::string& name, std::uint64_t& size);
+// The named regular file's size and last modification time (in nanoseconds since the system's
+// file time epoch, whatever the file system's own resolution: a network share's may be seconds);
+// false when it is no regular file or cannot be asked.
+bool file_stamp(const std::string& name, std::uint64_t& size, std::int64_t& modified);
 // What tells one existing file from every other, whatever the spelling or letter case of its
 // name: the device and inode, on Windows the volume serial number and the file index (stat's
 // st_ino is always 0 there).

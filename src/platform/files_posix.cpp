@@ -14,6 +14,14 @@ int open_for_writing(const std::string& name) {
     return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
 }
 
+bool file_stamp(const std::string& name, std::uint64_t& size, std::int64_t& modified) {
+    struct stat file {};
+    if (::stat(name.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    size = static_cast<std::uint64_t>(file.st_size);
+    modified = static_cast<std::int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+    return true;
+}
+
 int close_file(int descriptor) {
     return ::close(descriptor);
 }

@@ -16,6 +16,22 @@ int open_for_writing(const std::string& name) {
                     _S_IREAD | _S_IWRITE);
 }
 
+// The file system's own 100 ns times: the C library's stat keeps whole seconds only, and two
+// files a recorder writes within a second would look alike.
+bool file_stamp(const std::string& name, std::uint64_t& size, std::int64_t& modified) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide_text(name).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        set_errno_from_windows_error(GetLastError());
+        return false;
+    }
+    size = std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+    const std::uint64_t ticks = std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 |
+                                data.ftLastWriteTime.dwLowDateTime;
+    modified = static_cast<std::int64_t>(ticks) * 100;
+    return true;
+}
+
 int close_file(int descriptor) {
     return ::_close(descriptor);
 }

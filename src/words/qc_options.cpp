@@ -3,8 +3,8 @@
 namespace trimbora::words {
 
 bool read_qc_options(const platform::parsed_command_line& parsed, bool& checked,
-                     qc::thresholds& limits, std::string& why) {
-    checked = platform::given(parsed, "--qc");
+                     qc::thresholds& limits, std::string& why, bool checks_anyway) {
+    checked = platform::given(parsed, "--qc") || checks_anyway;
     for (const platform::given_option& given : parsed.options) {
         const qc::threshold_option* option = qc::find_threshold_option(given.name);
         if (!option) continue;

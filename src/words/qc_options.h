@@ -24,8 +24,9 @@ constexpr auto with_qc_options(const platform::option_row (&own)[N]) {
 }
 
 // --qc and the thresholds given (the last of each); false, with `why`, for a threshold that is
-// not a number of its kind or is given without --qc.
+// not a number of its kind or is given without --qc. A run that checks every record whatever
+// its options say (a watch) takes the thresholds without --qc.
 bool read_qc_options(const platform::parsed_command_line& parsed, bool& checked,
-                     qc::thresholds& limits, std::string& why);
+                     qc::thresholds& limits, std::string& why, bool checks_anyway = false);
 
 }  // namespace trimbora::words

@@ -1,0 +1,242 @@
+// trimbora-line --watch --once on folders as a recorder may leave them: what it takes, what it
+// says of files that never became whole, of numbers skipped or repeated and of files renamed
+// after they were taken, and its status. Runs on every system the programs are built for.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/seg2_writer.h"
+#include "support/test_files.h"
+
+namespace trimbora {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+#ifdef _WIN32
+const std::string out_folder = "out\\";
+#else
+const std::string out_folder = "out/";
+#endif
+
+std::vector<unsigned char> shot_bytes(int value, int dead_channel = 0,
+                                      const std::string& interval = "0.001") {
+    testing::seg2_file file;
+    file.strings = {"SAMPLE_INTERVAL " + interval};
+    for (int channel = 1; channel <= 3; ++channel) {
+        std::vector<std::int32_t> values(200);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = channel == dead_channel
+                            ? 0
+                            : static_cast<std::int32_t>((i * 37 + value * channel) % 101) - 50;
+        file.traces.push_back(testing::int32_trace(values));
+        file.traces.back().strings = {"CHANNEL_NUMBER " + std::to_string(channel)};
+    }
+    return testing::build_seg2(file);
+}
+
+void put(const fs::path& path, int value, int dead_channel = 0) {
+    testing::write_bytes(path, shot_bytes(value, dead_channel));
+}
+
+struct once_case {
+    const char* name;
+    std::function<void(const fs::path&)> fill;   // the folder before the watch
+    std::function<void(const fs::path&)> after;  // then, when given, before a second watch
+    int status;
+    std::string said;             // the (last) watch's standard output
+    bool as_line_writes = false;  // the outputs are trimbora-line's of the same folder
+};
+
+const once_case once_cases[] = {
+    {"a file that stays cut short is left",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1);
+         std::vector<unsigned char> cut = shot_bytes(2);
+         cut.resize(cut.size() - 10);
+         testing::write_bytes(d / "1002.dat", cut);
+     },
+     {},
+     1,
+     "1001.dat: shot 1, FFID 1001, 3 traces to " + out_folder +
+         "1001.sgy; QC clean\n"
+         "1002.dat: its blocks point past its end: not taken\n"
+         "watched: 1 files taken, 3 traces\n"},
+    {"numbers skipped and repeated are said",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1);
+         put(d / "1003.dat", 3);
+         put(d / "1003.sg2", 4);
+     },
+     {},
+     0,
+     "1001.dat: shot 1, FFID 1, 3 traces to " + out_folder +
+         "1001.sgy; QC clean\n"
+         "gap: no file numbered 1002 before 1003.dat\n"
+         "1003.dat: shot 2, FFID 2, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "1003.sg2: shot number 1003 again, after 1003.dat\n"
+         "1003.sg2: shot 3, FFID 3, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "watched: 3 files taken, 9 traces\n",
+     true},
+    {"a file renamed after it was taken is not taken again",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1);
+         put(d / "1002.dat", 2);
+     },
+     [](const fs::path& d) {
+         fs::rename(d / "1002.dat", d / "spare.dat");
+         put(d / "1003.dat", 3);
+     },
+     0,
+     "going on in " + out_folder +
+         "1001.sgy after 2 files taken before\n"
+         "1003.dat: shot 3, FFID 2, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "spare.dat: 1002.dat renamed, taken before: not taken again\n"
+         "watched: 1 files taken, 3 traces\n"},
+    {"a channel dead in every shot is one fault of the line, said once",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1, 2);
+         put(d / "1002.dat", 2, 2);
+         put(d / "1003.dat", 3, 2);
+         put(d / "1004.dat", 4);
+     },
+     {},
+     0,
+     "1001.dat: shot 1, FFID 1001, 3 traces to " + out_folder +
+         "1001.sgy; QC flagged: dead 2\n"
+         "1002.dat: shot 2, FFID 1002, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "line fault: channel 2 dead in every shot so far\n"
+         "1003.dat: shot 3, FFID 1003, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "1004.dat: shot 4, FFID 1004, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "channel 2 no longer dead in every shot\n"
+         "watched: 4 files taken, 12 traces\n",
+     true},
+    {"a recording whose output name is taken is not taken",
+     [](const fs::path& d) {
+         testing::write_bytes(d / "shot.1.dat", shot_bytes(1));
+         testing::write_bytes(d / "shot.2.dat", shot_bytes(2, 0, "0.0005"));
+     },
+     {},
+     1,
+     "shot.1.dat: shot 1, FFID 1, 3 traces to " + out_folder +
+         "shot.sgy; QC clean\n"
+         "shot.2.dat: its recording would be written to " +
+         out_folder +
+         "shot.sgy, which holds an earlier one: not taken\n"
+         "watched: 1 files taken, 3 traces\n"},
+    {"an output a crash left with part of a shot goes on from its last whole shot",
+     [](const fs::path& d) {
+         put(d / "1001.dat", 1);
+         put(d / "1002.dat", 2);
+     },
+     [](const fs::path& d) {
+         // What a watch killed while writing a long third shot leaves: its first bytes, and none
+         // of it in the taken list.
+         const std::vector<unsigned char> part(10000, 0x5A);
+         std::vector<unsigned char> output =
+             testing::read_bytes(d.parent_path() / "out" / "1001.sgy");
+         output.insert(output.end(), part.begin(), part.end());
+         testing::write_bytes(d.parent_path() / "out" / "1001.sgy", output);
+         put(d / "1003.dat", 3);
+     },
+     0,
+     "going on in " + out_folder +
+         "1001.sgy after 2 files taken before\n"
+         "1003.dat: shot 3, FFID 1003, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "watched: 1 files taken, 3 traces\n",
+     true},
+    {"a file that is not SEG-2 is said once and left",
+     [](const fs::path& d) {
+         testing::write_text(d / "notes.txt", "line 7, spread 2\n");
+         put(d / "1001.dat", 1);
+     },
+     {},
+     0,
+     "Left out: notes.txt: not SEG-2 (its first bytes are not 55 3A or 3A 55)\n"
+     "1001.dat: shot 1, FFID 1001, 3 traces to " +
+         out_folder +
+         "1001.sgy; QC clean\n"
+         "watched: 1 files taken, 3 traces\n",
+     true},
+};
+
+class WatchOnce : public ::testing::TestWithParam<once_case> {};
+
+testing::run_result watch_once(const testing::temp_dir& dir) {
+    return testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                                {"--watch", "--once", "--settle", "0.2", "-o", "out", "line"});
+}
+
+TEST_P(WatchOnce, TakesWhatIsWholeAndSaysTheRest) {
+    const once_case& c = GetParam();
+    testing::temp_dir dir;
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    fs::create_directories(dir / "line");
+    c.fill(dir / "line");
+    testing::run_result run = watch_once(dir);
+    if (c.after) {
+        ASSERT_EQ(run.status, 0) << run.output;
+        c.after(dir / "line");
+        run = watch_once(dir);
+    }
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output, c.said);
+    if (!c.as_line_writes) return;
+    const testing::run_result line =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path, {"-o", "reference", "line"});
+    ASSERT_EQ(line.status, 0) << line.output;
+    for (const std::string& name : testing::names_in(dir / "reference"))
+        EXPECT_TRUE(testing::read_bytes(dir / "reference" / name) ==
+                    testing::read_bytes(dir / "out" / name))
+            << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, WatchOnce, ::testing::ValuesIn(once_cases),
+                         [](const ::testing::TestParamInfo<once_case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(WatchOnce, OptionsThatDoNotGoWithAWatchAreUsage) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    const std::vector<std::vector<std::string>> refused = {
+        {"--watch", "--plan", "line"},
+        {"--watch", "--suggest", "line"},
+        {"--watch", "--settle", "0", "line"},
+        {"--watch", "--settle", "2s", "line"},
+        {"--once", "line"},
+        {"--settle", "1", "line"},
+        {"--watch", "line", "line"},
+        {"--watch", "--json", "line"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        const testing::run_result run = testing::run_program(TRIMBORA_LINE_BINARY, dir.path, args);
+        EXPECT_EQ(run.status, 2) << args[1];
+        EXPECT_TRUE(fs::is_empty(dir / "line"));
+    }
+}
+
+}  // namespace
+}  // namespace trimbora
