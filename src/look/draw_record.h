@@ -16,6 +16,7 @@ struct display_options {
     double clip_percent = 99;  // the magnitude drawn at full deflection, see clip_level
     int trace_width = 0;       // pixels per trace; 0 chooses 6 to 40 to fill about 960
     int plot_height = 720;     // pixels of the time axis
+    int threads = 0;           // threads drawing the wiggles; 0: one per processor, at most 8
 };
 
 // Where things are in a record's picture, in pixels from its top left corner.
