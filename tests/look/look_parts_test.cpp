@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       clip_case{"nothing", {}, 99, 0}, clip_case{"all_zero", {0, 0, 0}, 99, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The level is the value of its rank in the sorted magnitudes, on a record's many values too
-// (counted rather than partly sorted): repeated ones, values on both sides of a power of two, tiny
-// (subnormal) ones, at several percentiles.
+// The level is the value of its rank in the sorted magnitudes, on a record's many values too:
+// repeated ones, values on both sides of a power of two, tiny (subnormal) ones, at several
+// percentiles.
 TEST(ClipLevel, IsTheValueOfItsRankInTheSortedMagnitudes) {
     std::vector<float> values;
     std::uint32_t state = 99;
