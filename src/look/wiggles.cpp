@@ -49,8 +49,11 @@ std::vector<band> cut_into_bands(const geometry& g, unsigned threads) {
     const int top = static_cast<int>(std::floor(g.plot_top));
     const int bottom = std::min(g.height, static_cast<int>(std::ceil(g.plot_top + g.plot_height)));
     const auto rows = static_cast<double>(bottom - top);
-    const auto count = static_cast<int>(
-        threads <= 1 ? 1 : std::clamp(std::floor(rows / least_band_rows), 1.0, 2.0 * threads));
+    // Two bands a thread where they are tall enough (a thread held up by other work leaves the
+    // other band to the rest), else one, else fewer bands than threads; as many for each thread.
+    const double most = std::max(1.0, std::floor(rows / least_band_rows));
+    const double n = threads;
+    const auto count = static_cast<int>(n <= 1 ? 1 : most >= 2 * n ? 2 * n : std::min(most, n));
     std::vector<band> bands;
     for (int i = 0; i < count; ++i)
         bands.push_back({top + (bottom - top) * i / count, top + (bottom - top) * (i + 1) / count});
