@@ -167,9 +167,9 @@ std::string gain_text(const record& r, const display_options& options,
     return result;
 }
 
-// Cairo's scan converter, stroking a path, and libpng, encoding the picture under cairo's PNG
-// writer, end the program by a wild longjmp when memory runs out in them, instead of reporting
-// it: a picture is drawn only with room for both beside its surface.
+// Cairo's scan converter, stroking a path, ends the program by a wild longjmp when memory runs
+// out in it, instead of reporting it; libpng's encoder, which reports it, needs room too: a
+// picture is drawn only with room for both beside its surface (each band's strokes check again).
 bool room_to_stroke_and_encode(int width) {
     void* room = std::malloc((std::size_t{4} << 20) + 16 * static_cast<std::size_t>(width));
     if (!room) return false;
