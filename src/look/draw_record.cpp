@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "look/font_room.h"
+#include "look/wiggles.h"
+
 namespace trimbora::look {
 namespace {
 
@@ -47,13 +50,6 @@ double chosen_trace_width(std::size_t traces, int asked, double widest_plot) {
 bool offsets_vary(const record& r) {
     return std::any_of(r.traces.begin(), r.traces.end(),
                        [&](const trace& t) { return t.offset != r.traces.front().offset; });
-}
-
-// Time of sample `j` of `t` on the record's axis.
-double sample_time(const trace& t, std::size_t j, bool in_samples) {
-    const double number = static_cast<double>(j) * t.thinned;
-    if (in_samples) return number;
-    return t.delay_ms + number * t.interval_us / 1000.0;
 }
 
 // The span of the time axis: from the earliest first sample to the latest end of a trace, or to
@@ -110,41 +106,6 @@ void draw_timing_lines(cairo_t* cr, const geometry& g) {
     cairo_rotate(cr, -M_PI / 2);
     text_at(cr, g.in_samples ? "time in samples" : "time in ms", label_size, 0, 0, 0.5);
     cairo_restore(cr);
-}
-
-// The wiggle of one live trace in `paint`, its positive lobes filled: the area between the
-// trace's zero line and the positive part of the curve, with the zero crossings interpolated.
-void draw_wiggle(cairo_t* cr, const trace& t, double x0, double scale, const geometry& g,
-                 colour paint) {
-    const std::size_t n = t.samples.size();
-    if (n == 0) return;
-    auto deflection = [&](std::size_t j) {
-        const float v = t.samples[j];
-        if (std::isnan(v) || scale == 0) return 0.0;
-        return std::clamp(static_cast<double>(v) / scale, -1.0, 1.0) * g.trace_width;
-    };
-    auto y_of = [&](std::size_t j) { return g.y_of_time(sample_time(t, j, g.in_samples)); };
-
-    use(cr, paint);
-    cairo_move_to(cr, x0, y_of(0));
-    double before = 0, y_before = y_of(0);
-    for (std::size_t j = 0; j < n; ++j) {
-        const double d = deflection(j), y = y_of(j);
-        if ((before > 0 && d < 0) || (before < 0 && d > 0))
-            cairo_line_to(cr, x0, y_before + before / (before - d) * (y - y_before));
-        cairo_line_to(cr, x0 + std::max(d, 0.0), y);
-        before = d;
-        y_before = y;
-    }
-    cairo_line_to(cr, x0, y_before);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-
-    cairo_set_line_width(cr, 0.7);
-    cairo_move_to(cr, x0 + deflection(0), y_of(0));
-    for (std::size_t j = 1; j < n; ++j)
-        cairo_line_to(cr, x0 + deflection(j), y_of(j));
-    cairo_stroke(cr);
 }
 
 // The column of a marked trace in its shade; a dead one's zero line dashed in its ink.
@@ -207,9 +168,9 @@ std::string gain_text(const record& r, const display_options& options,
     return result;
 }
 
-// Cairo's scan converter, stroking a path, and libpng, encoding the picture under cairo's PNG
-// writer, end the program by a wild longjmp when memory runs out in them, instead of reporting
-// it: a picture is drawn only with room for both beside its surface.
+// Cairo's scan converter, stroking a path, ends the program by a wild longjmp when memory runs
+// out in it, instead of reporting it; libpng's encoder, which reports it, needs room too: a
+// picture is drawn only with room for both beside its surface (each band's strokes check again).
 bool room_to_stroke_and_encode(int width) {
     void* room = std::malloc((std::size_t{4} << 20) + 16 * static_cast<std::size_t>(width));
     if (!room) return false;
@@ -239,6 +200,7 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     const std::vector<float> levels = clip_levels(r, options.gain, options.clip_percent);
     const std::string footer = gain_text(r, options, levels, g, shortened);
 
+    make_sure_fonts_have_room();
     // Text extents need a context; a tiny surface gives one before the size is known.
     surface_ptr measure(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
     const context_ptr m(cairo_create(measure.get()));
@@ -286,16 +248,11 @@ picture draw_record(const record& r, const std::string& title, const display_opt
     }
     draw_timing_lines(cr, g);
 
-    // A clipped lobe of the first trace stops at the frame instead of running into the times.
-    cairo_save(cr);
-    cairo_rectangle(cr, g.plot_left, g.plot_top, g.width - g.plot_left, g.plot_height);
-    cairo_clip(cr);
-    for (std::size_t i = 0; i < r.traces.size(); ++i)
-        if (!is_dead(r.traces[i]))
-            draw_wiggle(
-                cr, r.traces[i], g.x_of_trace(i), levels[i], g,
-                i < marks.traces.size() && marks.traces[i].marked ? marks.traces[i].ink : ink);
-    cairo_restore(cr);
+    std::vector<colour> inks(r.traces.size(), ink);
+    for (std::size_t i = 0; i < r.traces.size() && i < marks.traces.size(); ++i)
+        if (marks.traces[i].marked) inks[i] = marks.traces[i].ink;
+    result.drawn = draw_wiggles(result.surface.get(), r, levels, inks, g, options.threads);
+    if (result.drawn != CAIRO_STATUS_SUCCESS) return result;
 
     use(cr, frame);
     cairo_set_line_width(cr, 1);

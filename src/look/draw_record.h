@@ -23,6 +23,7 @@ struct display_options {
     // The time axis ends here (ms) where this comes after the record's first sample and before
     // its end; a record drawn against sample numbers is drawn whole.
     double until_ms = std::numeric_limits<double>::infinity();
+    int threads = 0;  // threads drawing the wiggles; 0: one per processor, at most 8
 };
 
 // What QC found, drawn over a record: a mark for each trace (none where `traces` is shorter or

@@ -37,7 +37,11 @@ std::vector<float> clip_levels(const record& r, gain_mode mode, double percentil
             if (!is_dead(r.traces[i])) levels[i] = clip_level(r.traces[i].samples, percentile);
         return levels;
     }
+    std::size_t samples = 0;
+    for (const trace& t : r.traces)
+        samples += t.samples.size();
     std::vector<float> magnitudes;
+    magnitudes.reserve(samples);
     for (const trace& t : r.traces)
         if (!is_dead(t)) add_magnitudes(t.samples, magnitudes);
     const float level = level_of(magnitudes, percentile);

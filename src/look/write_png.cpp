@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "look/png_encoder.h"
 #include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/output_pipeline.h"
@@ -40,30 +41,37 @@ bool hand_over(png_sink& sink) {
            failed(sink, platform::hand_over(sink.pipeline, std::exchange(sink.used, 0)));
 }
 
-cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
+bool write_to_sink(void* closure, const unsigned char* data, std::size_t length) {
     auto* sink = static_cast<png_sink*>(closure);
     while (length > 0) {
-        if (sink->used == png_sink::buffer_bytes && hand_over(*sink))
-            return CAIRO_STATUS_WRITE_ERROR;
-        const std::size_t part = std::min<std::size_t>(length, png_sink::buffer_bytes - sink->used);
+        if (sink->used == png_sink::buffer_bytes && hand_over(*sink)) return false;
+        const std::size_t part = std::min(length, png_sink::buffer_bytes - sink->used);
         std::memcpy(platform::filling_buffer(sink->pipeline) + sink->used, data, part);
         sink->used += part;
         data += part;
-        length -= static_cast<unsigned int>(part);
+        length -= part;
     }
-    return CAIRO_STATUS_SUCCESS;
+    return true;
 }
 
 }  // namespace
 
 int write_png_to(cairo_surface_t* surface, int fd, std::string& cairo_failure) {
+    if (const cairo_status_t drawn = cairo_surface_status(surface); drawn != CAIRO_STATUS_SUCCESS) {
+        cairo_failure = cairo_status_to_string(drawn);
+        return 0;
+    }
+    cairo_surface_flush(surface);
     auto sink = std::make_unique<png_sink>(fd);
-    cairo_status_t written = cairo_surface_write_to_png_stream(surface, write_to_sink, sink.get());
-    if (written == CAIRO_STATUS_SUCCESS &&
-        (hand_over(*sink) || failed(*sink, platform::finish_output(sink->pipeline))))
-        written = CAIRO_STATUS_WRITE_ERROR;
-    if (written == CAIRO_STATUS_SUCCESS) return 0;
-    if (sink->error_number == 0) cairo_failure = cairo_status_to_string(written);
+    const png_encoded encoded = encode_png(surface, write_to_sink, sink.get());
+    if (encoded == png_encoded::no_memory) {
+        cairo_failure = cairo_status_to_string(CAIRO_STATUS_NO_MEMORY);
+        return 0;
+    }
+    const bool written = encoded == png_encoded::whole && !hand_over(*sink) &&
+                         !failed(*sink, platform::finish_output(sink->pipeline));
+    if (!written && sink->error_number == 0)
+        cairo_failure = cairo_status_to_string(CAIRO_STATUS_WRITE_ERROR);
     return sink->error_number;
 }
 

@@ -111,7 +111,7 @@ TEST(OutOfMemoryRun, EveryProgramEndsNormallyOrWithItsMemoryLineUnderEveryLimit)
                     "trimbora-look: out of memory\n",
                     6,
                     4 << 10,
-                    48 << 10,
+                    72 << 10,
                     1 << 10});
 #endif
     for (const memory_row& row : rows) {

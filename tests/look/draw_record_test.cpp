@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "look/png_view.h"
@@ -161,6 +163,43 @@ TEST(DeadTraces, ZerosAndCodeTwoAreShadedLiveTracesAreNot) {
             EXPECT_EQ(shaded, 0);
     }
 }
+
+struct band_case {
+    std::size_t traces, samples;
+    float noise;
+};
+
+class BandTest : public ::testing::TestWithParam<band_case> {};
+
+// The wiggles are drawn in bands of rows on threads of their own, each band with the part of
+// every trace that reaches it: the picture is that of one band, to the shade, even where a
+// stroke's miter tips or a long segment cross from one band into the next. Loud noise gives
+// sharp turns on every row; few samples, segments many rows long.
+TEST_P(BandTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
+    const band_case c = GetParam();
+    look::display_options whole, banded;
+    whole.threads = 1;
+    banded.threads = 6;
+    const look::record r = noise_record(c.traces, c.samples, 1000, c.noise);
+    const drawn one = draw(r, whole), bands = draw(r, banded);
+    ASSERT_EQ(one.view.width, bands.view.width);
+    ASSERT_EQ(one.view.height, bands.view.height);
+    int differing = 0;
+    for (int y = 0; y < one.view.height; ++y)
+        for (int x = 0; x < one.view.width; ++x)
+            differing += std::max({std::abs(one.view.red(x, y) - bands.view.red(x, y)),
+                                   std::abs(one.view.green(x, y) - bands.view.green(x, y)),
+                                   std::abs(one.view.blue(x, y) - bands.view.blue(x, y))}) > 16;
+    EXPECT_EQ(differing, 0);
+    const look::geometry& g = one.where;
+    EXPECT_GT(one.view.ink_count(g.plot_left, g.plot_top, g.plot_left + g.plot_width,
+                                 g.plot_top + g.plot_height),
+              g.plot_width * g.plot_height / 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, BandTest,
+                         ::testing::Values(band_case{20, 3000, 1.0f}, band_case{20, 100, 1.0f},
+                                           band_case{3, 20000, 0.05f}));
 
 struct layout_case {
     std::size_t traces;

@@ -2,7 +2,9 @@
 // into records, the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -53,6 +55,28 @@ INSTANTIATE_TEST_SUITE_P(
                       clip_case{"non_finite_ignored", {1, 2, inf, -inf, std::nanf(""), 4}, 100, 4},
                       clip_case{"nothing", {}, 99, 0}, clip_case{"all_zero", {0, 0, 0}, 99, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The level is the value of its rank in the sorted magnitudes, on a record's many values too:
+// repeated ones, values on both sides of a power of two, tiny (subnormal) ones, at several
+// percentiles.
+TEST(ClipLevel, IsTheValueOfItsRankInTheSortedMagnitudes) {
+    std::vector<float> values;
+    std::uint32_t state = 99;
+    for (int i = 0; i < 300000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const float v = static_cast<float>(state >> 8) / 16777216.0f;
+        values.push_back(i % 7 == 0 ? 0.5f : i % 11 == 0 ? -1e-40f * v : (i % 2 ? v : -2 * v));
+    }
+    std::vector<float> sorted;
+    for (float v : values)
+        sorted.push_back(std::fabs(v));
+    std::sort(sorted.begin(), sorted.end());
+    for (double percentile : {0.0, 1.0, 14.3, 50.0, 99.0, 99.9, 100.0}) {
+        const auto rank = static_cast<std::size_t>(std::ceil(percentile / 100.0 * sorted.size()));
+        EXPECT_EQ(look::clip_level(values, percentile), sorted[rank == 0 ? 0 : rank - 1])
+            << percentile << " %";
+    }
+}
 
 TEST(ClipLevels, RecordGainIsOneLevelForEveryLiveTraceDeadOnesGetNone) {
     look::record r{1, {}};

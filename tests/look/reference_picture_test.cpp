@@ -1,7 +1,7 @@
 // A long record's picture against the reference committed in tests/golden/look: the picture
-// drawn before long traces were thinned to their pixel rows. Thinning may move an edge by a
-// shade, never the picture: at most 1 % of the pixels may differ by more than 16 levels in any
-// colour.
+// drawn with one stroke a trace, on one thread, before the drawing was cut into bands and the
+// encoding changed. A change to how the wiggles are drawn may move an edge by a shade, never the
+// picture: at most 1 % of the pixels may differ by more than 16 levels in any colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
