@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "qc/record_input.h"
+#include "qc/thresholds.h"
+
+// The measures of one trace taken in a few vectorised passes over its counts: mean, RMS either
+// side of time 0, the samples' energies after time 0 in short stretches (what bounds the
+// correlations), whether every sample is equal, the clip runs and the spikes.
+namespace trimbora::qc::detail {
+
+// The energies after time 0 are summed over stretches of this many samples.
+inline constexpr std::size_t energy_stretch = 64;
+
+struct trace_stats {
+    std::size_t count = 0;
+    std::size_t before = 0;  // samples before time 0
+    double mean = 0;
+    double rms = 0;
+    double rms_before = 0;
+    double rms_after = 0;
+    double energy_after = 0;  // of the mean-removed samples after time 0
+    // its stretches' energies in the workspace's list, one per energy_stretch samples after time 0
+    std::size_t first_energy = 0;
+    bool all_equal = true;
+    bool clipped = false;
+    bool spike = false;
+};
+
+trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
+                          std::vector<double>& energies);
+
+}  // namespace trimbora::qc::detail
