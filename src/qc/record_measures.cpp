@@ -96,7 +96,8 @@ record_result measure_record(const record_input& record, const thresholds& limit
     stats.clear();
     buffers.energies.clear();
     for (const std::size_t i : order)
-        stats.push_back(detail::measure_trace(record.traces[i], limits, buffers.energies));
+        stats.push_back(
+            detail::measure_trace(record.traces[i], limits, buffers.energies, buffers.farthest));
     buffers.answers.clear();
 
     std::vector<double>& scratch = buffers.scratch;

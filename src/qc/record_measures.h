@@ -68,6 +68,7 @@ struct workspace {
     std::vector<double> scratch;
     std::vector<detail::trace_stats> stats;
     std::vector<double> energies;  // every trace's stretch energies after time 0
+    std::vector<double> farthest;  // one trace's stretches' farthest samples from its mean
     std::vector<correlation_answer> answers;
     correlation_buffers correlation;
 };

@@ -99,6 +99,7 @@ TRIMBORA_CLONES_AVX2 first_sums first_pass(const float* x, std::size_t n, float 
 struct square_sums {
     double about_whole = 0;  // of (s - the trace's mean)^2
     double about_own = 0;    // of (s - this stretch's side's mean)^2
+    double farthest = 0;     // the largest |s - the trace's mean|, a NaN never taken
     std::size_t at_largest = 0;
 };
 
@@ -106,6 +107,7 @@ TRIMBORA_CLONES_AVX2 square_sums square_pass(const float* x, std::size_t n, doub
                                              double own, float largest) {
     doubles4 w0 = {0, 0, 0, 0}, w1 = {0, 0, 0, 0}, o0 = {0, 0, 0, 0}, o1 = {0, 0, 0, 0};
     ints8 at = {0, 0, 0, 0, 0, 0, 0, 0};
+    doubles4 far0 = {0, 0, 0, 0}, far1 = {0, 0, 0, 0};
     const floats8 largests = floats8{} + largest;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -116,6 +118,9 @@ TRIMBORA_CLONES_AVX2 square_sums square_pass(const float* x, std::size_t n, doub
         w1 += wb * wb;
         o0 += oa * oa;
         o1 += ob * ob;
+        const doubles4 fa = magnitude(wa), fb = magnitude(wb);
+        far0 = far0 < fa ? fa : far0;
+        far1 = far1 < fb ? fb : far1;
         at -= magnitude(v) == largests;  // a true lane is -1
     }
     square_sums out;
@@ -123,42 +128,32 @@ TRIMBORA_CLONES_AVX2 square_sums square_pass(const float* x, std::size_t n, doub
     out.about_own = lanes_sum(o0) + lanes_sum(o1);
     for (int j = 0; j < 8; ++j)
         out.at_largest += static_cast<std::size_t>(at[j]);
+    for (int j = 0; j < 4; ++j) {
+        out.farthest = out.farthest < far0[j] ? far0[j] : out.farthest;
+        out.farthest = out.farthest < far1[j] ? far1[j] : out.farthest;
+    }
     for (; i < n; ++i) {
         const double s = x[i];
         out.about_whole += (s - whole) * (s - whole);
         out.about_own += (s - own) * (s - own);
+        const double far = std::fabs(s - whole);
+        out.farthest = out.farthest < far ? far : out.farthest;
         out.at_largest += std::fabs(x[i]) == largest;
     }
     return out;
 }
 
-// The largest |v[i]| (v the mean-removed samples) above `adjacent` times both |v[i - 1]| and
-// |v[i + 1]|, -infinity where none is: a spike is there when that exceeds the spike level.
-TRIMBORA_CLONES_AVX2 double spike_candidate(const float* x, std::size_t n, double mean,
-                                            double adjacent) {
-    constexpr double none = -std::numeric_limits<double>::infinity();
-    doubles4 best = doubles4{} + none;
-    std::size_t i = 1;
-    for (; i + 5 <= n; i += 4) {
-        const doubles4 before =
-            magnitude(__builtin_convertvector(load4(x + i - 1), doubles4) - mean);
-        const doubles4 here = magnitude(__builtin_convertvector(load4(x + i), doubles4) - mean);
-        const doubles4 after =
-            magnitude(__builtin_convertvector(load4(x + i + 1), doubles4) - mean);
-        const longs4 stands = (here > adjacent * before) & (here > adjacent * after);
-        const doubles4 candidate = stands ? here : doubles4{} + none;
-        best = best < candidate ? candidate : best;
-    }
-    double out = none;
-    for (int j = 0; j < 4; ++j)
-        out = out < best[j] ? best[j] : out;
-    for (; i + 1 < n; ++i) {
+// Whether a sample in [first, end) of the n is a spike: |v[i]| (v the mean-removed samples)
+// above the level and above `adjacent` times both |v[i - 1]| and |v[i + 1]|.
+bool has_spike(const float* x, std::size_t n, std::size_t first, std::size_t end, double mean,
+               double adjacent, double level) {
+    for (std::size_t i = first < 1 ? 1 : first; i < end && i + 1 < n; ++i) {
         const double here = std::fabs(x[i] - mean);
-        if (here > adjacent * std::fabs(x[i - 1] - mean) &&
-            here > adjacent * std::fabs(x[i + 1] - mean) && out < here)
-            out = here;
+        if (here > level && here > adjacent * std::fabs(x[i - 1] - mean) &&
+            here > adjacent * std::fabs(x[i + 1] - mean))
+            return true;
     }
-    return out;
+    return false;
 }
 
 // Runs of one value at the largest absolute value, in counts as recorded.
@@ -187,7 +182,7 @@ std::size_t samples_before_time_zero(const trace_input& trace) {
 }  // namespace
 
 trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
-                          std::vector<double>& energies) {
+                          std::vector<double>& energies, std::vector<double>& farthest) {
     trace_stats stats;
     const float* x = trace.samples.data();
     const std::size_t n = trace.samples.size();
@@ -206,21 +201,33 @@ trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
     const double mean_before = before > 0 ? early.sum / static_cast<double>(before) : 0;
     const double mean_after = after > 0 ? late.sum / static_cast<double>(after) : 0;
 
-    const square_sums first = square_pass(x, before, stats.mean, mean_before, largest);
-    double squares = first.about_whole;
+    // In stretches, each stretch's farthest sample from the mean kept: only a stretch whose
+    // farthest passes the spike level can hold a spike.
+    farthest.clear();
+    double squares = 0;
+    double squares_before = 0;
     double squares_after = 0;
-    std::size_t at_largest = first.at_largest;
-    for (std::size_t i = 0; i < after; i += energy_stretch) {
-        const std::size_t length = after - i < energy_stretch ? after - i : energy_stretch;
-        const square_sums s = square_pass(x + before + i, length, stats.mean, mean_after, largest);
-        energies.push_back(s.about_whole);
-        stats.energy_after += s.about_whole;
-        squares_after += s.about_own;
+    std::size_t at_largest = 0;
+    for (std::size_t i = 0; i < n;) {
+        // the before side's last stretch may be short: the after side's start at time 0
+        const std::size_t side_end = i < before ? before : n;
+        const std::size_t length = side_end - i < energy_stretch ? side_end - i : energy_stretch;
+        const square_sums s =
+            square_pass(x + i, length, stats.mean, i < before ? mean_before : mean_after, largest);
+        farthest.push_back(s.farthest);
+        squares += s.about_whole;
         at_largest += s.at_largest;
+        if (i < before) {
+            squares_before += s.about_own;
+        } else {
+            energies.push_back(s.about_whole);
+            stats.energy_after += s.about_whole;
+            squares_after += s.about_own;
+        }
+        i += length;
     }
-    squares += stats.energy_after;
     stats.rms = std::sqrt(squares / static_cast<double>(n));
-    stats.rms_before = before > 0 ? std::sqrt(first.about_own / static_cast<double>(before)) : 0;
+    stats.rms_before = before > 0 ? std::sqrt(squares_before / static_cast<double>(before)) : 0;
     stats.rms_after = after > 0 ? std::sqrt(squares_after / static_cast<double>(after)) : 0;
     if (stats.all_equal) return stats;
 
@@ -231,8 +238,15 @@ trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
     if (!counted || static_cast<double>(at_largest) >= needed)
         stats.clipped = has_clip_runs(x, n, largest, limits);
 
-    stats.spike = spike_candidate(x, n, stats.mean, limits.spike_of_adjacent) >
-                  limits.spike_of_rms * stats.rms;
+    const double level = limits.spike_of_rms * stats.rms;
+    for (std::size_t k = 0, i = 0; k < farthest.size() && !stats.spike; ++k) {
+        const std::size_t side_end = i < before ? before : n;
+        const std::size_t length = side_end - i < energy_stretch ? side_end - i : energy_stretch;
+        if (farthest[k] > level)
+            stats.spike =
+                has_spike(x, n, i, i + length, stats.mean, limits.spike_of_adjacent, level);
+        i += length;
+    }
     return stats;
 }
 

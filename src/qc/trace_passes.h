@@ -29,7 +29,9 @@ struct trace_stats {
     bool spike = false;
 };
 
+// `energies` gains the trace's stretch energies after time 0; `farthest` is the trace's own
+// scratch.
 trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
-                          std::vector<double>& energies);
+                          std::vector<double>& energies, std::vector<double>& farthest);
 
 }  // namespace trimbora::qc::detail
