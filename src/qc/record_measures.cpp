@@ -97,7 +97,7 @@ record_result measure_record(const record_input& record, const thresholds& limit
     buffers.energies.clear();
     for (const std::size_t i : order)
         stats.push_back(
-            detail::measure_trace(record.traces[i], limits, buffers.energies, buffers.farthest));
+            detail::measure_trace(record.traces[i], limits, buffers.energies, buffers.stretches));
     buffers.answers.clear();
 
     std::vector<double>& scratch = buffers.scratch;

@@ -67,8 +67,8 @@ struct workspace {
     std::vector<std::size_t> neighbours;
     std::vector<double> scratch;
     std::vector<detail::trace_stats> stats;
-    std::vector<double> energies;  // every trace's stretch energies after time 0
-    std::vector<double> farthest;  // one trace's stretches' farthest samples from its mean
+    std::vector<double> energies;                 // every trace's stretch energies after time 0
+    std::vector<detail::stretch_sums> stretches;  // one trace's at a time
     std::vector<correlation_answer> answers;
     correlation_buffers correlation;
 };

@@ -1,5 +1,6 @@
 #include "qc/trace_passes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,89 +59,60 @@ inline double lanes_sum(doubles4 v) {
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
-struct first_sums {
-    double sum = 0;
-    bool all_equal = true;
-    float largest = 0;  // |sample|; a NaN never taken, as std::max(largest, |s|) does
-};
-
-// The sum, whether every sample equals `first`, and the largest magnitude.
-TRIMBORA_CLONES_AVX2 first_sums first_pass(const float* x, std::size_t n, float first) {
-    doubles4 low = {0, 0, 0, 0}, high = {0, 0, 0, 0};
-    ints8 differ = {0, 0, 0, 0, 0, 0, 0, 0};
-    floats8 largest = {0, 0, 0, 0, 0, 0, 0, 0};
-    const floats8 firsts = floats8{} + first;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const floats8 v = load8(x + i);
-        low += low_half(v);
-        high += high_half(v);
-        differ |= v != firsts;
-        const floats8 a = magnitude(v);
-        largest = largest < a ? a : largest;
+TRIMBORA_CLONES_AVX2 void stretch_pass(const float* x, std::size_t n, std::size_t before,
+                                       std::vector<stretch_sums>& out) {
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    for (std::size_t first = 0; first < n;) {
+        const std::size_t side_end = first < before ? before : n;
+        const std::size_t count =
+            side_end - first < energy_stretch ? side_end - first : energy_stretch;
+        const float* p = x + first;
+        const double shift = p[0];
+        doubles4 s0 = {0, 0, 0, 0}, s1 = {0, 0, 0, 0}, q0 = {0, 0, 0, 0}, q1 = {0, 0, 0, 0};
+        floats8 lowest = floats8{} + infinity, highest = floats8{} - infinity;
+        ints8 unordered = {0, 0, 0, 0, 0, 0, 0, 0};
+        std::size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            const floats8 v = load8(p + i);
+            const doubles4 a = low_half(v) - shift, b = high_half(v) - shift;
+            s0 += a;
+            s1 += b;
+            q0 += a * a;
+            q1 += b * b;
+            lowest = v < lowest ? v : lowest;
+            highest = highest < v ? v : highest;
+            unordered |= v != v;
+        }
+        double sum = lanes_sum(s0) + lanes_sum(s1);
+        double squares = lanes_sum(q0) + lanes_sum(q1);
+        stretch_sums r;
+        float low = infinity, high = -infinity;
+        bool nan = false;
+        for (int j = 0; j < 8; ++j) {
+            low = lowest[j] < low ? lowest[j] : low;
+            high = high < highest[j] ? highest[j] : high;
+            nan = nan || unordered[j] != 0;
+        }
+        for (; i < count; ++i) {
+            const double d = p[i] - shift;
+            sum += d;
+            squares += d * d;
+            low = p[i] < low ? p[i] : low;
+            high = high < p[i] ? p[i] : high;
+            nan = nan || p[i] != p[i];
+        }
+        const double n_here = static_cast<double>(count);
+        r.sum = shift * n_here + sum;
+        const double spread = squares - sum * sum / n_here;
+        r.squares = spread > 0 ? spread : 0;
+        r.count = count;
+        r.lowest = low;
+        r.highest = high;
+        r.ordered = low <= high;
+        r.unordered = nan;
+        out.push_back(r);
+        first += count;
     }
-    first_sums out;
-    out.sum = lanes_sum(low) + lanes_sum(high);
-    bool equal = true;
-    for (int j = 0; j < 8; ++j) {
-        equal = equal && differ[j] == 0;
-        out.largest = out.largest < largest[j] ? largest[j] : out.largest;
-    }
-    for (; i < n; ++i) {
-        out.sum += x[i];
-        equal = equal && x[i] == first;
-        const float a = std::fabs(x[i]);
-        out.largest = out.largest < a ? a : out.largest;
-    }
-    out.all_equal = equal;
-    return out;
-}
-
-struct square_sums {
-    double about_whole = 0;  // of (s - the trace's mean)^2
-    double about_own = 0;    // of (s - this stretch's side's mean)^2
-    double farthest = 0;     // the largest |s - the trace's mean|, a NaN never taken
-    std::size_t at_largest = 0;
-};
-
-TRIMBORA_CLONES_AVX2 square_sums square_pass(const float* x, std::size_t n, double whole,
-                                             double own, float largest) {
-    doubles4 w0 = {0, 0, 0, 0}, w1 = {0, 0, 0, 0}, o0 = {0, 0, 0, 0}, o1 = {0, 0, 0, 0};
-    ints8 at = {0, 0, 0, 0, 0, 0, 0, 0};
-    doubles4 far0 = {0, 0, 0, 0}, far1 = {0, 0, 0, 0};
-    const floats8 largests = floats8{} + largest;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const floats8 v = load8(x + i);
-        const doubles4 a = low_half(v), b = high_half(v);
-        const doubles4 wa = a - whole, wb = b - whole, oa = a - own, ob = b - own;
-        w0 += wa * wa;
-        w1 += wb * wb;
-        o0 += oa * oa;
-        o1 += ob * ob;
-        const doubles4 fa = magnitude(wa), fb = magnitude(wb);
-        far0 = far0 < fa ? fa : far0;
-        far1 = far1 < fb ? fb : far1;
-        at -= magnitude(v) == largests;  // a true lane is -1
-    }
-    square_sums out;
-    out.about_whole = lanes_sum(w0) + lanes_sum(w1);
-    out.about_own = lanes_sum(o0) + lanes_sum(o1);
-    for (int j = 0; j < 8; ++j)
-        out.at_largest += static_cast<std::size_t>(at[j]);
-    for (int j = 0; j < 4; ++j) {
-        out.farthest = out.farthest < far0[j] ? far0[j] : out.farthest;
-        out.farthest = out.farthest < far1[j] ? far1[j] : out.farthest;
-    }
-    for (; i < n; ++i) {
-        const double s = x[i];
-        out.about_whole += (s - whole) * (s - whole);
-        out.about_own += (s - own) * (s - own);
-        const double far = std::fabs(s - whole);
-        out.farthest = out.farthest < far ? far : out.farthest;
-        out.at_largest += std::fabs(x[i]) == largest;
-    }
-    return out;
 }
 
 // Whether a sample in [first, end) of the n is a spike: |v[i]| (v the mean-removed samples)
@@ -182,7 +154,7 @@ std::size_t samples_before_time_zero(const trace_input& trace) {
 }  // namespace
 
 trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
-                          std::vector<double>& energies, std::vector<double>& farthest) {
+                          std::vector<double>& energies, std::vector<stretch_sums>& stretches) {
     trace_stats stats;
     const float* x = trace.samples.data();
     const std::size_t n = trace.samples.size();
@@ -193,38 +165,38 @@ trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
     const std::size_t before = stats.before;
     const std::size_t after = n - before;
 
-    const first_sums early = first_pass(x, before, x[0]);
-    const first_sums late = first_pass(x + before, after, x[0]);
-    stats.all_equal = early.all_equal && late.all_equal;
-    const float largest = early.largest < late.largest ? late.largest : early.largest;
-    stats.mean = (early.sum + late.sum) / static_cast<double>(n);
-    const double mean_before = before > 0 ? early.sum / static_cast<double>(before) : 0;
-    const double mean_after = after > 0 ? late.sum / static_cast<double>(after) : 0;
-
-    // In stretches, each stretch's farthest sample from the mean kept: only a stretch whose
-    // farthest passes the spike level can hold a spike.
-    farthest.clear();
-    double squares = 0;
-    double squares_before = 0;
-    double squares_after = 0;
-    std::size_t at_largest = 0;
-    for (std::size_t i = 0; i < n;) {
-        // the before side's last stretch may be short: the after side's start at time 0
-        const std::size_t side_end = i < before ? before : n;
-        const std::size_t length = side_end - i < energy_stretch ? side_end - i : energy_stretch;
-        const square_sums s =
-            square_pass(x + i, length, stats.mean, i < before ? mean_before : mean_after, largest);
-        farthest.push_back(s.farthest);
-        squares += s.about_whole;
-        at_largest += s.at_largest;
+    // One pass in stretches, which then add up as parts of a variance do.
+    stretches.clear();
+    stretch_pass(x, n, before, stretches);
+    double sum_before = 0, sum_after = 0;
+    float largest = 0;
+    for (std::size_t k = 0, i = 0; k < stretches.size(); i += stretches[k++].count) {
+        const stretch_sums& s = stretches[k];
+        (i < before ? sum_before : sum_after) += s.sum;
+        stats.all_equal = stats.all_equal && !s.unordered && s.lowest == x[0] && s.highest == x[0];
+        const float far = !s.ordered                                   ? 0
+                          : std::fabs(s.lowest) < std::fabs(s.highest) ? std::fabs(s.highest)
+                                                                       : std::fabs(s.lowest);
+        largest = largest < far ? far : largest;
+    }
+    stats.mean = (sum_before + sum_after) / static_cast<double>(n);
+    const double mean_before = before > 0 ? sum_before / static_cast<double>(before) : 0;
+    const double mean_after = after > 0 ? sum_after / static_cast<double>(after) : 0;
+    double squares = 0, squares_before = 0, squares_after = 0;
+    for (std::size_t k = 0, i = 0; k < stretches.size(); i += stretches[k++].count) {
+        const stretch_sums& s = stretches[k];
+        const double count = static_cast<double>(s.count);
+        const double own_mean = s.sum / count;
+        const double whole = s.squares + count * (own_mean - stats.mean) * (own_mean - stats.mean);
+        squares += whole;
         if (i < before) {
-            squares_before += s.about_own;
+            squares_before +=
+                s.squares + count * (own_mean - mean_before) * (own_mean - mean_before);
         } else {
-            energies.push_back(s.about_whole);
-            stats.energy_after += s.about_whole;
-            squares_after += s.about_own;
+            squares_after += s.squares + count * (own_mean - mean_after) * (own_mean - mean_after);
+            energies.push_back(whole);
+            stats.energy_after += whole;
         }
-        i += length;
     }
     stats.rms = std::sqrt(squares / static_cast<double>(n));
     stats.rms_before = before > 0 ? std::sqrt(squares_before / static_cast<double>(before)) : 0;
@@ -232,20 +204,30 @@ trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
     if (stats.all_equal) return stats;
 
     // Each counted run holds clipped_run_length samples of its own at the largest value: with
-    // fewer such samples than the runs need, there is no run to look for.
+    // fewer such samples than the runs need, there is no run to look for. They lie in the
+    // stretches that reach the largest.
+    std::size_t at_largest = 0;
+    for (std::size_t k = 0, i = 0; k < stretches.size(); i += stretches[k++].count) {
+        const stretch_sums& s = stretches[k];
+        if (s.ordered && (std::fabs(s.lowest) == largest || std::fabs(s.highest) == largest))
+            for (std::size_t j = i; j < i + s.count; ++j)
+                at_largest += std::fabs(x[j]) == largest;
+    }
     const bool counted = limits.clipped_runs > 0 && limits.clipped_run_length > 0;
     const double needed = static_cast<double>(limits.clipped_runs) * limits.clipped_run_length;
     if (!counted || static_cast<double>(at_largest) >= needed)
         stats.clipped = has_clip_runs(x, n, largest, limits);
 
+    // Only a stretch whose farthest sample from the mean passes the spike level can hold a spike.
     const double level = limits.spike_of_rms * stats.rms;
-    for (std::size_t k = 0, i = 0; k < farthest.size() && !stats.spike; ++k) {
-        const std::size_t side_end = i < before ? before : n;
-        const std::size_t length = side_end - i < energy_stretch ? side_end - i : energy_stretch;
-        if (farthest[k] > level)
+    for (std::size_t k = 0, i = 0; k < stretches.size() && !stats.spike;
+         i += stretches[k++].count) {
+        const stretch_sums& s = stretches[k];
+        if (!s.ordered) continue;
+        const double farthest = std::max(s.highest - stats.mean, stats.mean - s.lowest);
+        if (farthest > level)
             stats.spike =
-                has_spike(x, n, i, i + length, stats.mean, limits.spike_of_adjacent, level);
-        i += length;
+                has_spike(x, n, i, i + s.count, stats.mean, limits.spike_of_adjacent, level);
     }
     return stats;
 }

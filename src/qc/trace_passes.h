@@ -14,6 +14,18 @@ namespace trimbora::qc::detail {
 // The energies after time 0 are summed over stretches of this many samples.
 inline constexpr std::size_t energy_stretch = 64;
 
+// What one pass gives of a stretch: its sum, its squares about its own mean (summed about its
+// first sample, close to the rest, so that they lose nothing), its lowest and highest sample (a
+// NaN never taken) and whether it holds a NaN.
+struct stretch_sums {
+    double sum = 0;
+    double squares = 0;
+    std::size_t count = 0;
+    float lowest = 0, highest = 0;
+    bool ordered = false;    // holds a sample that is not a NaN
+    bool unordered = false;  // holds a NaN
+};
+
 struct trace_stats {
     std::size_t count = 0;
     std::size_t before = 0;  // samples before time 0
@@ -29,9 +41,9 @@ struct trace_stats {
     bool spike = false;
 };
 
-// `energies` gains the trace's stretch energies after time 0; `farthest` is the trace's own
+// `energies` gains the trace's stretch energies after time 0; `stretches` is the trace's own
 // scratch.
 trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
-                          std::vector<double>& energies, std::vector<double>& farthest);
+                          std::vector<double>& energies, std::vector<stretch_sums>& stretches);
 
 }  // namespace trimbora::qc::detail
