@@ -1,7 +1,7 @@
 #include "line/line_qc.h"
 
-#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "platform/path_names.h"
@@ -74,8 +74,9 @@ void qc_samples_decoded(line_qc& qc, const survey::decoded_samples& decoded) {
     if (!decoded.by_conversion) return;
     std::vector<float>& counts = qc.traces[qc.trace_count].counts;
     counts.resize(decoded.sample_count);
-    for (std::uint32_t i = 0; i < decoded.sample_count; ++i)
-        counts[i] = std::bit_cast<float>(decoded.samples[i]);
+    // The samples are IEEE floats held as their bits: copied as they are.
+    static_assert(sizeof(float) == sizeof(decoded.samples[0]));
+    std::memcpy(counts.data(), decoded.samples, counts.size() * sizeof(float));
 }
 
 void qc_trace_finished(line_qc& qc, const survey::finished_trace& trace) {
