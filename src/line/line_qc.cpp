@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "platform/path_names.h"
 #include "segy/positions.h"
@@ -126,15 +127,20 @@ void qc_file_ended(line_qc& qc, const survey::file_end& end) {
         qc.current.traces = qc.trace_count;
         qc.labels.push_back(platform::own_name(end.name));
         qc.facts.push_back(qc.current);
+        qc.trace_count = 0;
         // Below this many samples a thread costs more than it saves.
         constexpr std::size_t worth_a_thread = 1 << 18;
         if (samples >= worth_a_thread) {
-            qc.measuring = std::async(std::launch::async, [&qc] {
-                return qc::measure_record(qc.measured, qc.limits, qc.buffers);
-            });
-        } else {
-            qc.results.push_back(qc::measure_record(record, qc.limits, qc.buffers));
+            try {
+                qc.measuring = std::async(std::launch::async, [&qc] {
+                    return qc::measure_record(qc.measured, qc.limits, qc.buffers);
+                });
+                return;
+            } catch (const std::system_error&) {
+                // no thread to be had: measured here
+            }
         }
+        qc.results.push_back(qc::measure_record(record, qc.limits, qc.buffers));
     }
     qc.trace_count = 0;
 }
