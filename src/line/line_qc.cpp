@@ -129,7 +129,7 @@ void qc_file_ended(line_qc& qc, const survey::file_end& end) {
         qc.facts.push_back(qc.current);
         qc.trace_count = 0;
         // Below this many samples a thread costs more than it saves.
-        constexpr std::size_t worth_a_thread = 1 << 18;
+        constexpr std::size_t worth_a_thread = 1 << 16;
         if (samples >= worth_a_thread) {
             try {
                 qc.measuring = std::async(std::launch::async, [&qc] {
