@@ -81,6 +81,8 @@ bool correlation_peak_beyond(const correlated_trace& x, const correlated_trace& 
     const double norm = std::sqrt(x.energy * y.energy);
     if (!(norm > 0)) return negative ? 0 <= -level : 0 >= level;
 
+    // Beyond the longer trace's length no sample overlaps: those sums are zero, never a peak.
+    max_lag = std::min(max_lag, std::max(x.samples.size(), y.samples.size()));
     const std::size_t lags = 2 * max_lag + 1;
     const std::size_t passes = (lags + lags_a_pass - 1) / lags_a_pass;
     const std::size_t nx = x.samples.size();
