@@ -1,8 +1,9 @@
 #include "line/line_qc.h"
 
-#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <system_error>
 
 #include "platform/path_names.h"
 #include "segy/positions.h"
@@ -74,8 +75,9 @@ void qc_samples_decoded(line_qc& qc, const survey::decoded_samples& decoded) {
     if (!decoded.by_conversion) return;
     std::vector<float>& counts = qc.traces[qc.trace_count].counts;
     counts.resize(decoded.sample_count);
-    for (std::uint32_t i = 0; i < decoded.sample_count; ++i)
-        counts[i] = std::bit_cast<float>(decoded.samples[i]);
+    // The samples are IEEE floats held as their bits: copied as they are.
+    static_assert(sizeof(float) == sizeof(decoded.samples[0]));
+    std::memcpy(counts.data(), decoded.samples, counts.size() * sizeof(float));
 }
 
 void qc_trace_finished(line_qc& qc, const survey::finished_trace& trace) {
@@ -99,12 +101,20 @@ void qc_trace_finished(line_qc& qc, const survey::finished_trace& trace) {
     ++qc.trace_count;
 }
 
+void qc_wait(line_qc& qc) {
+    if (qc.measuring.valid()) qc.results.push_back(qc.measuring.get());
+}
+
 void qc_file_ended(line_qc& qc, const survey::file_end& end) {
     if (qc.trace_count > 0) {
-        qc::record_input record;
-        record.traces.reserve(qc.trace_count);
+        qc_wait(qc);
+        std::swap(qc.traces, qc.measured_traces);
+        qc::record_input& record = qc.measured;
+        record.traces.clear();
+        std::size_t samples = 0;
         for (std::size_t i = 0; i < qc.trace_count; ++i) {
-            const qc_trace& t = qc.traces[i];
+            const qc_trace& t = qc.measured_traces[i];
+            samples += t.counts.size();
             record.traces.push_back({.samples = t.counts,
                                      .channel = t.channel,
                                      .group_x = t.group_x,
@@ -117,19 +127,34 @@ void qc_file_ended(line_qc& qc, const survey::file_end& end) {
         qc.current.traces = qc.trace_count;
         qc.labels.push_back(platform::own_name(end.name));
         qc.facts.push_back(qc.current);
+        qc.trace_count = 0;
+        // Below this many samples a thread costs more than it saves.
+        constexpr std::size_t worth_a_thread = 1 << 16;
+        if (samples >= worth_a_thread) {
+            try {
+                qc.measuring = std::async(std::launch::async, [&qc] {
+                    return qc::measure_record(qc.measured, qc.limits, qc.buffers);
+                });
+                return;
+            } catch (const std::system_error&) {
+                // no thread to be had: measured here
+            }
+        }
         qc.results.push_back(qc::measure_record(record, qc.limits, qc.buffers));
     }
     qc.trace_count = 0;
 }
 
-line_qc_report finish_line_qc(const line_qc& qc) {
+line_qc_report finish_line_qc(line_qc& qc) {
+    qc_wait(qc);
     line_qc_report report;
     report.line = qc::reduce_line(qc.results, qc.limits);
     report.checks = qc::check_line(qc.facts);
     return report;
 }
 
-std::string last_record_line(const line_qc& qc) {
+std::string last_record_line(line_qc& qc) {
+    qc_wait(qc);
     if (qc.results.empty()) return {};
     return words::qc_record_line(qc.labels.back(), qc.facts.back().field_record, qc.results.back());
 }

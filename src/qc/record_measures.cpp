@@ -26,83 +26,6 @@ double median_of(std::vector<double>& values) {
     return (lower + upper) / 2;
 }
 
-// RMS about its own mean.
-double rms_about_mean(std::span<const float> samples) {
-    if (samples.empty()) return 0;
-    double sum = 0;
-    for (const float s : samples)
-        sum += s;
-    const double mean = sum / static_cast<double>(samples.size());
-    double squares = 0;
-    for (const float s : samples)
-        squares += (s - mean) * (s - mean);
-    return std::sqrt(squares / static_cast<double>(samples.size()));
-}
-
-std::size_t samples_before_time_zero(const trace_input& trace) {
-    if (!(trace.delay < 0) || !(trace.sample_interval > 0)) return 0;
-    const double count = std::round(-trace.delay / trace.sample_interval);
-    return count >= static_cast<double>(trace.samples.size()) ? trace.samples.size()
-                                                              : static_cast<std::size_t>(count);
-}
-
-// Mean, RMS, the flat runs at the largest value and the spikes, in a few passes; the
-// mean-removed samples are left in `values` for the correlations.
-detail::trace_stats measure_trace(const trace_input& trace, const thresholds& limits,
-                                  std::vector<double>& values) {
-    detail::trace_stats stats;
-    const std::span<const float> x = trace.samples;
-    stats.first = values.size();
-    stats.count = x.size();
-    stats.before = samples_before_time_zero(trace);
-    if (x.empty()) return stats;
-
-    double sum = 0;
-    for (const float s : x) {
-        sum += s;
-        stats.all_equal = stats.all_equal && s == x[0];
-    }
-    const double mean = sum / static_cast<double>(x.size());
-    double squares = 0;
-    double largest = 0;
-    for (const float s : x) {
-        const double v = s - mean;
-        values.push_back(v);
-        squares += v * v;
-        largest = std::max(largest, static_cast<double>(std::fabs(s)));
-    }
-    stats.rms = std::sqrt(squares / static_cast<double>(x.size()));
-    stats.rms_before = rms_about_mean(x.first(stats.before));
-    stats.rms_after = rms_about_mean(x.subspan(stats.before));
-    for (std::size_t i = stats.before; i < x.size(); ++i) {
-        const double v = values[stats.first + i];
-        stats.energy_after += v * v;
-    }
-    if (stats.all_equal) return stats;
-
-    // Runs of one value, at the largest absolute value, in counts as recorded.
-    int runs = 0;
-    int length = 0;
-    float previous = 0;
-    for (const float s : x) {
-        length = std::fabs(s) == largest && (length == 0 || s == previous) ? length + 1
-                 : std::fabs(s) == largest                                 ? 1
-                                                                           : 0;
-        previous = s;
-        runs += length == limits.clipped_run_length;
-    }
-    stats.clipped = runs >= limits.clipped_runs;
-
-    const double* v = values.data() + stats.first;
-    const double spike_level = limits.spike_of_rms * stats.rms;
-    for (std::size_t i = 1; i + 1 < x.size() && !stats.spike; ++i) {
-        const double a = std::fabs(v[i]);
-        stats.spike = a > spike_level && a > limits.spike_of_adjacent * std::fabs(v[i - 1]) &&
-                      a > limits.spike_of_adjacent * std::fabs(v[i + 1]);
-    }
-    return stats;
-}
-
 // The receiver order: by group x where the traces' positions differ, else by channel number.
 void order_by_receiver(const record_input& record, std::vector<std::size_t>& order) {
     const auto& traces = record.traces;
@@ -131,36 +54,16 @@ double receiver_spacing(const record_input& record, const std::vector<std::size_
     return scratch.empty() ? 0 : median_of(scratch);
 }
 
-// The normalised cross-correlation of two traces after time 0 with the largest magnitude
-// within +-max_lag samples.
-double correlation_peak(const detail::trace_stats& a, const detail::trace_stats& b,
-                        const double* values, std::size_t max_lag) {
-    const double* x = values + a.first + a.before;
-    const double* y = values + b.first + b.before;
-    const std::size_t nx = a.count - a.before;
-    const std::size_t ny = b.count - b.before;
-    const double norm = std::sqrt(a.energy_after * b.energy_after);
-    if (!(norm > 0)) return 0;
-    double peak = 0;
-    const auto lags = static_cast<std::ptrdiff_t>(max_lag);
-    const auto sx = static_cast<std::ptrdiff_t>(nx);
-    const auto sy = static_cast<std::ptrdiff_t>(ny);
-    for (std::ptrdiff_t lag = -lags; lag <= lags; ++lag) {
-        // the sum of x[i] * y[i + lag] over the samples both hold
-        const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag);
-        const std::ptrdiff_t end = std::min(sx, sy - lag);
-        // Four running sums, so the products overlap rather than wait on one another.
-        double sums[4] = {0, 0, 0, 0};
-        std::ptrdiff_t i = begin;
-        for (; i + 4 <= end; i += 4)
-            for (int j = 0; j < 4; ++j)
-                sums[j] += x[i + j] * y[i + j + lag];
-        for (; i < end; ++i)
-            sums[0] += x[i] * y[i + lag];
-        const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-        if (std::fabs(sum) > std::fabs(peak)) peak = sum;
-    }
-    return peak / norm;
+// The trace after time 0 as the correlation reads it.
+correlated_trace after_time_zero(const trace_input& input, const detail::trace_stats& stats,
+                                 const std::vector<double>& energies) {
+    const std::size_t stretches =
+        (stats.count - stats.before + detail::energy_stretch - 1) / detail::energy_stretch;
+    return {.samples = input.samples.subspan(stats.before),
+            .mean = stats.mean,
+            .energy = stats.energy_after,
+            .stretch_energies =
+                std::span<const double>(energies).subspan(stats.first_energy, stretches)};
 }
 
 }  // namespace
@@ -189,12 +92,13 @@ record_result measure_record(const record_input& record, const thresholds& limit
         if (!is_auxiliary(record.traces[i])) order.push_back(i);
     order_by_receiver(record, order);
 
-    std::vector<double>& values = buffers.values;
-    values.clear();
     std::vector<detail::trace_stats>& stats = buffers.stats;
     stats.clear();
+    buffers.energies.clear();
     for (const std::size_t i : order)
-        stats.push_back(measure_trace(record.traces[i], limits, values));
+        stats.push_back(
+            detail::measure_trace(record.traces[i], limits, buffers.energies, buffers.stretches));
+    buffers.answers.clear();
 
     std::vector<double>& scratch = buffers.scratch;
     scratch.clear();
@@ -261,11 +165,22 @@ record_result measure_record(const record_input& record, const thresholds& limit
                 ? static_cast<std::size_t>(std::floor(lag_seconds / input.sample_interval))
                 : 0;
         // The trace's correlation with one neighbour is most often positive: the others wait.
-        const auto peak = [&](std::size_t p, std::size_t q) {
-            return correlation_peak(stats[p], stats[q], values.data(), max_lag);
+        // A pair is asked in receiver order (the sums at opposite lags are the same), once.
+        const auto beyond = [&](std::size_t p, std::size_t q, peak_side side) {
+            if (q < p) std::swap(p, q);
+            for (const correlation_answer& known : buffers.answers)
+                if (known.first == p && known.second == q && known.max_lag == max_lag &&
+                    known.side == side)
+                    return known.beyond;
+            const bool answer = correlation_peak_beyond(
+                after_time_zero(record.traces[order[p]], stats[p], buffers.energies),
+                after_time_zero(record.traces[order[q]], stats[q], buffers.energies), max_lag,
+                limits.reversed_min_correlation, side, buffers.correlation);
+            buffers.answers.push_back({p, q, max_lag, side, answer});
+            return answer;
         };
-        const double least = limits.reversed_min_correlation;
-        if (peak(k, a) <= -least && peak(k, b) <= -least && peak(a, b) >= least)
+        if (beyond(k, a, peak_side::negative) && beyond(k, b, peak_side::negative) &&
+            beyond(a, b, peak_side::positive))
             trace.flags.set(trace_flag::reversed);
     }
 

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "qc/correlation_peak.h"
 #include "qc/record_input.h"
 #include "qc/thresholds.h"
+#include "qc/trace_passes.h"
 
 // The per-record QC measures: what each seismic trace of one record shows, and the record's
 // verdict. Typed results only; nothing here prints.
@@ -50,28 +52,25 @@ struct record_result {
     bool bad = false;
 };
 
-namespace detail {
-struct trace_stats {
-    std::size_t first = 0;  // its mean-removed samples in the workspace's values
-    std::size_t count = 0;
-    std::size_t before = 0;  // samples before time 0
-    double rms = 0;
-    double rms_before = 0;
-    double rms_after = 0;
-    double energy_after = 0;  // of the mean-removed samples after time 0
-    bool all_equal = true;
-    bool clipped = false;
-    bool spike = false;
+// One question the reversed rule asked of a pair of traces (in receiver order, first < second)
+// and its answer, kept so that no pair is correlated twice for it.
+struct correlation_answer {
+    std::size_t first = 0, second = 0;
+    std::size_t max_lag = 0;
+    peak_side side = peak_side::negative;
+    bool beyond = false;
 };
-}  // namespace detail
 
 // Buffers reused from record to record, so that measuring allocates nothing once warm.
 struct workspace {
-    std::vector<double> values;
     std::vector<std::size_t> order;
     std::vector<std::size_t> neighbours;
     std::vector<double> scratch;
     std::vector<detail::trace_stats> stats;
+    std::vector<double> energies;                 // every trace's stretch energies after time 0
+    std::vector<detail::stretch_sums> stretches;  // one trace's at a time
+    std::vector<correlation_answer> answers;
+    correlation_buffers correlation;
 };
 
 record_result measure_record(const record_input& record, const thresholds& limits,

@@ -49,11 +49,11 @@ void feed_file(line_qc& qc, const std::string& name, std::int32_t ffid,
 }
 
 // Six receivers 2 m apart hearing one wavelet; `flat` holds one value throughout.
-std::vector<fed_trace> shot(int flat = 0, bool channel_strings = true) {
+std::vector<fed_trace> shot(int flat = 0, bool channel_strings = true, int samples = 400) {
     std::vector<fed_trace> traces;
     for (int c = 1; c <= 6; ++c) {
         fed_trace t;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < samples; ++i) {
             const double a = 0.15 * (i - 100 - 10 * c);
             const double wave = (1 - 2 * a * a) * std::exp(-a * a) * 1000;
             t.counts.push_back(static_cast<float>(std::round(c == flat ? 7 : wave)));
@@ -97,6 +97,32 @@ TEST(LineQc, StringsBelongToTheirOwnTrace) {
     qc_string_read(qc, survey::string_read{"1003.dat", 0, "TRACE_TYPE TEST_DATA", true, true});
     qc_string_read(qc, survey::string_read{"1003.dat", 1, "TRACE_TYPE UPHOLE", false, true});
     EXPECT_EQ(qc.traces[0].trace_type, "");
+}
+
+// Large records are measured while the next file is read: each still measures its own counts,
+// not those of the file read meanwhile, and the results keep the files' order, whichever
+// records were measured at once.
+TEST(LineQc, RecordsMeasuredWhileTheNextIsReadKeepTheirOwnCounts) {
+    line_qc qc;
+    const int large = 50000;  // 6 x 50000 samples: a record worth a thread of its own
+    feed_file(qc, "1001.dat", 1001, shot(0, true, large));
+    feed_file(qc, "1002.dat", 1002, shot(3, true, large));
+    feed_file(qc, "1003.dat", 1003, shot(5));
+    feed_file(qc, "1004.dat", 1004, shot(2, true, large));
+    feed_file(qc, "1005.dat", 1005, shot(6, true, large));
+    const line_qc_report report = finish_line_qc(qc);
+    ASSERT_EQ(qc.results.size(), 5u);
+    EXPECT_EQ(report.line.records.size(), 5u);
+    const int flat[] = {0, 3, 5, 2, 6};
+    for (std::size_t r = 0; r < 5; ++r) {
+        std::vector<std::int32_t> dead;
+        for (const qc::trace_result& t : qc.results[r].traces)
+            if (t.flags.has(qc::trace_flag::dead)) dead.push_back(t.channel);
+        const std::vector<std::int32_t> expected =
+            flat[r] == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{flat[r] + 10};
+        EXPECT_EQ(dead, expected) << "record " << r;
+    }
+    EXPECT_EQ(qc.facts[3].sample_count, static_cast<std::uint32_t>(large));
 }
 
 // A file that wrote no trace is no record.
