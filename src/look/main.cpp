@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "look/command_line.h"
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
 #include "platform/front_end.h"

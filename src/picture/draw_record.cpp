@@ -1,4 +1,4 @@
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 
 #include <fontconfig/fontconfig.h>
 

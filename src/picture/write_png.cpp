@@ -1,4 +1,4 @@
-#include "look/write_png.h"
+#include "picture/write_png.h"
 
 #include <algorithm>
 #include <array>
