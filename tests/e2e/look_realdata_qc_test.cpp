@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/draw_record.h"
 #include "look/look_run.h"
 #include "look/png_view.h"
+#include "picture/draw_record.h"
 #include "picture/qc_marks.h"
 #include "picture/read_records.h"
 #include "picture/record_checks.h"

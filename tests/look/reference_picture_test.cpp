@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "picture/draw_record.h"
 #include "look/png_view.h"
+#include "picture/draw_record.h"
 #include "picture/write_png.h"
 #include "support/test_files.h"
 
