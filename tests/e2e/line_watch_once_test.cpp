@@ -252,7 +252,7 @@ TEST(WatchOnce, PicturesAreRefusedWithoutCairo) {
     const testing::run_result run = testing::run_program(
         TRIMBORA_LINE_BINARY, dir.path, {"--watch", "--once", "--pictures", "pictures", "line"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find("built without cairo"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("built without cairo"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(dir / "pictures"));
     EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
 }
