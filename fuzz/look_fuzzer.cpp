@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "look/draw_record.h"
-#include "look/qc_marks.h"
-#include "look/read_records.h"
-#include "look/record_checks.h"
-#include "look/title.h"
+#include "picture/draw_record.h"
+#include "picture/qc_marks.h"
+#include "picture/read_records.h"
+#include "picture/record_checks.h"
+#include "picture/title.h"
 #include "scratch_directory.h"
 #include "segy/segy_reader.h"
 

@@ -38,6 +38,7 @@ struct line_options {
     bool watch = false;                  // take the folder's files as they come (watch_run.h)
     double settle = 2;                   // seconds a file's size and time stay before it is taken
     bool once = false;                   // take what is there, then stop
+    std::string pictures;                // a folder for a picture of each shot, or none
 };
 
 // The report on `out`; the status. Ends by signal through the caller: `ended_by_signal` set.

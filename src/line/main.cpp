@@ -30,6 +30,7 @@ constexpr platform::option_row own_options[] = {
     {.name = "--watch"},
     {.name = "--settle", .takes_value = true},
     {.name = "--once"},
+    {.name = "--pictures", .takes_value = true},
 };
 constexpr auto options = words::with_qc_options(own_options);
 
@@ -44,8 +45,8 @@ constexpr platform::program_interface line_program{
         "usage: trimbora-line [-o DIR] [--dictionary FILE | --suggest] [--rev1] [--ieee] "
         "[--little-endian] [--plan] [--notes] [--json] [--qc [--qc-THRESHOLD X]...] FOLDER\n"
         "       trimbora-line [OPTIONS] FILE...\n"
-        "       trimbora-line --watch [--settle S] [--once] [-o DIR] [--dictionary FILE] "
-        "[--qc-THRESHOLD X]... FOLDER\n",
+        "       trimbora-line --watch [--settle S] [--once] [--pictures DIR] [-o DIR] "
+        "[--dictionary FILE] [--qc-THRESHOLD X]... FOLDER\n",
     .help = "Writes a recorder's SEG-2 files as standard SEG-Y, one output per recording.\n",
     .usage_status = line::status::usage,
     .memory_line = "out of memory",

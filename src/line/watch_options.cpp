@@ -1,5 +1,7 @@
 #include "line/watch_options.h"
 
+#include "line/watch_picture.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -10,12 +12,27 @@ bool read_watch_options(const platform::parsed_command_line& parsed, line_option
     options.watch = platform::given(parsed, "--watch");
     options.once = platform::given(parsed, "--once");
     const std::string* settle = platform::last_value(parsed, "--settle");
+    const std::string* pictures = platform::last_value(parsed, "--pictures");
     if (!options.watch) {
-        if (options.once || settle) {
-            why = std::string(options.once ? "--once" : "--settle") + " goes with --watch";
+        if (options.once || settle || pictures) {
+            why = std::string(options.once ? "--once"
+                              : settle     ? "--settle"
+                                           : "--pictures") +
+                  " goes with --watch";
             return false;
         }
         return true;
+    }
+    if (pictures) {
+        if (!pictures_drawn()) {
+            why = "--pictures: this trimbora-line was built without cairo and draws no pictures";
+            return false;
+        }
+        if (pictures->empty()) {
+            why = "--pictures needs a folder";
+            return false;
+        }
+        options.pictures = *pictures;
     }
     if (settle) {
         char* end = nullptr;

@@ -119,6 +119,8 @@ std::string watched_shot_words(watched_line& line, qc::record_result record,
             news.push_back(text.insert(kind + 1, "no longer ") + " in every shot");
         }
     line.faults = std::move(reduced.faults);
+    line.last_bad = reduced.records.back().bad;
+    line.last_misfire = reduced.records.back().misfire;
     return qc_verdict_words(reduced.records.back());
 }
 

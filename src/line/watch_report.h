@@ -35,6 +35,7 @@ std::string qc_verdict_words(const qc::record_result& result);
 struct watched_line {
     std::vector<qc::record_result> records;
     std::vector<qc::line_fault> faults;
+    bool last_bad = false, last_misfire = false;  // the last shot's verdict, the faults out
 };
 
 // Adds the shot's record: its words as qc_verdict_words gives them, the line's faults left out;

@@ -16,6 +16,7 @@
 #include "line/recordings.h"
 #include "line/watch_folder.h"
 #include "line/watch_output.h"
+#include "line/watch_picture.h"
 #include "line/watch_report.h"
 #include "line/watch_resume.h"
 #include "line/watch_state.h"
@@ -99,12 +100,28 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number, const
     seg2::seg2_reader reader(buffers.input, seg2::input_buffer_size, buffers.trace_pointers,
                              buffers.raw);
     std::vector<std::string> faults;
-    if (read_watched_record(reader, file.path, buffers.samples, record_read) &&
-        !record_read.input.traces.empty())
+    const bool measured = read_watched_record(reader, file.path, buffers.samples, record_read) &&
+                          !record_read.input.traces.empty();
+    if (measured)
         line += "; QC " +
                 watched_shot_words(s.measured,
                                    qc::measure_record(record_read.input, s.limits, s.measuring),
                                    s.limits, faults);
+    if (!s.options.pictures.empty() && shot.traces > 0) {
+        const qc::record_result none;
+        const shot_marks marks{measured ? &s.measured.records.back() : &none,
+                               measured && s.measured.last_bad, measured && s.measured.last_misfire,
+                               &s.measured.faults};
+        std::string written;
+        const std::string failure =
+            draw_watched_shot(output->path, shot.field_record, marks, s.options.pictures, written);
+        if (failure.empty())
+            line += "; drawn in " + shown(written);
+        else {
+            line += "; not drawn: " + failure;
+            s.account.worst(status::write_failed);
+        }
+    }
     say(s, line);
     for (const std::string& fault : faults)
         say(s, fault);
@@ -227,12 +244,12 @@ int run_watch(const line_options& options, std::FILE* out, int& ended_by_signal)
         say_dictionary_missing(account, error);
         return status::refused;
     }
-    if (!options.output_folder.empty())
-        if (const int error = platform::make_folders(options.output_folder); error != 0) {
-            say_message(account, "refused",
-                        shown(options.output_folder) + ": " + platform::error_text(error));
-            return status::refused;
-        }
+    for (const std::string& folder : {options.output_folder, options.pictures})
+        if (!folder.empty())
+            if (const int error = platform::make_folders(folder); error != 0) {
+                say_message(account, "refused", shown(folder) + ": " + platform::error_text(error));
+                return status::refused;
+            }
     if (!survey::allocate_walk_storage(s.storage)) throw std::bad_alloc();
     const auto settle = std::chrono::duration_cast<watch_clock::duration>(
         std::chrono::duration<double>(options.settle));

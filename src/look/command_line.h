@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 #include "platform/command_line.h"
 
 namespace trimbora::look {

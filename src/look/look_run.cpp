@@ -6,11 +6,11 @@
 #include <system_error>
 
 #include "look/messages.h"
-#include "look/qc_marks.h"
-#include "look/read_records.h"
-#include "look/record_checks.h"
-#include "look/title.h"
-#include "look/write_png.h"
+#include "picture/qc_marks.h"
+#include "picture/read_records.h"
+#include "picture/record_checks.h"
+#include "picture/title.h"
+#include "picture/write_png.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::look {
@@ -30,10 +30,6 @@ void limit_not_applied(std::FILE* err, const std::string& file, const record& r,
 }
 
 }  // namespace
-
-std::string picture_name(const std::filesystem::path& file, std::int32_t record) {
-    return file.stem().string() + ".record-" + std::to_string(record) + ".png";
-}
 
 int run_look(const command& c, std::FILE* out, std::FILE* err) {
     const std::string file = c.file.string();

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "look/command_line.h"
-#include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/messages.h"
+#include "picture/draw_record.h"
 #include "platform/front_end.h"
 #include "platform/interrupts.h"
 #include "platform/version.h"

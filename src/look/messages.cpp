@@ -1,7 +1,7 @@
 #include "look/messages.h"
 
-#include "look/draw_record.h"
-#include "look/read_records.h"
+#include "picture/draw_record.h"
+#include "picture/read_records.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::look {

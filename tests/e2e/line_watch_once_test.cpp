@@ -230,6 +230,11 @@ TEST(WatchOnce, OptionsThatDoNotGoWithAWatchAreUsage) {
         {"--settle", "1", "line"},
         {"--watch", "line", "line"},
         {"--watch", "--json", "line"},
+        {"--pictures", "pictures", "line"},
+        {"--watch", "--pictures", "", "line"},
+#ifdef TRIMBORA_LINE_DRAWS_NOTHING
+        {"--watch", "--once", "--pictures", "pictures", "line"},
+#endif
     };
     for (const std::vector<std::string>& args : refused) {
         const testing::run_result run = testing::run_program(TRIMBORA_LINE_BINARY, dir.path, args);
@@ -237,6 +242,21 @@ TEST(WatchOnce, OptionsThatDoNotGoWithAWatchAreUsage) {
         EXPECT_TRUE(fs::is_empty(dir / "line"));
     }
 }
+
+#ifdef TRIMBORA_LINE_DRAWS_NOTHING
+// Built without cairo, the watch says why it will not draw before it takes anything.
+TEST(WatchOnce, PicturesAreRefusedWithoutCairo) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", 1);
+    const testing::run_result run = testing::run_program(
+        TRIMBORA_LINE_BINARY, dir.path, {"--watch", "--once", "--pictures", "pictures", "line"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("built without cairo"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(dir / "pictures"));
+    EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
+}
+#endif
 
 }  // namespace
 }  // namespace trimbora

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "look/draw_record.h"
 #include "look/look_run.h"
 #include "look/png_view.h"
-#include "look/qc_marks.h"
-#include "look/read_records.h"
-#include "look/record_checks.h"
+#include "picture/draw_record.h"
+#include "picture/qc_marks.h"
+#include "picture/read_records.h"
+#include "picture/record_checks.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {

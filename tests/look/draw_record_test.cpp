@@ -1,5 +1,5 @@
 // Pictures of synthetic records, written as PNG and read back, checked for what a person sees.
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "look/png_view.h"
 #include "look/synthetic_records.h"
-#include "look/write_png.h"
+#include "picture/write_png.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {

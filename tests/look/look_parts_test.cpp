@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "look/command_line.h"
-#include "look/gain.h"
-#include "look/gather.h"
-#include "look/title.h"
+#include "picture/gain.h"
+#include "picture/gather.h"
+#include "picture/title.h"
 
 namespace trimbora::testing {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "look/look_run.h"
 #include "look/png_view.h"
-#include "look/qc_marks.h"
-#include "look/read_records.h"
-#include "look/record_checks.h"
 #include "look/segy_of_records.h"
+#include "picture/qc_marks.h"
+#include "picture/read_records.h"
+#include "picture/record_checks.h"
 #include "qc/synthetic_records.h"
 #include "support/test_files.h"
 

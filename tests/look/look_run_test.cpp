@@ -9,14 +9,14 @@
 #include <set>
 #include <string>
 
-#include "look/draw_record.h"
 #include "look/messages.h"
 #include "look/png_view.h"
-#include "look/read_records.h"
 #include "look/segy_of_records.h"
 #include "look/synthetic_records.h"
-#include "look/title.h"
-#include "look/write_png.h"
+#include "picture/draw_record.h"
+#include "picture/read_records.h"
+#include "picture/title.h"
+#include "picture/write_png.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {

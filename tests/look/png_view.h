@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "look/colour.h"
+#include "picture/colour.h"
 
 namespace trimbora::testing {
 

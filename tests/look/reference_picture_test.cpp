@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "look/draw_record.h"
 #include "look/png_view.h"
-#include "look/write_png.h"
+#include "picture/draw_record.h"
+#include "picture/write_png.h"
 #include "support/test_files.h"
 
 namespace trimbora::testing {

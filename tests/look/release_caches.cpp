@@ -2,7 +2,7 @@
 // as trimbora-look does before it exits, so that the sanitizer build's leak check stays exact.
 #include <gtest/gtest.h>
 
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "look/gather.h"
+#include "picture/gather.h"
 #include "segy/byte_numbers.h"
 #include "segy/ibm_float.h"
 #include "support/segy_builder.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "look/gather.h"
+#include "picture/gather.h"
 
 namespace trimbora::testing {
 

@@ -1,4 +1,4 @@
-#include "look/draw_record.h"
+#include "picture/draw_record.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "look/font_room.h"
-#include "look/wiggles.h"
+#include "picture/font_room.h"
+#include "picture/wiggles.h"
 
 namespace trimbora::look {
 namespace {

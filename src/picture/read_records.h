@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "look/gather.h"
+#include "picture/gather.h"
 #include "segy/segy_reader.h"
 
 namespace trimbora::look {

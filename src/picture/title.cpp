@@ -1,4 +1,4 @@
-#include "look/title.h"
+#include "picture/title.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "look/legend.h"
+#include "picture/legend.h"
 
 #include <algorithm>
 #include <cmath>

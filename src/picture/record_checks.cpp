@@ -1,8 +1,8 @@
-#include "look/record_checks.h"
+#include "picture/record_checks.h"
 
 #include <algorithm>
 
-#include "look/read_records.h"
+#include "picture/read_records.h"
 #include "platform/interrupts.h"
 
 namespace trimbora::look {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "look/colour.h"
-#include "look/gather.h"
-#include "look/legend.h"
-#include "look/record_checks.h"
+#include "picture/colour.h"
+#include "picture/gather.h"
+#include "picture/legend.h"
+#include "picture/record_checks.h"
 #include "qc/record_measures.h"
 
 namespace trimbora::look {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "look/gather.h"
+#include "picture/gather.h"
 #include "qc/line_reduction.h"
 #include "qc/thresholds.h"
 #include "segy/segy_reader.h"

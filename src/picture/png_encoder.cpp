@@ -1,4 +1,4 @@
-#include "look/png_encoder.h"
+#include "picture/png_encoder.h"
 
 #include <png.h>
 

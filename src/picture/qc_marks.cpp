@@ -1,9 +1,9 @@
-#include "look/qc_marks.h"
+#include "picture/qc_marks.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "look/read_records.h"
+#include "picture/read_records.h"
 #include "words/qc_lines.h"
 
 namespace trimbora::look {

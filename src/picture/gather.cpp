@@ -1,4 +1,4 @@
-#include "look/gather.h"
+#include "picture/gather.h"
 
 #include <algorithm>
 #include <map>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "look/colour.h"
+#include "picture/colour.h"
 
 namespace trimbora::look {
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "look/colour.h"
-#include "look/draw_record.h"
-#include "look/gather.h"
+#include "picture/colour.h"
+#include "picture/draw_record.h"
+#include "picture/gather.h"
 
 namespace trimbora::look {
 

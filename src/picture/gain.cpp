@@ -1,4 +1,4 @@
-#include "look/gain.h"
+#include "picture/gain.h"
 
 #include <algorithm>
 #include <cmath>

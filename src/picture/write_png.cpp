@@ -1,4 +1,4 @@
-#include "look/write_png.h"
+#include "picture/write_png.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "look/png_encoder.h"
+#include "picture/png_encoder.h"
 #include "platform/finish_staged_output.h"
 #include "platform/interrupts.h"
 #include "platform/output_pipeline.h"

@@ -1,4 +1,4 @@
-#include "look/wiggles.h"
+#include "picture/wiggles.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "look/gather.h"
+#include "picture/gather.h"
 
 namespace trimbora::look {
 

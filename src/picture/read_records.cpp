@@ -1,4 +1,4 @@
-#include "look/read_records.h"
+#include "picture/read_records.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "look/colour.h"
-#include "look/gain.h"
-#include "look/gather.h"
-#include "look/legend.h"
+#include "picture/colour.h"
+#include "picture/gain.h"
+#include "picture/gather.h"
+#include "picture/legend.h"
 
 namespace trimbora::look {
 

@@ -1,4 +1,4 @@
-#include "look/font_room.h"
+#include "picture/font_room.h"
 
 #include <sys/mman.h>
 
