@@ -64,4 +64,8 @@ std::string draw_watched_shot(const std::string& output, std::int32_t field_reco
     return {};
 }
 
+void release_picture_caches() {
+    look::release_drawing_caches();
+}
+
 }  // namespace trimbora::line

@@ -29,4 +29,8 @@ std::string draw_watched_shot(const std::string& output, std::int32_t field_reco
                               const shot_marks& marks, const std::string& folder,
                               std::string& written);
 
+// Frees what the drawing keeps for the whole process (fonts, their configuration), once the
+// watch has drawn its last picture, so that no leak check counts it.
+void release_picture_caches();
+
 }  // namespace trimbora::line

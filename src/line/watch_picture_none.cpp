@@ -11,4 +11,6 @@ std::string draw_watched_shot(const std::string&, std::int32_t, const shot_marks
     return "this trimbora-line draws no pictures";
 }
 
+void release_picture_caches() {}
+
 }  // namespace trimbora::line
