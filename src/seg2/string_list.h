@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "platform/byte_order.h"
@@ -22,34 +20,12 @@ inline constexpr std::size_t max_string_length = 99;
 // on. A length of 1 or a negative one leaves no byte count to go on: cut short.
 bool read_string_entry(input_file& in, bool byte_order_reversed, std::string_view& text);
 
-// The same for an entry of text whose length and bytes are already in the buffer, as nearly
-// every one is: false, with nothing read, for any other (the list's end, an empty or a long
-// entry, one that runs past the buffer), which read_string_entry then takes.
-inline bool read_buffered_string_entry(input_file& in, bool byte_order_reversed,
-                                       std::string_view& text) {
-    const std::size_t left = in.filled - in.cursor;
-    if (left < 2) return false;
-    unsigned char field[2] = {in.buffer[in.cursor], in.buffer[in.cursor + 1]};
-    if (byte_order_reversed) platform::reverse_bytes(field, 2);
-    const auto length = static_cast<std::int16_t>(platform::load_le16(field));
-    if (length <= 2) return false;
-    const auto stored = static_cast<std::size_t>(length) - 2;
-    if (stored > max_string_length || stored > left - 2) return false;
-    const auto* start = reinterpret_cast<const char*>(in.buffer + in.cursor + 2);
-    in.cursor += 2 + stored;
-    const void* zero = std::memchr(start, '\0', stored);
-    text = std::string_view(
-        start, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - start) : stored);
-    return true;
-}
-
 // Hands every entry of the list at the input's position to `apply`, in file order, and leaves
 // the input behind the list's zero length.
 template <typename Apply>
 void read_string_list(input_file& in, bool byte_order_reversed, Apply&& apply) {
     std::string_view text;
-    while (read_buffered_string_entry(in, byte_order_reversed, text) ||
-           read_string_entry(in, byte_order_reversed, text))
+    while (read_string_entry(in, byte_order_reversed, text))
         apply(text);
 }
 
