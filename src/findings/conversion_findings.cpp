@@ -1,6 +1,8 @@
 #include "findings/conversion_findings.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "findings/first_value.h"
 #include "segy/byte_numbers.h"
@@ -52,7 +54,16 @@ void watch_keyword(conversion_watch& watch, const keywords::keyword_event& event
         const bool code_1 = event.row->function_code == 1 &&
                             event.row->index == static_cast<int>(segy::pos::trace::sample_interval);
         watch.current.by_code_1 = code_1;
-        if (code_1) watch.current.asked = ask(first_value(event.text), event.row->parameters[0]);
+        if (!code_1) continue;
+        const double factor = event.row->parameters[0];
+        if (watch.asked_text.empty() || event.text != watch.asked_text ||
+            std::bit_cast<std::uint64_t>(factor) !=
+                std::bit_cast<std::uint64_t>(watch.asked_factor)) {
+            watch.asked_again = ask(first_value(event.text), factor);
+            watch.asked_text.assign(event.text);
+            watch.asked_factor = factor;
+        }
+        watch.current.asked = watch.asked_again;
     }
 }
 

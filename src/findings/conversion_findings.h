@@ -45,6 +45,11 @@ struct conversion_watch {
     std::uint32_t first_samples = 0;
     std::uint16_t first_interval = 0;
     std::vector<conversion_finding> found;  // at most one of each kind, in the order first met
+    // The last string a code-1 row asked the interval from, its factor and what it asked: a
+    // survey gives every trace the same interval string, which is then not read again.
+    std::string asked_text;
+    double asked_factor = 0;
+    asked_value asked_again;
 };
 
 // The walk's steps that touch the trace header: cleared for a file, kept as the file's start,

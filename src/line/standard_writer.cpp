@@ -7,6 +7,7 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "platform/finish_staged_output.h"
+#include "platform/space_ahead.h"
 #include "segy/byte_numbers.h"
 #include "segy/segy_reader.h"
 #include "standard_format/rev2_headers.h"
@@ -31,11 +32,15 @@ void fail_if(const standard_writer& w, const platform::output_failure* failed) {
     if (failed) fail(w, failed->error_number);
 }
 
+// The filled buffer to the file, its blocks taken ahead where that pays.
+void hand_over(standard_writer& w) {
+    w.written += w.used;
+    platform::take_space_for(w.space, w.file.descriptor, w.used);
+    fail_if(w, platform::hand_over(w.pipeline, std::exchange(w.used, 0)));
+}
+
 unsigned char* claim_bytes(standard_writer& w, std::size_t size) {
-    if (buffer_bytes - w.used < size) {
-        w.written += w.used;
-        fail_if(w, platform::hand_over(w.pipeline, std::exchange(w.used, 0)));
-    }
+    if (buffer_bytes - w.used < size) hand_over(w);
     unsigned char* at = platform::filling_buffer(w.pipeline) + w.used;
     w.used += size;
     return at;
@@ -57,6 +62,7 @@ void open_writer(standard_writer& w, const std::string& name) {
     w.name = name;
     w.file = platform::open_staged_output(name);
     if (w.file.descriptor < 0) fail(w, w.file.error_number);
+    w.space = platform::start_space_ahead(w.file.descriptor);
     platform::start_output(w.pipeline, w.file.descriptor, true);
 }
 
@@ -122,10 +128,7 @@ void encode_trace_record(standard_writer& w, const segy::trace_header& header,
 }
 
 void commit_writer(standard_writer& w) {
-    if (w.used > 0) {
-        w.written += w.used;
-        fail_if(w, platform::hand_over(w.pipeline, std::exchange(w.used, 0)));
-    }
+    if (w.used > 0) hand_over(w);
     const platform::output_failure* failed = platform::finish_output(w.pipeline);
     platform::stop_output(w.pipeline);
     fail_if(w, failed);
@@ -147,6 +150,7 @@ void commit_writer(standard_writer& w) {
             fail(w, errno);
     }
     if (w.file.in_place && !platform::truncate_to(fd, w.written)) fail(w, errno);
+    platform::give_back_space(w.space, fd);
     platform::finished_output finished = platform::finish_staged_output(w.file, true, w.traces > 0);
     if (finished.end != platform::staged_end::committed) fail(w, finished.error_number);
 }

@@ -7,6 +7,7 @@
 
 #include "line/segy_revision.h"
 #include "platform/output_pipeline.h"
+#include "platform/space_ahead.h"
 #include "platform/staged_output.h"
 #include "segy/header_record.h"
 #include "standard_format/rev2_headers.h"
@@ -47,6 +48,7 @@ struct standard_writer {
     std::string name;
     std::unique_ptr<unsigned char[]> buffers;
     platform::output_pipeline pipeline;
+    platform::space_ahead space;  // the blocks taken ahead of the writes, as the converter's
     std::size_t used = 0;
     std::uint64_t written = 0;
     std::uint64_t traces = 0;

@@ -232,11 +232,4 @@ void report_undefined_function(std::FILE* console, int function_code) {
     print_line(console, words::undefined_function_line(function_code));
 }
 
-void report_keyword_event(std::FILE* console, const keywords::keyword_event& event) {
-    if (!event.row)
-        report_no_match(console, event.text);
-    else if (event.effect->undefined_function)
-        report_undefined_function(console, event.row->function_code);
-}
-
 }  // namespace trimbora::run

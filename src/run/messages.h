@@ -113,7 +113,12 @@ void report_invalid_data_format(std::FILE* console, unsigned data_format_code);
 void report_no_match(std::FILE* console, std::string_view text);
 void report_undefined_function(std::FILE* console, int function_code);
 // What the converter says of a string's keyword events: a string no row met, and a row met whose
-// function code is undefined.
-void report_keyword_event(std::FILE* console, const keywords::keyword_event& event);
+// function code is undefined. In line: nearly every event says nothing.
+inline void report_keyword_event(std::FILE* console, const keywords::keyword_event& event) {
+    if (!event.row)
+        report_no_match(console, event.text);
+    else if (event.effect->undefined_function)
+        report_undefined_function(console, event.row->function_code);
+}
 
 }  // namespace trimbora::run

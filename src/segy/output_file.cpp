@@ -8,6 +8,7 @@
 
 #include "platform/byte_order.h"
 #include "platform/files.h"
+#include "platform/space_ahead.h"
 
 namespace trimbora::segy {
 
@@ -41,31 +42,10 @@ void report_earlier_failure(const output_file& out) {
     if (out.failure) throw *out.failure;
 }
 
-// A regular output takes its blocks 64 MiB at a time ahead of the writes: ext4 then finds room
-// once per step instead of page by page (a third less of the system's time for each byte
-// written), and a rename over an older output has no delayed allocation to flush. What is left
-// beyond the end is given back when the file is closed. Not on tmpfs, where reserving zero-fills
-// the pages (format 2 on /dev/shm took 0.64 s with it, 0.45 s without).
-constexpr std::uint64_t reservation_step = std::uint64_t{64} << 20;
-
-void reserve_for(output_file& out, std::size_t size) {
-    out.handed_over += size;
-    if (!out.reserves || out.handed_over <= out.reserved_end) return;
-    platform::reserve_space_ahead(out.descriptor, out.reserved_end, reservation_step);
-    out.reserved_end += reservation_step;
-}
-
-void give_back_reserved(const output_file& out) {
-    std::uint64_t size = 0;
-    if (out.reserved_end > 0 && platform::regular_file_size(out.descriptor, size) &&
-        size < out.reserved_end)
-        platform::truncate_to(out.descriptor, size);
-}
-
 // Hands the buffer to the pipeline and goes on in the next one.
 void hand_over(output_file& out) {
     if (out.used == 0) return;
-    reserve_for(out, out.used);
+    platform::take_space_for(out.space, out.descriptor, out.used);
     out.mark_counts[out.pipeline.filling] = out.mark_count;
     const platform::output_failure* failed = platform::hand_over(out.pipeline, out.used);
     out.buffer = platform::filling_buffer(out.pipeline);
@@ -81,7 +61,7 @@ void append(output_file& out, const void* data, std::size_t size, record_kind ki
         if (out.used + size > out.capacity) hand_over(out);
         if (size > out.capacity) {
             flush_output(out);
-            reserve_for(out, size);
+            platform::take_space_for(out.space, out.descriptor, size);
             int error_number = 0;
             if (platform::write_all(out.descriptor, data, size, error_number) != size) {
                 out.failure = write_error{kind, out.traces_written, error_number};
@@ -104,9 +84,7 @@ void attach_output(output_file& out, int descriptor, const std::string& name) {
     out.used = 0;
     out.mark_count = 0;
     out.traces_written = 0;
-    out.handed_over = 0;
-    out.reserved_end = 0;
-    out.reserves = descriptor >= 0 && platform::reserving_space_pays(descriptor);
+    out.space = platform::start_space_ahead(descriptor);
     out.descriptor = descriptor;
     out.error_number = 0;
     platform::start_output(out.pipeline, descriptor, descriptor >= 0);
@@ -165,7 +143,7 @@ bool close_output(output_file& out) {
     if (out.descriptor < 0) return false;
     flush_output(out);
     platform::stop_output(out.pipeline);
-    give_back_reserved(out);
+    platform::give_back_space(out.space, out.descriptor);
     const int descriptor = out.descriptor;
     out.descriptor = -1;
     if (platform::close_file(descriptor) == 0) return true;
@@ -188,7 +166,7 @@ output_file::~output_file() {
     if (platform::stop_output(pipeline) || failure) used = 0;
     int ignored = 0;
     platform::write_all(descriptor, buffer, used, ignored);
-    give_back_reserved(*this);
+    platform::give_back_space(space, descriptor);
     platform::close_file(descriptor);
 }
 

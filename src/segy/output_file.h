@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/output_pipeline.h"
+#include "platform/space_ahead.h"
 #include "segy/header_record.h"
 #include "segy/write_error.h"
 
@@ -50,10 +51,8 @@ struct output_file {
     std::array<std::size_t, platform::max_output_buffers> mark_counts{};  // of each buffer handed
     std::optional<write_error> failure;  // reported, and reported again by every later step
     std::uint64_t traces_written = 0;
-    std::uint64_t handed_over = 0;   // bytes handed to the file
-    bool reserves = false;           // takes its blocks ahead of the writes (reserving_space_pays)
-    std::uint64_t reserved_end = 0;  // up to here
-    int error_number = 0;            // of the failed open or close
+    platform::space_ahead space;  // the blocks taken ahead of the writes
+    int error_number = 0;         // of the failed open or close
 
     output_file(const output_file&) = delete;
     output_file& operator=(const output_file&) = delete;
