@@ -39,6 +39,7 @@ struct line_options {
     double settle = 2;                   // seconds a file's size and time stay before it is taken
     bool once = false;                   // take what is there, then stop
     std::string pictures;                // a folder for a picture of each shot, or none
+    std::string picture_program;         // the trimbora-look that draws them
 };
 
 // The report on `out`; the status. Ends by signal through the caller: `ended_by_signal` set.

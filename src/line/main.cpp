@@ -6,7 +6,6 @@
 
 #include "line/line_options.h"
 #include "line/line_run.h"
-#include "line/watch_picture.h"
 #include "line/watch_run.h"
 #include "platform/front_end.h"
 #include "platform/interrupts.h"
@@ -64,7 +63,6 @@ int run(const platform::parsed_command_line& parsed) {
     int signal_number = 0;
     int status = options.watch ? line::run_watch(options, stdout, signal_number)
                                : line::run_line(options, stdout, signal_number);
-    if (options.watch) line::release_picture_caches();
     if (signal_number != 0) {
         std::fflush(stdout);
         platform::end_by_signal(signal_number);

@@ -24,12 +24,14 @@ bool read_watch_options(const platform::parsed_command_line& parsed, line_option
         return true;
     }
     if (pictures) {
-        if (!pictures_drawn()) {
-            why = "--pictures: this trimbora-line was built without cairo and draws no pictures";
-            return false;
-        }
         if (pictures->empty()) {
             why = "--pictures needs a folder";
+            return false;
+        }
+        // The pictures are trimbora-look's: without one beside this program there are none.
+        options.picture_program = picture_program();
+        if (options.picture_program.empty()) {
+            why = "--pictures: no trimbora-look beside this trimbora-line to draw them";
             return false;
         }
         options.pictures = *pictures;

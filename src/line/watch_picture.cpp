@@ -1,71 +1,78 @@
 #include "line/watch_picture.h"
 
-#include <filesystem>
-#include <limits>
+#include <charconv>
 
-#include "picture/draw_record.h"
-#include "picture/picture_name.h"
-#include "picture/qc_marks.h"
-#include "picture/read_records.h"
-#include "picture/record_checks.h"
-#include "picture/title.h"
-#include "picture/write_png.h"
-#include "segy/segy_reader.h"
+#include "platform/companion.h"
+#include "platform/error_text.h"
+#include "qc/threshold_options.h"
 
 namespace trimbora::line {
 
-bool pictures_drawn() {
-    return true;
+namespace {
+
+// The number as the shortest text that reads back as the same double, so that the picture's
+// QC is the watch's to the last bit.
+std::string exact_text(double value) {
+    char text[32];
+    const auto [end, failed] = std::to_chars(text, text + sizeof text, value);
+    return failed == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
-std::string draw_watched_shot(const std::string& output, std::int32_t field_record,
-                              const shot_marks& marks, const std::string& folder,
-                              std::string& written) {
-    // The shot is read back from the output as trimbora-look reads it, so that both draw the
-    // same traces from the same bytes.
-    segy::segy_reader reader;
-    look::file_records found;
-    try {
-        found = look::read_records(reader, output, {field_record});
-    } catch (const segy::read_error& e) {
-        return segy::read_error_text(e, output);
-    }
-    if (found.records.empty()) return "no record " + std::to_string(field_record) + " to draw";
-    look::record& r = found.records.front();
-    look::display_options display;
-    display.until_ms = look::drawn_limit_ms(r, std::numeric_limits<double>::infinity());
-    try {
-        look::read_samples(reader, r, look::record_sample_limit, display.until_ms);
-    } catch (const segy::read_error& e) {
-        return segy::read_error_text(e, output);
-    }
-    look::record_check check;
-    check.measured = true;
-    for (const look::trace& t : r.traces)
-        check.samples += t.count;
-    check.found = *marks.found;
-    check.bad = marks.bad;
-    check.misfire = marks.misfire;
-    look::record_marks drawn_marks;
-    drawn_marks.traces = look::trace_marks(r, check);
-    drawn_marks.key = look::qc_legend(r, check, *marks.line_faults);
-
-    const std::filesystem::path file(output);
-    const look::picture p =
-        look::draw_record(r, look::record_title(file.filename().string(), r), display, drawn_marks);
-    if (p.too_large) return "too large to draw";
-    if (p.drawn != CAIRO_STATUS_SUCCESS)
-        return std::string("cannot draw: ") + cairo_status_to_string(p.drawn);
-    const std::filesystem::path path =
-        std::filesystem::path(folder) / look::picture_name(file, r.number);
-    if (std::string failure = look::write_png(p.surface.get(), path); !failure.empty())
-        return failure;
-    written = path.string();
-    return {};
+// The last line of `text` that holds anything, without its newline.
+std::string last_line(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+        --end;
+    const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1));
 }
 
-void release_picture_caches() {
-    look::release_drawing_caches();
+}  // namespace
+
+std::string picture_program() {
+    return platform::companion_path("trimbora-look");
+}
+
+std::vector<std::string> picture_arguments(const std::string& output, std::int32_t field_record,
+                                           const qc::thresholds& limits,
+                                           const std::string& folder) {
+    std::vector<std::string> arguments{"--qc"};
+    const qc::thresholds defaults;
+    for (const qc::threshold_option& option : qc::threshold_options) {
+        if (option.count ? limits.*option.count == defaults.*option.count
+                         : limits.*option.number == defaults.*option.number)
+            continue;
+        arguments.emplace_back(option.name);
+        arguments.push_back(option.count ? std::to_string(limits.*option.count)
+                                         : exact_text(limits.*option.number));
+    }
+    // "--" keeps an output named like an option a name.
+    for (const std::string& word : {std::string("--record"), std::to_string(field_record),
+                                    std::string("-o"), folder, std::string("--"), output})
+        arguments.push_back(word);
+    return arguments;
+}
+
+std::string draw_watched_shot(const std::string& program, const std::string& output,
+                              std::int32_t field_record, const qc::thresholds& limits,
+                              const std::string& folder, std::string& written) {
+    const platform::companion_run run =
+        platform::run_companion(program, picture_arguments(output, field_record, limits, folder));
+    if (!run.started)
+        return "cannot run " + program + ": " + platform::error_text(run.error_number);
+    const std::string said = last_line(run.errors);
+    if (run.signal_number != 0)
+        return program + " ended by signal " + std::to_string(run.signal_number) +
+               (said.empty() ? "" : ": " + said);
+    const std::string path = last_line(run.output);
+    if (run.status == 0 && !path.empty()) {
+        written = path;
+        return {};
+    }
+    if (!said.empty()) return said;
+    if (run.error_number != 0) return program + ": " + platform::error_text(run.error_number);
+    return program + " ended with status " + std::to_string(run.status) + " and drew nothing";
 }
 
 }  // namespace trimbora::line

@@ -4,33 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "qc/line_reduction.h"
-#include "qc/record_measures.h"
+#include "qc/thresholds.h"
 
-// A watch's picture of each shot it takes, as trimbora-look --qc draws that record of the output,
-// marked with what the watch's own QC found. Built where cairo is; elsewhere it says so.
+// A watch's picture of each shot it takes, drawn by the trimbora-look beside this program as
+// trimbora-look --qc draws that record of the output, with the watch's own thresholds. This
+// program draws nothing itself.
 namespace trimbora::line {
 
-// False where this build draws no pictures (no cairo).
-bool pictures_drawn();
+// The trimbora-look in this program's folder, or empty where there is none to run.
+std::string picture_program();
 
-// What the watch's QC says of a shot: its flags as measured, its verdict once the line's faults
-// so far are taken out, and those faults.
-struct shot_marks {
-    const qc::record_result* found = nullptr;
-    bool bad = false, misfire = false;
-    const std::vector<qc::line_fault>* line_faults = nullptr;
-};
+// trimbora-look's arguments for record `field_record` of `output`, drawn into `folder` with
+// QC at `limits` (those that are not the defaults given).
+std::vector<std::string> picture_arguments(const std::string& output, std::int32_t field_record,
+                                           const qc::thresholds& limits, const std::string& folder);
 
-// Draws record `field_record` of the SEG-Y file `output` into `folder` as
-// OUTPUT-NAME.record-N.png, written staged; its path in `written`. An empty string, or what went
-// wrong.
-std::string draw_watched_shot(const std::string& output, std::int32_t field_record,
-                              const shot_marks& marks, const std::string& folder,
-                              std::string& written);
-
-// Frees what the drawing keeps for the whole process (fonts, their configuration), once the
-// watch has drawn its last picture, so that no leak check counts it.
-void release_picture_caches();
+// Runs `program` to draw that record into `folder` as OUTPUT-NAME.record-N.png; the path it
+// wrote in `written`. An empty string, or why it was not drawn.
+std::string draw_watched_shot(const std::string& program, const std::string& output,
+                              std::int32_t field_record, const qc::thresholds& limits,
+                              const std::string& folder, std::string& written);
 
 }  // namespace trimbora::line

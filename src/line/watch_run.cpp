@@ -108,13 +108,11 @@ void take_file(watch_state& s, const line_file& file, std::int16_t number, const
                                    qc::measure_record(record_read.input, s.limits, s.measuring),
                                    s.limits, faults);
     if (!s.options.pictures.empty() && shot.traces > 0) {
-        const qc::record_result none;
-        const shot_marks marks{measured ? &s.measured.records.back() : &none,
-                               measured && s.measured.last_bad, measured && s.measured.last_misfire,
-                               &s.measured.faults};
+        // The output holds the shot by now: trimbora-look reads it back from there.
         std::string written;
         const std::string failure =
-            draw_watched_shot(output->path, shot.field_record, marks, s.options.pictures, written);
+            draw_watched_shot(s.options.picture_program, output->path, shot.field_record, s.limits,
+                              s.options.pictures, written);
         if (failure.empty())
             line += "; drawn in " + shown(written);
         else {

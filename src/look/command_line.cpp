@@ -4,12 +4,14 @@
 #include <cmath>
 #include <optional>
 
+#include "words/qc_options.h"
+
 namespace trimbora::look {
 
 const char* const usage_text =
     "usage: trimbora-look FILE.sgy [--record N[,N...]]... [-o DIR] [--gain record|trace]\n"
     "                     [--clip PERCENT] [--trace-width PIXELS] [--height PIXELS]\n"
-    "                     [--tmax SECONDS] [--qc]\n";
+    "                     [--tmax SECONDS] [--qc [--qc-THRESHOLD X]...]\n";
 
 namespace {
 
@@ -45,7 +47,7 @@ bool add_records(const std::string& list, std::vector<std::int32_t>& into) {
 
 }  // namespace
 
-constexpr platform::option_row options[] = {
+constexpr platform::option_row own_options[] = {
     {.name = "--record", .takes_value = true},
     {.name = "-o", .other_name = "--output", .takes_value = true},
     {.name = "--gain", .takes_value = true},
@@ -55,6 +57,7 @@ constexpr platform::option_row options[] = {
     {.name = "--tmax", .takes_value = true},
     {.name = "--qc"},
 };
+constexpr auto options = words::with_qc_options(own_options);
 
 const platform::command_line_table command_line{
     .options = options, .least_names = 1, .most_names = 1, .names = "FILE.sgy"};
@@ -70,6 +73,8 @@ parsed_command command_of(const platform::parsed_command_line& parsed) {
         result.error = std::move(message);
         return result;
     };
+    std::string why;
+    if (!words::read_qc_options(parsed, c.qc, c.qc_limits, why)) return fail(why);
     for (const platform::given_option& option : parsed.options) {
         const std::string a(option.name);
         const std::string& value = option.value;
@@ -105,8 +110,6 @@ parsed_command command_of(const platform::parsed_command_line& parsed) {
             if (!seconds || !(*seconds > 0) || !std::isfinite(*seconds))
                 return fail("--tmax takes a positive number of seconds, not \"" + value + "\"");
             c.display.until_ms = *seconds * 1000;
-        } else if (a == "--qc") {
-            c.qc = true;
         }
     }
     c.file = parsed.names[0];

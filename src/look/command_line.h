@@ -7,6 +7,7 @@
 
 #include "picture/draw_record.h"
 #include "platform/command_line.h"
+#include "qc/thresholds.h"
 
 namespace trimbora::look {
 
@@ -15,7 +16,8 @@ struct command {
     std::vector<std::int32_t> records;  // empty: every record of the file
     std::filesystem::path directory;    // empty: the file's own directory
     display_options display;
-    bool qc = false;  // mark the traces QC flags, with the default thresholds
+    bool qc = false;  // mark the traces QC flags
+    qc::thresholds qc_limits;
 };
 
 struct parsed_command {

@@ -63,7 +63,7 @@ int run_look(const command& c, std::FILE* out, std::FILE* err) {
     file_check checks;
     if (c.qc) {
         try {
-            checks = check_records(reader, found.records, qc::thresholds{}, record_sample_limit);
+            checks = check_records(reader, found.records, c.qc_limits, record_sample_limit);
         } catch (const segy::read_error& e) {
             return report(err, e, file);
         }

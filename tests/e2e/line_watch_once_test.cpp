@@ -244,15 +244,16 @@ TEST(WatchOnce, OptionsThatDoNotGoWithAWatchAreUsage) {
 }
 
 #ifdef TRIMBORA_LINE_DRAWS_NOTHING
-// Built without cairo, the watch says why it will not draw before it takes anything.
-TEST(WatchOnce, PicturesAreRefusedWithoutCairo) {
+// Built without trimbora-look beside it, the watch says why it will not draw before it takes
+// anything.
+TEST(WatchOnce, PicturesAreRefusedWithoutTrimboraLook) {
     testing::temp_dir dir;
     fs::create_directories(dir / "line");
     put(dir / "line" / "1001.dat", 1);
     const testing::run_result run = testing::run_program(
         TRIMBORA_LINE_BINARY, dir.path, {"--watch", "--once", "--pictures", "pictures", "line"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("built without cairo"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no trimbora-look beside this trimbora-line"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(dir / "pictures"));
     EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
 }
