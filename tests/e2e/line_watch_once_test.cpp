@@ -253,10 +253,107 @@ TEST(WatchOnce, PicturesAreRefusedWithoutTrimboraLook) {
     const testing::run_result run = testing::run_program(
         TRIMBORA_LINE_BINARY, dir.path, {"--watch", "--once", "--pictures", "pictures", "line"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("no trimbora-look beside this trimbora-line"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no trimbora-look beside this trimbora-line"), std::string::npos)
+        << run.errors;
     EXPECT_FALSE(fs::exists(dir / "pictures"));
     EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
 }
+#endif
+
+// trimbora-line copied alone into a folder of its own: no trimbora-look beside it to draw.
+TEST(WatchOnce, PicturesAreRefusedWithNoTrimboraLookBesideTheProgram) {
+    testing::temp_dir dir;
+    fs::create_directories(dir / "alone");
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", 1);
+    const fs::path program = dir / "alone" / fs::path(TRIMBORA_LINE_BINARY).filename();
+    fs::copy_file(TRIMBORA_LINE_BINARY, program);
+    const testing::run_result run = testing::run_program(
+        program.string(), dir.path,
+        {"--watch", "--once", "--settle", "0.2", "--pictures", "pictures", "line"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("trimbora-line: --pictures: no trimbora-look beside this "
+                              "trimbora-line to draw them\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(dir / "pictures"));
+    EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
+}
+
+#ifndef _WIN32
+// A stand-in for trimbora-look beside a copy of trimbora-line: what the watch passes it and
+// what it makes of how it ends. Each writes far more than a pipe holds before it ends, so a
+// watch that did not read while it runs would wait for ever.
+struct companion_case {
+    const char* name;
+    const char* script;  // after #!/bin/sh
+    int status;
+    std::vector<std::string> said;  // in the line of each shot, in order
+};
+
+const companion_case companion_cases[] = {
+    {"its path printed is the picture drawn",
+     "printf '%s\\n' \"$@\" >>arguments\n"
+     "head -c 300000 /dev/zero | tr '\\0' x\necho\n"
+     "echo \"pictures/shot $5.png\"\n",
+     0,
+     {"; drawn in pictures/shot 1001.png", "; drawn in pictures/shot 1002.png"}},
+    {"its last line of errors is why it did not draw",
+     "head -c 300000 /dev/zero | tr '\\0' x >&2\necho >&2\n"
+     "echo \"trimbora-look: $9: record $5 not drawn here\" >&2\nexit 3\n",
+     4,
+     {"; not drawn: trimbora-look: out/1001.sgy: record 1001 not drawn here",
+      "; not drawn: trimbora-look: out/1001.sgy: record 1002 not drawn here"}},
+    {"a signal that ends it is said",
+     "head -c 300000 /dev/zero\nkill -9 $$\n",
+     4,
+     {" ended by signal 9", " ended by signal 9"}},
+    {"one that ends well but names no picture drew none",
+     "exit 0\n",
+     4,
+     {" ended with status 0 and drew nothing", " ended with status 0 and drew nothing"}},
+};
+
+class WatchCompanion : public ::testing::TestWithParam<companion_case> {};
+
+TEST_P(WatchCompanion, DrawsThroughTheTrimboraLookBesideIt) {
+    const companion_case& c = GetParam();
+    testing::temp_dir dir;
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    fs::create_directories(dir / "programs");
+    fs::create_directories(dir / "line");
+    put(dir / "line" / "1001.dat", 1);
+    put(dir / "line" / "1002.dat", 2);
+    fs::copy_file(TRIMBORA_LINE_BINARY, dir / "programs" / "trimbora-line");
+    testing::write_text(dir / "programs" / "trimbora-look", std::string("#!/bin/sh\n") + c.script);
+    fs::permissions(dir / "programs" / "trimbora-look", fs::perms::owner_all);
+    const testing::run_result run =
+        testing::run_program((dir / "programs" / "trimbora-line").string(), dir.path,
+                             {"--watch", "--once", "--settle", "0.2", "-o", "out", "--qc-weak",
+                              "0.5", "--pictures", "pictures", "line"});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    std::size_t at = 0;
+    for (const std::string& said : c.said) {
+        at = run.output.find(said, at);
+        ASSERT_NE(at, std::string::npos) << said << "\n" << run.output;
+    }
+    // Both shots are taken whatever became of their pictures.
+    EXPECT_NE(run.output.find("watched: 2 files taken, 6 traces"), std::string::npos) << run.output;
+    if (c.status != 0) return;
+    const std::string each = "--qc\n--qc-weak\n0.5\n--record\n";
+    const std::vector<unsigned char> arguments = testing::read_bytes(dir / "arguments");
+    EXPECT_EQ(std::string(arguments.begin(), arguments.end()),
+              each + "1001\n-o\npictures\n--\nout/1001.sgy\n" + each +
+                  "1002\n-o\npictures\n--\nout/1001.sgy\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Companions, WatchCompanion, ::testing::ValuesIn(companion_cases),
+                         [](const ::testing::TestParamInfo<companion_case>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 #endif
 
 }  // namespace

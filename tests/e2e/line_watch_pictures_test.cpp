@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "look/png_view.h"
+#include "picture/qc_marks.h"
 #include "support/seg2_writer.h"
 #include "support/test_files.h"
 
@@ -16,14 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A shot of 12 channels of 500 samples, the channel `dead` all zero and `weak` a hundredth of
-// its neighbours (0: none).
-void put_shot(const fs::path& path, int shot, int dead, int weak) {
+// A shot of 12 channels of 500 samples, the channel `dead` all zero and `weak` `weakness` of its
+// neighbours (0: none).
+void put_shot(const fs::path& path, int shot, int dead, int weak, double weakness = 0.01) {
     testing::seg2_file file;
     file.strings = {"SAMPLE_INTERVAL 0.002"};
     for (int channel = 1; channel <= 12; ++channel) {
         std::vector<std::int32_t> values(500);
-        const double scale = channel == dead ? 0 : channel == weak ? 10 : 1000;
+        const double scale = channel == dead ? 0 : channel == weak ? 1000 * weakness : 1000;
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] = static_cast<std::int32_t>(
                 scale * std::sin(0.05 * static_cast<double>(i) + 0.3 * channel + shot) *
@@ -79,6 +80,41 @@ TEST(WatchPictures, EachShotIsDrawnAsLookDrawsItWithQc) {
     // The marks are there: the dead channel of the second shot shaded, none in the first.
     EXPECT_EQ(dead_shaded(testing::png_view(dir / "pictures" / names[0])), 0);
     EXPECT_GT(dead_shaded(testing::png_view(dir / "pictures" / names[1])), 1000);
+}
+
+// A channel at a third of its neighbours is weak only at a threshold above the default tenth:
+// the watch's own threshold is the picture's.
+TEST(WatchPictures, TheWatchsThresholdsAreThePictures) {
+    testing::temp_dir dir;
+    fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
+    fs::create_directories(dir / "line");
+    put_shot(dir / "line" / "1001.dat", 1, 0, 6, 0.3);
+    const testing::run_result watch =
+        testing::run_program(TRIMBORA_LINE_BINARY, dir.path,
+                             {"--watch", "--once", "--settle", "0.2", "-o", "out", "--qc-weak",
+                              "0.5", "--pictures", "pictures", "line"});
+    ASSERT_EQ(watch.status, 0) << watch.output;
+    EXPECT_NE(watch.output.find("weak 6"), std::string::npos) << watch.output;
+    const std::string name = "1001.record-1001.png";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--qc", "--qc-weak", "0.5", "-o", "weak", "out/1001.sgy"},
+          std::vector<std::string>{"--qc", "-o", "default", "out/1001.sgy"}}) {
+        const testing::run_result look = testing::run_program(TRIMBORA_LOOK_BINARY, dir.path, args);
+        ASSERT_EQ(look.status, 0) << look.errors;
+    }
+    const testing::png_view drawn(dir / "pictures" / name);
+    EXPECT_TRUE(same_pixels(drawn, testing::png_view(dir / "weak" / name)));
+    EXPECT_FALSE(same_pixels(drawn, testing::png_view(dir / "default" / name)));
+    // The weak channel's mark is in the watch's picture: more of the weak colour than in the
+    // picture at the default threshold.
+    const auto weak_coloured = [](const testing::png_view& p) {
+        int count = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                count += p.shows(x, y, look::mark_of(qc::trace_flag::weak).shade);
+        return count;
+    };
+    EXPECT_GT(weak_coloured(drawn), weak_coloured(testing::png_view(dir / "default" / name)) + 100);
 }
 
 TEST(WatchPictures, AFolderThatCannotBeMadeIsRefused) {

@@ -187,6 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{{"a.sgy", "--tmax", "nan"},
                      "--tmax takes a positive number of seconds, not \"nan\""},
         command_case{{"a.sgy", "--qc", "--tmax", "0.001"}, ""},
+        command_case{{"a.sgy", "--qc-weak", "0.5"}, "--qc-weak is a threshold of --qc"},
+        command_case{{"a.sgy", "--qc", "--qc-weak", "0"},
+                     "--qc-weak needs a positive number, not \"0\""},
+        command_case{{"a.sgy", "--qc", "--qc-bad-traces", "1.5"},
+                     "--qc-bad-traces needs a whole number from 1, not \"1.5\""},
+        command_case{{"a.sgy", "--qc", "--qc-dead"}, "--qc-dead needs a value"},
         command_case{{"a.sgy", "--record", "1001,-3", "-o", "out", "--gain", "trace", "--clip",
                       "97.5", "--trace-width", "12", "--height", "400"},
                      ""}));
@@ -205,6 +211,13 @@ TEST(CommandLine, TakesEveryOption) {
     EXPECT_EQ(parsed.what.display.plot_height, 400);
     EXPECT_EQ(parsed.what.display.until_ms, 1500);
     EXPECT_TRUE(parsed.what.qc);
+    // The thresholds as trimbora-line and trimbora-show read them, the last of each.
+    const auto limited = look::parse_command_line(
+        {"a.sgy", "--qc", "--qc-weak", "0.2", "--qc-bad-traces", "4", "--qc-weak", "0.35"});
+    ASSERT_EQ(limited.error, "");
+    EXPECT_EQ(limited.what.qc_limits.weak_of_neighbours, 0.35);
+    EXPECT_EQ(limited.what.qc_limits.bad_record_traces, 4);
+    EXPECT_EQ(limited.what.qc_limits.dead_of_record_median, qc::thresholds{}.dead_of_record_median);
     const auto defaults = look::parse_command_line({"a.sgy"}).what;
     EXPECT_EQ(defaults.display.gain, look::gain_mode::record);
     EXPECT_EQ(defaults.display.clip_percent, 99);
