@@ -35,7 +35,9 @@ std::string verdict_text(const record_check& check) {
     const auto flagged = std::count_if(check.found.traces.begin(), check.found.traces.end(),
                                        [](const qc::trace_result& t) { return t.flags.any(); });
     const std::size_t seismic = check.found.traces.size();
-    std::string text = "QC with the default thresholds: " + std::to_string(seismic) +
+    std::string text = std::string(check.default_thresholds ? "QC with the default thresholds: "
+                                                            : "QC with the thresholds given: ") +
+                       std::to_string(seismic) +
                        (seismic == 1 ? " seismic trace, " : " seismic traces, ") +
                        (flagged == 0 ? "none" : std::to_string(flagged)) + " flagged";
     if (check.bad) text += "; a bad record";

@@ -4,9 +4,19 @@
 
 #include "picture/read_records.h"
 #include "platform/interrupts.h"
+#include "qc/threshold_options.h"
 
 namespace trimbora::look {
 namespace {
+
+bool at_defaults(const qc::thresholds& limits) {
+    const qc::thresholds defaults;
+    return std::all_of(std::begin(qc::threshold_options), std::end(qc::threshold_options),
+                       [&](const qc::threshold_option& option) {
+                           return option.count ? limits.*option.count == defaults.*option.count
+                                               : limits.*option.number == defaults.*option.number;
+                       });
+}
 
 // SEG-Y's coordinate scalar: a positive one multiplies, a negative one divides, 0 is 1.
 double scaled(std::int32_t value, std::int16_t scalar) {
@@ -38,9 +48,11 @@ file_check check_records(segy::segy_reader& reader, std::vector<record>& records
     file_check result;
     qc::workspace buffers;
     std::vector<qc::record_result> measured;
+    const bool defaults = at_defaults(limits);
     for (record& r : records) {
         if (platform::pending_interrupt() != 0) return result;
         record_check check;
+        check.default_thresholds = defaults;
         for (const trace& t : r.traces)
             check.samples += t.count;
         if (check.samples <= limit) {

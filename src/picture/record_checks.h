@@ -18,6 +18,7 @@ struct record_check {
     qc::record_result found;  // every flag, the line's faults among them
     // The record's verdict once the line's faults are taken out, as the line's QC gives it.
     bool bad = false, misfire = false;
+    bool default_thresholds = true;  // measured at QC's default thresholds, not at others given
 };
 
 struct file_check {

@@ -265,6 +265,11 @@ look::record_check with_verdict(look::record_check check, bool bad, bool misfire
     return check;
 }
 
+look::record_check at_thresholds_given(look::record_check check) {
+    check.default_thresholds = false;
+    return check;
+}
+
 look::record_check too_long() {
     look::record_check check;
     check.samples = 5760000;
@@ -278,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                     check_of({{1, {}}, {2, {}}}),
                     {},
                     {"QC with the default thresholds: 2 seismic traces, none flagged"}},
+        legend_case{
+            "at_thresholds_given",
+            at_thresholds_given(check_of({{1, {}}, {2, {weak}}})),
+            {},
+            {"QC with the thresholds given: 2 seismic traces, 1 flagged", "weak: channel 2"}},
         legend_case{"kinds_in_order_line_faults_apart",
                     with_verdict(check_of({{1, {reversed}},
                                            {2, {dead}},
@@ -374,6 +384,27 @@ TEST(CheckRecords, LeavesARecordOverTheLimitUnmeasured) {
     EXPECT_FALSE(checks.records[0].measured);
     EXPECT_EQ(checks.records[0].samples, 400u);
     EXPECT_TRUE(checks.records[0].found.traces.empty());
+}
+
+// A check at any threshold not QC's default says so, for the legend to say which were used.
+TEST(CheckRecords, SaysWhetherItsThresholdsAreTheDefaults) {
+    const look::record r = look_record(clean_record(4, 100));
+    temp_dir dir;
+    write_file(dir / "1001.sgy",
+               segy_of_records({r}, platform::byte_order::little, segy::ibm_format_code));
+    qc::thresholds weak, counted;
+    weak.weak_of_neighbours = 0.5;
+    counted.bad_record_traces = 3;
+    for (const auto& [limits, defaults] : std::vector<std::pair<qc::thresholds, bool>>{
+             {qc::thresholds{}, true}, {weak, false}, {counted, false}}) {
+        segy::segy_reader reader;
+        look::file_records found = look::read_records(reader, (dir / "1001.sgy").string(), {});
+        const look::file_check checks =
+            look::check_records(reader, found.records, limits, look::record_sample_limit);
+        ASSERT_EQ(checks.records.size(), 1u);
+        EXPECT_TRUE(checks.records[0].measured);
+        EXPECT_EQ(checks.records[0].default_thresholds, defaults);
+    }
 }
 
 // --qc with --record: the picture asked for only, its trace in the line's fault colour.
