@@ -1,5 +1,5 @@
 // trimbora-line --watch --pictures: each shot taken drawn as trimbora-look --qc draws that record
-// of the watch's output, pixel for pixel, the watch's QC marked on it.
+// of the watch's output, pixel for pixel, at the watch's own QC thresholds.
 #include <gtest/gtest.h>
 
 #include <cmath>
