@@ -260,7 +260,9 @@ TEST(WatchOnce, PicturesAreRefusedWithoutTrimboraLook) {
 }
 #endif
 
-// trimbora-line copied alone into a folder of its own: no trimbora-look beside it to draw.
+#ifndef _WIN32
+// trimbora-line copied alone into a folder of its own: no trimbora-look beside it to draw. (On
+// Windows there is never one: the test above.)
 TEST(WatchOnce, PicturesAreRefusedWithNoTrimboraLookBesideTheProgram) {
     testing::temp_dir dir;
     fs::create_directories(dir / "alone");
@@ -280,7 +282,6 @@ TEST(WatchOnce, PicturesAreRefusedWithNoTrimboraLookBesideTheProgram) {
     EXPECT_FALSE(fs::exists(dir / "1001.sgy"));
 }
 
-#ifndef _WIN32
 // A stand-in for trimbora-look beside a copy of trimbora-line: what the watch passes it and
 // what it makes of how it ends. Each writes far more than a pipe holds before it ends, so a
 // watch that did not read while it runs would wait for ever.
