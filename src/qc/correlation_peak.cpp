@@ -28,13 +28,13 @@ constexpr std::size_t lags_a_pass = 8;
 // What float sums may be off by, as a share of the norm, with room to spare.
 constexpr double rounding = 1e-4;
 
-inline floats8 load8(const float* p) {
-    floats8 v;
+// The helpers take their vectors by reference: a 32-byte vector passed by value has an ABI of
+// its own where AVX is not enabled, which clang refuses outright.
+inline void load8(floats8& v, const float* p) {
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-inline double lanes_sum(floats8 v) {
+inline double lanes_sum(const floats8& v) {
     const doubles4 low =
         __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), doubles4);
     const doubles4 high =
@@ -51,9 +51,13 @@ TRIMBORA_CLONES_AVX2 void add_block_sums(const float* x, std::size_t length, con
         const float* shifted = y + pass * lags_a_pass;
         floats8 acc[lags_a_pass] = {};
         for (std::size_t i = 0; i < length; i += 8) {
-            const floats8 v = load8(x + i);
-            for (std::size_t j = 0; j < lags_a_pass; ++j)
-                acc[j] += v * load8(shifted + i + j);
+            floats8 v;
+            load8(v, x + i);
+            for (std::size_t j = 0; j < lags_a_pass; ++j) {
+                floats8 w;
+                load8(w, shifted + i + j);
+                acc[j] += v * w;
+            }
         }
         for (std::size_t j = 0; j < lags_a_pass; ++j)
             sums[pass * lags_a_pass + j] += lanes_sum(acc[j]);

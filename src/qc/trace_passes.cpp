@@ -24,38 +24,19 @@ namespace {
 using floats8 = float __attribute__((vector_size(32)));
 using ints8 = std::int32_t __attribute__((vector_size(32)));
 using doubles4 = double __attribute__((vector_size(32)));
-using longs4 = std::int64_t __attribute__((vector_size(32)));
-using floats4 = float __attribute__((vector_size(16)));
 
-inline floats8 load8(const float* p) {
-    floats8 v;
+// The helpers take and give their vectors by reference: a 32-byte vector passed by value has an
+// ABI of its own where AVX is not enabled, which clang refuses outright.
+inline void load8(floats8& v, const float* p) {
     std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
-inline floats4 load4(const float* p) {
-    floats4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+inline void halves(const floats8& v, doubles4& low, doubles4& high) {
+    low = __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), doubles4);
+    high = __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), doubles4);
 }
 
-inline doubles4 low_half(floats8 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3), doubles4);
-}
-
-inline doubles4 high_half(floats8 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 4, 5, 6, 7), doubles4);
-}
-
-inline floats8 magnitude(floats8 v) {
-    return reinterpret_cast<floats8>(reinterpret_cast<ints8>(v) & 0x7fffffff);
-}
-
-inline doubles4 magnitude(doubles4 v) {
-    return reinterpret_cast<doubles4>(reinterpret_cast<longs4>(v) & 0x7fffffffffffffff);
-}
-
-inline double lanes_sum(doubles4 v) {
+inline double lanes_sum(const doubles4& v) {
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
@@ -73,8 +54,12 @@ TRIMBORA_CLONES_AVX2 void stretch_pass(const float* x, std::size_t n, std::size_
         ints8 unordered = {0, 0, 0, 0, 0, 0, 0, 0};
         std::size_t i = 0;
         for (; i + 8 <= count; i += 8) {
-            const floats8 v = load8(p + i);
-            const doubles4 a = low_half(v) - shift, b = high_half(v) - shift;
+            floats8 v;
+            load8(v, p + i);
+            doubles4 a, b;
+            halves(v, a, b);
+            a -= shift;
+            b -= shift;
             s0 += a;
             s1 += b;
             q0 += a * a;
