@@ -19,8 +19,10 @@ namespace trimbora::line {
 namespace {
 
 // As the converter's: reading the SEG-2 files and the system's copy of the output into the page
-// cache run on two cores, in 3 MiB of buffers (the line's memory stays within 8 MiB).
-constexpr std::size_t buffer_bytes = 1 << 20;
+// cache run on two cores, in 2.25 MiB of buffers, so that the line's memory, with its report of
+// every file and its larger program, stays within 8 MiB and a KiB a file as the converter's does
+// within 8 MiB.
+constexpr std::size_t buffer_bytes = 768 << 10;
 constexpr std::size_t buffer_count = 3;
 static_assert(buffer_bytes >= segy::largest_trace_record, "a trace record fits an empty buffer");
 
