@@ -318,6 +318,10 @@ const companion_case companion_cases[] = {
 class WatchCompanion : public ::testing::TestWithParam<companion_case> {};
 
 TEST_P(WatchCompanion, DrawsThroughTheTrimboraLookBesideIt) {
+#if defined(TRIMBORA_PROGRAMS_EMULATED)
+    GTEST_SKIP() << "an emulated program runs from the build's own folder, not from a copy beside "
+                    "a stand-in";
+#endif
     const companion_case& c = GetParam();
     testing::temp_dir dir;
     fs::copy_file(TRIMBORA_DEFAULT_DICTIONARY, dir / "segykeyw.ord");
