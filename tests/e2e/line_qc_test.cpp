@@ -72,13 +72,7 @@ void put_shot(const fs::path& path, const synthetic_record& record,
     testing::write_bytes(path, testing::build_seg2(file));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testing::lines_of;
 
 // The report's QC lines but the thresholds line.
 std::vector<std::string> qc_lines(const std::string& output) {

@@ -160,17 +160,6 @@ TEST_P(ConversionAgreement, StringsPredictsTheConvertersStatusAndTraces) {
     }
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The converter's reason line of every damaged file it reaches (each before the stop, and the
 // stopping file) is "NAME: REASON"; trimbora-strings' report of that file holds the same REASON.
 TEST_P(ConversionAgreement, StringsGivesTheConvertersReasonForEachDamagedFile) {

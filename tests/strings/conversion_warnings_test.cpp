@@ -71,14 +71,6 @@ void write_survey(const temp_dir& dir, const std::vector<file_recipe>& files) {
     }
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> warning_lines(const std::vector<std::string>& lines) {
     std::vector<std::string> found;
     for (const std::string& line : lines)

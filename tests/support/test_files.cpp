@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -54,6 +55,14 @@ bool realdata_required() {
     const char* ci = std::getenv("CI");
     const char* required = std::getenv("TRIMBORA_REQUIRE_REALDATA");
     return (ci && std::string_view(ci) == "true") || (required && *required);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 void write_whole(int descriptor, const std::string& text) {

@@ -32,6 +32,8 @@ std::string utf8_of(const std::filesystem::path& path);
 // Whether a test of the shared real lines fails where one is missing (in CI: CI=true, or
 // TRIMBORA_REQUIRE_REALDATA set) rather than skipping.
 bool realdata_required();
+// The text's lines, without their line ends (a last line without one counts too).
+std::vector<std::string> lines_of(const std::string& text);
 // Writes `text` to the descriptor in one platform::write_some; the test fails where the file
 // takes less.
 void write_whole(int descriptor, const std::string& text);
